@@ -1,0 +1,82 @@
+// The 80 x 25 text screen as the programs see it: a grid of CP437 bytes and
+// colour bytes (foreground in the low nibble plus the blink bit, background
+// above), the cursor and the current colour. Every write lands in the grid;
+// the display device shows the grid on a real terminal when asked to.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/devices.h"
+
+namespace suite {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+enum class CursorShape { kHidden, kThin, kBlock };
+
+struct Cell {
+  unsigned char ch = ' ';
+  unsigned char colour = 0x07;
+  bool operator==(const Cell& o) const { return ch == o.ch && colour == o.colour; }
+  bool operator!=(const Cell& o) const { return !(*this == o); }
+};
+
+using ScreenCells = std::array<Cell, kRows * kColumns>;
+
+// Colour byte of a (foreground, background) pair: a foreground of 16 or more
+// is the colour 16 lower, blinking.
+unsigned char ColourByte(int foreground, int background);
+
+class Console {
+ public:
+  explicit Console(Display* display = nullptr) : display_(display) {}
+
+  void Locate(int row, int column);
+  void SetColour(int foreground, int background);
+  // Writes text at the cursor and leaves the cursor behind it; text past
+  // column 80 goes on at the start of the next row, past row 25 the screen
+  // scrolls up one row.
+  void Print(const std::string& text);
+  // Writes text and ends the line: the cursor goes to column 1 of the next row.
+  void PrintLine(const std::string& text);
+  void Bell() { ++pending_bells_; }
+  void SetCursorShape(CursorShape shape) { cursor_shape_ = shape; }
+
+  // Brings the real screen up to date (one write of what changed). Progress
+  // figures pass urgent = false, so that a fast loop costs the terminal
+  // only a few updates a second.
+  void Refresh(bool urgent = true);
+
+  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  // The text of columns first..last of a row.
+  std::string Text(int row, int first = 1, int last = kColumns) const;
+  const ScreenCells& cells() const { return cells_; }
+  void set_cells(const ScreenCells& cells) { cells_ = cells; ++repaint_generation_; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  unsigned char colour() const { return colour_; }
+  CursorShape cursor_shape() const { return cursor_shape_; }
+  // Bells asked for since the display last took them.
+  int TakeBells() { int b = pending_bells_; pending_bells_ = 0; return b; }
+  // Changes whenever the whole grid is replaced, so a display repaints whole.
+  unsigned repaint_generation() const { return repaint_generation_; }
+
+ private:
+  static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  void PutByte(unsigned char ch);
+  void NewLine();
+
+  ScreenCells cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  unsigned char colour_ = 0x07;
+  CursorShape cursor_shape_ = CursorShape::kThin;
+  int pending_bells_ = 0;
+  unsigned repaint_generation_ = 0;
+  Display* display_;
+};
+
+}  // namespace suite

@@ -1,0 +1,120 @@
+// The one seam between the suite and the machine. Every program reaches the
+// screen, keyboard, printer, files, command interpreter and clock only
+// through these interfaces; main() hands in the Linux devices, tests hand in
+// fakes. Failures are reported as the suite's classic error numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace suite {
+
+class Console;
+
+// Shows the console grid on a real screen. Update() is called when the
+// program is about to wait or asks for the screen to be brought up to date;
+// an implementation sends only what changed since the last update. A
+// progress figure asks without urgency: such updates may be skipped when the
+// screen was brought up to date a moment ago.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Update(Console& console, bool urgent) = 0;
+  // Hands the terminal to a child program and takes it back afterwards.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+};
+
+// Keys come as one character, or as NUL and a scan code for extended keys.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // The next key if one is waiting, else "".
+  virtual std::string Poll() = 0;
+  // Waits for a key; "" when the input has ended or a signal arrived.
+  virtual std::string Wait() = 0;
+  // True once no key can ever come again.
+  virtual bool Ended() const = 0;
+};
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Sends bytes to the printer. Returns 0, or the error number (24 timeout,
+  // 25 device fault, 27 out of paper); *written tells how many bytes of the
+  // call reached the printer before the failure.
+  virtual int Write(const char* data, size_t size, size_t* written) = 0;
+};
+
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+  // Each returns 0 or the error number. A read past the end is no error: it
+  // reports how many bytes it got.
+  virtual int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) = 0;
+  virtual int WriteAt(uint64_t offset, const char* data, size_t size) = 0;
+  virtual int Size(uint64_t* size) = 0;
+  virtual int Sync() = 0;
+};
+
+enum class OpenMode {
+  kReadWrite,  // created empty when missing
+  kReadOnly,   // a missing file is created empty, then opened for reading
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Names may be DOS names ("ORDER.QUE", "C:\INV\ART.ALM"). A name that does
+  // not exist as written is matched without regard to case.
+  virtual int Open(const std::string& name, OpenMode mode,
+                   std::unique_ptr<FileHandle>* file) = 0;
+  virtual int Remove(const std::string& name) = 0;
+  virtual bool Exists(const std::string& name) = 0;
+  // Replaces the whole file at once: readers see the old bytes or the new
+  // ones, never a mixture, also after a crash.
+  virtual int ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
+};
+
+// Runs DOS command lines: COPY is built in, anything else is a program.
+class CommandInterpreter {
+ public:
+  virtual ~CommandInterpreter() = default;
+  virtual void Run(const std::string& command_line) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string Date() = 0;  // "MM-DD-YYYY", local time
+  virtual std::string Time() = 0;  // "HH:MM:SS", local time
+};
+
+class Sleeper {
+ public:
+  virtual ~Sleeper() = default;
+  virtual void SleepMilliseconds(int ms) = 0;
+};
+
+// The signal (SIGINT, SIGTERM, SIGHUP) that asked the program to stop, or 0.
+class Interrupts {
+ public:
+  virtual ~Interrupts() = default;
+  virtual int Pending() = 0;
+};
+
+struct Env {
+  Display* display = nullptr;
+  Keyboard* keyboard = nullptr;
+  PrinterDevice* printer = nullptr;
+  FileSystem* files = nullptr;
+  CommandInterpreter* shell = nullptr;
+  Clock* clock = nullptr;
+  Sleeper* sleeper = nullptr;
+  Interrupts* interrupts = nullptr;
+};
+
+}  // namespace suite

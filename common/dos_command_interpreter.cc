@@ -1,0 +1,191 @@
+#include "common/dos_command_interpreter.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/dos_path.h"
+#include "common/posix_file_system.h"
+
+namespace suite {
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool EndsWithBat(const std::string& path) {
+  return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".BAT") == 0;
+}
+
+// Reads the whole source; 0 or errno.
+int ReadWhole(const std::string& path, std::string* bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    if (n == 0) break;
+    bytes->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) close = line.size();
+      word = line.substr(i + 1, close - i - 1);
+      i = close + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+DosCommandInterpreter::DosCommandInterpreter(Console& console, Display* display,
+                                             std::string working_directory)
+    : console_(console), display_(display), working_directory_(std::move(working_directory)) {}
+
+std::string DosCommandInterpreter::LinuxPath(const std::string& dos_name) const {
+  auto path = DosToLinuxPath(dos_name);
+  if (!path) return "";
+  std::string full = (*path)[0] == '/' ? *path : working_directory_ + "/" + *path;
+  return MatchPathCase(full);
+}
+
+void DosCommandInterpreter::Run(const std::string& command_line) {
+  std::vector<std::string> words = SplitCommandLine(command_line);
+  if (words.empty()) return;
+  if (::strcasecmp(words[0].c_str(), "COPY") == 0) {
+    Copy(std::vector<std::string>(words.begin() + 1, words.end()));
+  } else {
+    RunProgram(words);
+  }
+}
+
+void DosCommandInterpreter::Copy(const std::vector<std::string>& arguments) {
+  std::vector<std::string> names;
+  for (const std::string& a : arguments) {
+    // Switches such as /Y or /B change nothing here.
+    if (a.size() == 2 && a[0] == '/') continue;
+    names.push_back(a);
+  }
+  if (names.empty()) {
+    console_.PrintLine("Required parameter missing");
+    return;
+  }
+  const std::string& source_name = names[0];
+  std::string source = LinuxPath(source_name);
+  std::string bytes;
+  if (source.empty() || !IsRegularFile(source) || ReadWhole(source, &bytes) != 0) {
+    console_.PrintLine("File not found - " + source_name);
+    console_.PrintLine("        0 file(s) copied");
+    return;
+  }
+  std::string destination;
+  if (names.size() >= 2) {
+    destination = LinuxPath(names[1]);
+    if (destination.empty()) {
+      console_.PrintLine("Invalid path");
+      console_.PrintLine("        0 file(s) copied");
+      return;
+    }
+    if (IsDirectory(destination)) destination += "/" + BaseName(source);
+  } else {
+    destination = working_directory_ + "/" + BaseName(source);
+  }
+  if (MatchPathCase(destination) == source) {
+    console_.PrintLine("File cannot be copied onto itself");
+    console_.PrintLine("        0 file(s) copied");
+    return;
+  }
+  // A temporary file beside the destination, renamed over it: a copy that
+  // fails half-way leaves the old destination whole.
+  if (!IsDirectory(FolderOf(destination)) || WriteFileAtomically(destination, bytes) != 0) {
+    console_.PrintLine("Insufficient disk space or write error");
+    console_.PrintLine("        0 file(s) copied");
+    return;
+  }
+  console_.PrintLine("        1 file(s) copied");
+}
+
+void DosCommandInterpreter::RunProgram(const std::vector<std::string>& words) {
+  std::string program = LinuxPath(words[0]);
+  if (!program.empty() && !IsRegularFile(program) && !EndsWithBat(program)) {
+    std::string bat = MatchPathCase(program + ".BAT");
+    if (IsRegularFile(bat)) program = bat;
+  }
+  bool batch = EndsWithBat(program);
+  if (program.empty() || !IsRegularFile(program) ||
+      (!batch && ::access(program.c_str(), X_OK) != 0)) {
+    console_.PrintLine("Bad command or file name");
+    return;
+  }
+  std::vector<std::string> argv_text;
+  if (batch) argv_text.push_back("/bin/sh");
+  argv_text.push_back(program);
+  argv_text.insert(argv_text.end(), words.begin() + 1, words.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  if (display_ != nullptr) {
+    console_.Refresh();
+    display_->Suspend();
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(working_directory_.c_str()) != 0) ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (display_ != nullptr) display_->Resume();
+  if (pid < 0) console_.PrintLine("Bad command or file name");
+}
+
+}  // namespace suite

@@ -1,0 +1,73 @@
+#include "common/item_reader.h"
+
+#include "common/error_codes.h"
+#include "common/error_handler.h"
+
+namespace suite {
+
+ItemReader::ItemReader(Session& s, const std::string& name, int location)
+    : s_(s), location_(location) {
+  for (;;) {
+    int code = s_.env.files->Exists(name) ? kOk : kFileNotFound;
+    std::unique_ptr<FileHandle> file;
+    uint64_t size = 0;
+    size_t got = 0;
+    if (code == kOk) code = s_.env.files->Open(name, OpenMode::kReadOnly, &file);
+    if (code == kOk) code = file->Size(&size);
+    if (code == kOk) {
+      text_.assign(size, '\0');
+      code = file->ReadAt(0, text_.data(), text_.size(), &got);
+      text_.resize(got);
+    }
+    if (code == kOk) break;
+    HandleError(s_, code, location_);
+  }
+  // A DOS end-of-file mark ends the text.
+  size_t eof_mark = text_.find('\x1a');
+  if (eof_mark != std::string::npos) text_.resize(eof_mark);
+}
+
+void ItemReader::SkipBlanks() {
+  while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+}
+
+bool ItemReader::AtEnd() const {
+  size_t i = at_;
+  while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t' || text_[i] == '\r' || text_[i] == '\n')) ++i;
+  return i >= text_.size();
+}
+
+std::string ItemReader::Next() {
+  // Blank lines between items count for nothing.
+  while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+  if (AtEnd()) {
+    HandleError(s_, kInputPastEnd, location_);
+    return "";
+  }
+  SkipBlanks();
+  std::string item;
+  if (text_[at_] == '"') {
+    size_t close = text_.find('"', at_ + 1);
+    if (close == std::string::npos) close = text_.size();
+    item = text_.substr(at_ + 1, close - at_ - 1);
+    at_ = close + 1;
+    while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n') ++at_;
+  } else {
+    size_t end = text_.find_first_of(",\r\n", at_);
+    if (end == std::string::npos) end = text_.size();
+    item = text_.substr(at_, end - at_);
+    size_t last = item.find_last_not_of(" \t");
+    item = last == std::string::npos ? "" : item.substr(0, last + 1);
+    at_ = end;
+  }
+  // Step over the separator: a comma, or a line end (CR LF or LF).
+  if (at_ < text_.size() && text_[at_] == ',') {
+    ++at_;
+  } else {
+    if (at_ < text_.size() && text_[at_] == '\r') ++at_;
+    if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+  }
+  return item;
+}
+
+}  // namespace suite

@@ -1,0 +1,31 @@
+// Reads a text file item by item, the way the PLU list is read: items are
+// separated by commas or line ends; leading blanks are skipped; an item in
+// double quotes runs to the closing quote and may hold commas; an unquoted
+// item runs to the next comma or line end and loses its trailing blanks.
+#pragma once
+
+#include <string>
+
+#include "common/session.h"
+
+namespace suite {
+
+class ItemReader {
+ public:
+  // A missing file is error 53, through the error handler.
+  ItemReader(Session& s, const std::string& name, int location = 0);
+
+  bool AtEnd() const;
+  // The next item; reading past the end is error 62.
+  std::string Next();
+
+ private:
+  void SkipBlanks();
+
+  Session& s_;
+  int location_;
+  std::string text_;
+  size_t at_ = 0;
+};
+
+}  // namespace suite

@@ -1,0 +1,27 @@
+#include "common/keys.h"
+
+namespace suite {
+
+void CheckInterrupt(Session& s) {
+  if (s.env.interrupts == nullptr) return;
+  int signal = s.env.interrupts->Pending();
+  if (signal != 0) throw ProgramEnd{128 + signal};
+}
+
+std::string InKey(Session& s) {
+  CheckInterrupt(s);
+  return s.env.keyboard->Poll();
+}
+
+std::string WaitKey(Session& s) {
+  for (;;) {
+    s.console.Refresh();
+    CheckInterrupt(s);
+    std::string key = s.env.keyboard->Wait();
+    CheckInterrupt(s);
+    if (!key.empty()) return key;
+    if (s.env.keyboard->Ended()) return std::string(1, kEscape);
+  }
+}
+
+}  // namespace suite

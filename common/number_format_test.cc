@@ -1,0 +1,60 @@
+#include "common/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace suite {
+namespace {
+
+struct PictureCase {
+  const char* picture;
+  std::vector<double> numbers;
+  const char* expected;
+};
+
+class PictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureTest, Formats) {
+  const PictureCase& c = GetParam();
+  EXPECT_EQ(FormatPicture(c.picture, c.numbers), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureTest,
+    ::testing::Values(
+        PictureCase{"#####", {42}, "   42"},
+        PictureCase{"#####", {2.5}, "    3"},            // half away from zero
+        PictureCase{"#####", {-2.5}, "   -3"},
+        PictureCase{"#####", {2.4999}, "    2"},
+        PictureCase{"###.##", {12.5}, " 12.50"},
+        PictureCase{"###.##", {2.675}, "  2.68"},       // rounds as written
+        PictureCase{"###.##", {0.5}, "  0.50"},         // 0 kept before the point
+        PictureCase{"#.##", {0.5}, "0.50"},
+        PictureCase{".##", {0.5}, ".50"},              // no free position: no 0
+        PictureCase{"###.##", {-0.5}, " -0.50"},
+        PictureCase{"#.##", {-0.5}, "-.50"},           // the sign takes the position
+        PictureCase{"###.##%", {12.5}, " 12.50%"},
+        PictureCase{"###.##%", {100}, "100.00%"},
+        PictureCase{"###.##%", {1234.5}, "%1234.50%"},  // too wide: printed whole
+        PictureCase{"###", {-999}, "%-999"},
+        PictureCase{"###", {999.5}, "%1000"},         // rounding makes it too wide
+        PictureCase{"#####", {0}, "    0"},
+        PictureCase{"###.##", {-0.001}, "  0.00"},      // no minus zero
+        PictureCase{"HOJA: ###", {7}, "HOJA:   7"},
+        PictureCase{">>> REGISTRO: #####", {123}, ">>> REGISTRO:   123"},
+        PictureCase{"#####  PTR #####", {3, 0}, "    3  PTR     0"},
+        PictureCase{"####/###", {2, 375}, "   2/375"},
+        PictureCase{" TOTAL: #### CONCEPTOS ", {12}, " TOTAL:   12 CONCEPTOS "},
+        PictureCase{"## ", {5, 6}, " 5  6 "},           // the picture starts again
+        PictureCase{"####/###", {2}, "   2/"},          // stops at a field with no number
+        PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}));
+
+TEST(ListNumber, BlankOrSignBeforeAndBlankAfter) {
+  EXPECT_EQ(ListNumber(53), " 53 ");
+  EXPECT_EQ(ListNumber(0), " 0 ");
+  EXPECT_EQ(ListNumber(-5), "-5 ");
+  EXPECT_EQ(ListNumber(2.5), " 2.5 ");
+  EXPECT_EQ(ListNumber(0.25), " .25 ");
+}
+
+}  // namespace
+}  // namespace suite

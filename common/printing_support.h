@@ -1,0 +1,24 @@
+// What the report programs share while printing: the stop check run once per
+// printed record, and the progress box with its percentage.
+#pragma once
+
+#include "common/session.h"
+
+namespace suite {
+
+extern const char* const kPrintingStatus;   // "Está imprimiendo, ..."
+extern const char* const kPrintedStatus;    // "La impresión terminó, ..."
+extern const char* const kCancelledStatus;  // "La impresión fué cancelada..."
+
+constexpr int kReportPrinterWidth = 150;
+
+// Sets frame.stop_result: 1 cancelled, 2 paused and resumed, 3 no pause.
+void CheckPrintStop(Session& s);
+void DrawProgressBox(Session& s);
+void SetProgressPosition(Session& s);
+// The percentage done, records done x 100 / total (a total of 0 counts as 1),
+// at row 19, column 70, with the screen brought up to date.
+void ShowProgressPercent(Session& s, double done, double total);
+void ClearProgressBox(Session& s);
+
+}  // namespace suite

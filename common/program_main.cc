@@ -1,0 +1,81 @@
+#include "common/program_main.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "common/cp437.h"
+#include "common/dos_command_interpreter.h"
+#include "common/posix_devices.h"
+#include "common/posix_file_system.h"
+#include "common/terminal.h"
+
+namespace suite {
+
+std::string ScreenAsText(const Console& console) {
+  std::string out;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line = console.Text(row);
+    size_t last = line.find_last_not_of(' ');
+    line = last == std::string::npos ? "" : line.substr(0, last + 1);
+    for (char& c : line)
+      if (c == '\0') c = ' ';
+    out += Cp437ToUtf8(line) + "\n";
+  }
+  return out;
+}
+
+int RunOnThisMachine(ProgramRun run) {
+  TerminalMode mode;
+  StopSignals signals(&mode);
+  bool on_screen = ::isatty(STDOUT_FILENO) != 0;
+  TerminalDisplay display(mode, STDOUT_FILENO);
+  TerminalKeyboard keyboard(STDIN_FILENO);
+  LptPrinter printer;
+  PosixFileSystem files;
+  LocalClock clock;
+  RealSleeper real_sleeper;
+  NoSleeper no_sleeper;
+
+  Env env;
+  env.display = on_screen ? &display : nullptr;
+  env.keyboard = &keyboard;
+  env.printer = &printer;
+  env.files = &files;
+  env.clock = &clock;
+  env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
+  env.interrupts = &signals;
+
+  int exit_code = 0;
+  {
+    Session session(env);
+    DosCommandInterpreter shell(session.console, env.display);
+    session.env.shell = &shell;
+    mode.Enter();
+    try {
+      run(session);
+    } catch (const ProgramEnd& end) {
+      exit_code = end.exit_code;
+    } catch (const std::exception& e) {
+      session.console.Refresh();
+      mode.Leave();
+      std::fprintf(stderr, "\n%s\n", e.what());
+      exit_code = 1;
+    }
+    // What the program printed before it ended reaches the paper, once.
+    size_t written = 0;
+    if (!session.printer.pending.empty())
+      printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
+    session.console.Refresh();
+    mode.Leave();
+    if (on_screen) {
+      WriteAll(STDOUT_FILENO, "\x1b[0m\x1b[0 q\x1b[?25h");
+    } else {
+      WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
+    }
+  }
+  return exit_code;
+}
+
+}  // namespace suite

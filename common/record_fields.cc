@@ -1,0 +1,69 @@
+#include "common/record_fields.h"
+
+namespace suite {
+namespace {
+
+uint64_t GetLittleEndian(const Record& r, size_t position, size_t bytes) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < bytes; ++i)
+    v |= static_cast<uint64_t>(static_cast<unsigned char>(r[position - 1 + i])) << (8 * i);
+  return v;
+}
+
+void PutLittleEndian(Record& r, size_t position, size_t bytes, uint64_t v) {
+  for (size_t i = 0; i < bytes; ++i) r[position - 1 + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+int16_t GetInt16(const Record& r, size_t position) {
+  return static_cast<int16_t>(GetLittleEndian(r, position, 2));
+}
+
+void PutInt16(Record& r, size_t position, int16_t value) {
+  PutLittleEndian(r, position, 2, static_cast<uint16_t>(value));
+}
+
+float GetFloat(const Record& r, size_t position) {
+  uint32_t bits = static_cast<uint32_t>(GetLittleEndian(r, position, 4));
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+void PutFloat(Record& r, size_t position, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  PutLittleEndian(r, position, 4, bits);
+}
+
+double GetDouble(const Record& r, size_t position) {
+  uint64_t bits = GetLittleEndian(r, position, 8);
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+void PutDouble(Record& r, size_t position, double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  PutLittleEndian(r, position, 8, bits);
+}
+
+std::string GetText(const Record& r, size_t position, size_t width) {
+  return r.substr(position - 1, width);
+}
+
+void PutText(Record& r, size_t position, size_t width, const std::string& text) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  r.replace(position - 1, width, field);
+}
+
+std::string TrimTrailingBlanks(const std::string& text) {
+  size_t last = text.find_last_not_of(' ');
+  if (last == std::string::npos) return text;
+  return text.substr(0, last + 1);
+}
+
+}  // namespace suite

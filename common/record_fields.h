@@ -1,0 +1,29 @@
+// Fields of fixed-length records: raw little-endian numbers and blank-padded
+// text at 1-based byte positions, encoded byte by byte so that the layout
+// never depends on the machine or the compiler.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace suite {
+
+using Record = std::string;  // one record's bytes
+
+int16_t GetInt16(const Record& r, size_t position);
+void PutInt16(Record& r, size_t position, int16_t value);
+float GetFloat(const Record& r, size_t position);
+void PutFloat(Record& r, size_t position, float value);
+double GetDouble(const Record& r, size_t position);
+void PutDouble(Record& r, size_t position, double value);
+
+// The bytes of positions position .. position + width - 1.
+std::string GetText(const Record& r, size_t position, size_t width);
+// Stores text left-justified, blank-padded and cut to the field's width.
+void PutText(Record& r, size_t position, size_t width, const std::string& text);
+
+// Text with its trailing blanks removed; a text of blanks only stays as it is.
+std::string TrimTrailingBlanks(const std::string& text);
+
+}  // namespace suite

@@ -1,0 +1,118 @@
+#include "common/record_file.h"
+
+#include <algorithm>
+
+#include "common/error_handler.h"
+#include "common/keys.h"
+
+namespace suite {
+
+RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
+                       int location, Caching caching)
+    : s_(s), name_(name), record_length_(record_length), location_(location), caching_(caching) {
+  for (;;) {
+    int code = s_.env.files->Open(name, mode, &file_);
+    if (code == 0) break;
+    HandleError(s_, code, location_);
+  }
+  if (caching_ == Caching::kInMemory) {
+    for (;;) {
+      uint64_t size = 0;
+      size_t got = 0;
+      int code = file_->Size(&size);
+      if (code == 0) {
+        memory_.assign(size, '\0');
+        code = file_->ReadAt(0, memory_.data(), memory_.size(), &got);
+        memory_.resize(got);
+      }
+      if (code == 0) break;
+      HandleError(s_, code, location_);
+    }
+  }
+}
+
+RecordFile::~RecordFile() {
+  // The fatal path unwinds through here: written records must stay. A
+  // failure now can no longer be reported.
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+Record RecordFile::Read(int64_t number) {
+  Record record(record_length_, '\0');
+  if (number < 1 || !file_) return record;
+  uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  if (caching_ == Caching::kInMemory) {
+    if (offset < memory_.size())
+      memory_.copy(record.data(), std::min<uint64_t>(record_length_, memory_.size() - offset), offset);
+    return record;
+  }
+  CheckInterrupt(s_);
+  for (;;) {
+    size_t got = 0;
+    int code = file_->ReadAt(offset, record.data(), record_length_, &got);
+    if (code == 0) break;
+    HandleError(s_, code, location_);
+  }
+  return record;
+}
+
+void RecordFile::Write(int64_t number, const Record& record) {
+  if (number < 1 || !file_) return;
+  Record bytes = record;
+  bytes.resize(record_length_, ' ');
+  uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  if (caching_ == Caching::kInMemory) {
+    if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
+    memory_.replace(offset, record_length_, bytes);
+    if (dirty_begin_ == dirty_end_) {
+      dirty_begin_ = offset;
+      dirty_end_ = offset + record_length_;
+    } else {
+      dirty_begin_ = std::min(dirty_begin_, offset);
+      dirty_end_ = std::max(dirty_end_, offset + record_length_);
+    }
+    return;
+  }
+  CheckInterrupt(s_);
+  for (;;) {
+    int code = file_->WriteAt(offset, bytes.data(), bytes.size());
+    if (code == 0) break;
+    HandleError(s_, code, location_);
+  }
+}
+
+int64_t RecordFile::RecordCount() {
+  uint64_t size = 0;
+  if (caching_ == Caching::kInMemory) {
+    size = memory_.size();
+  } else {
+    for (;;) {
+      int code = file_->Size(&size);
+      if (code == 0) break;
+      HandleError(s_, code, location_);
+    }
+  }
+  return static_cast<int64_t>((size + record_length_ - 1) / record_length_);
+}
+
+void RecordFile::WriteBack() {
+  while (dirty_begin_ != dirty_end_) {
+    int code = file_->WriteAt(dirty_begin_, memory_.data() + dirty_begin_, dirty_end_ - dirty_begin_);
+    if (code == 0) {
+      dirty_begin_ = dirty_end_ = 0;
+      break;
+    }
+    HandleError(s_, code, location_);
+  }
+}
+
+void RecordFile::Close() {
+  if (!file_) return;
+  if (caching_ == Caching::kInMemory) WriteBack();
+  file_.reset();
+}
+
+}  // namespace suite

@@ -1,0 +1,55 @@
+// A file of fixed-length records numbered from 1. A record beyond the end
+// reads as zero bytes; writing past the end lengthens the file, which is
+// never shortened. Failures go to the error handler, which retries the step
+// or ends the program.
+//
+// A work file may be held in memory (kInMemory): it is read whole when
+// opened and written back when closed (also when the program ends through
+// the error path), leaving the bytes that record-by-record access would have
+// left, without a system call per record.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/devices.h"
+#include "common/record_fields.h"
+#include "common/session.h"
+
+namespace suite {
+
+enum class Caching { kDirect, kInMemory };
+
+class RecordFile {
+ public:
+  RecordFile(Session& s, const std::string& name, size_t record_length,
+             OpenMode mode = OpenMode::kReadWrite, int location = 0,
+             Caching caching = Caching::kDirect);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  Record Read(int64_t number);
+  void Write(int64_t number, const Record& record);
+  // Records in the file, a partial last record counting as one.
+  int64_t RecordCount();
+  void Close();
+
+  size_t record_length() const { return record_length_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  void WriteBack();
+
+  Session& s_;
+  std::string name_;
+  size_t record_length_;
+  int location_;
+  Caching caching_;
+  std::unique_ptr<FileHandle> file_;
+  std::string memory_;          // the whole file, when held in memory
+  uint64_t dirty_begin_ = 0;    // byte range written since the last write-back
+  uint64_t dirty_end_ = 0;
+};
+
+}  // namespace suite

@@ -1,0 +1,146 @@
+#include "common/screen_frame.h"
+
+#include "common/keys.h"
+
+namespace suite {
+namespace {
+
+// The pause of ShowStatusAndPause: long enough to read a short text.
+constexpr int kStatusPauseMilliseconds = 600;
+
+const std::string kBlankRow(80, ' ');
+const std::string kMonthNames = "EneFebMarAbrMayJunJulAgoSepOctNovDic";
+
+bool InRange(const std::string& text, const char* low, const char* high) {
+  return text >= low && text <= high;
+}
+
+void Normal(Session& s) { s.console.SetColour(7, 0); }
+
+}  // namespace
+
+const char* const kStartProgram = "\\KALALM2\\KALPRE";
+
+void ClearRow(Session& s, int row) {
+  s.console.Locate(row, 1);
+  s.console.Print(kBlankRow);
+}
+
+void CheckDate(Session& s) {
+  const std::string& date = s.frame.working_date;
+  for (size_t i = 0; i < 6; ++i) {
+    if (i >= date.size() || date[i] < '0' || date[i] > '9') {
+      s.frame.check_result = 1;
+      return;
+    }
+  }
+  s.frame.year = date.substr(0, 2);
+  s.frame.month = date.substr(2, 2);
+  s.frame.day = date.substr(4, 2);
+  bool ok = InRange(s.frame.year, "00", "99") && InRange(s.frame.month, "01", "12") &&
+            InRange(s.frame.day, "01", "31");
+  s.frame.check_result = ok ? 0 : 1;
+}
+
+void SetMonthName(Session& s) {
+  int n = (s.frame.working_date[2] - '0') * 10 + (s.frame.working_date[3] - '0');
+  s.frame.month = kMonthNames.substr(static_cast<size_t>(3 * n - 3), 3);
+}
+
+void StartUpDate(Session& s) {
+  std::string clock = s.env.clock->Date();  // MM-DD-YYYY
+  clock.resize(10, ' ');
+  s.frame.working_date = clock.substr(8, 2) + clock.substr(0, 2) + clock.substr(3, 2);
+  CheckDate(s);
+  if (s.frame.check_result == 1) {
+    s.frame.day = "01";
+    s.frame.month = "01";
+    s.frame.year = "93";
+    s.frame.working_date = "930101";
+    s.frame.date_fallback = 1;
+  } else {
+    s.frame.date_fallback = 0;
+  }
+  SetMonthName(s);
+}
+
+int CentreColumn(const std::string& text, int width) {
+  int room = width - static_cast<int>(text.size());
+  // Integer part, as the original's INT: toward minus infinity.
+  int half = room >= 0 ? room / 2 : -((-room + 1) / 2);
+  return half + 1;
+}
+
+void DrawHeader(Session& s) {
+  FrameState& f = s.frame;
+  s.console.SetColour(15, 7);
+  if (f.year.size() == 2) {
+    f.year_copy = f.year;
+    f.year = (f.year < "80" ? "20" : "19") + f.year;
+  }
+  s.console.Locate(2, 3);
+  s.console.Print(f.day + "-" + f.month + "-" + f.year);
+  s.console.Locate(2, CentreColumn(f.system_title, 79));
+  s.console.Print(f.system_title);
+  s.console.Locate(3, 3);
+  s.console.Print(f.program_title);
+  s.console.Locate(3, CentreColumn(f.subtitle, 79));
+  s.console.Print(f.subtitle);
+  Normal(s);
+}
+
+void RunStartProgram(Session& s) {
+  s.console.Refresh();
+  s.env.shell->Run(kStartProgram);
+}
+
+void ShowMessage(Session& s, const std::string& text) {
+  s.frame.message = text;
+  s.console.SetColour(16, 15);
+  ClearRow(s, 23);
+  s.console.Bell();
+  s.console.Locate(23, 2);
+  s.console.Print(text);
+  s.console.SetColour(15, 1);
+  s.console.Locate(23, 33);
+  s.console.Print(" ");
+  s.console.Locate(23, 33);
+  s.frame.last_key = WaitKey(s);
+  s.console.SetColour(15, 7);
+  ClearRow(s, 23);
+  s.console.Locate(23, 1);
+  Normal(s);
+}
+
+void ShowStatus(Session& s, const std::string& text) {
+  s.console.SetColour(16, 15);
+  ClearRow(s, 23);
+  s.console.Locate(23, 2);
+  s.console.Print(text);
+  Normal(s);
+}
+
+void ShowStatusAndPause(Session& s, const std::string& text) {
+  s.console.Bell();
+  ShowStatus(s, text);
+  s.console.Refresh();
+  if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
+  s.console.SetColour(16, 15);
+  ClearRow(s, 23);
+  s.console.Locate(23, 1);
+  Normal(s);
+}
+
+void ShowHelpLine(Session& s, const std::string& text) {
+  s.console.SetColour(15, 7);
+  ClearRow(s, 23);
+  s.console.Locate(23, 2);
+  s.console.Print(text);
+  Normal(s);
+}
+
+void SaveScreen(Session& s) { s.frame.saved_screen = s.console.cells(); }
+
+void RestoreScreen(Session& s) { s.console.set_cells(s.frame.saved_screen); }
+
+}  // namespace suite

@@ -1,0 +1,36 @@
+// The screen frame every program with a screen shares: the working date and
+// its check, the two-line header, the message line at row 23 with messages,
+// status texts and help lines, and the one saved copy of the screen.
+#pragma once
+
+#include <string>
+
+#include "common/session.h"
+
+namespace suite {
+
+// Checks frame.working_date (YYMMDD): sets the date parts and check result.
+void CheckDate(Session& s);
+// Replaces the month part by its three-letter name.
+void SetMonthName(Session& s);
+// Forms the working date from the clock, falls back to 1 January 1993 when
+// it fails the check, and sets the header date.
+void StartUpDate(Session& s);
+// Column at which text is centred in width.
+int CentreColumn(const std::string& text, int width);
+void DrawHeader(Session& s);
+// Runs the suite's start program through the command interpreter.
+void RunStartProgram(Session& s);
+void ShowMessage(Session& s, const std::string& text);
+void ShowStatus(Session& s, const std::string& text);
+void ShowStatusAndPause(Session& s, const std::string& text);
+void ShowHelpLine(Session& s, const std::string& text);
+void SaveScreen(Session& s);
+void RestoreScreen(Session& s);
+
+// Writes 80 blanks over a row in the current colour.
+void ClearRow(Session& s, int row);
+
+extern const char* const kStartProgram;
+
+}  // namespace suite

@@ -1,0 +1,51 @@
+// The common library's shared values for one program run: the devices, the
+// screen grid, the printer port and what the screen routines remember (dates,
+// header texts, last key, check and stop results, the saved screen).
+#pragma once
+
+#include <string>
+
+#include "common/console.h"
+#include "common/devices.h"
+
+namespace suite {
+
+// The program ends: thrown by the fatal path of the error handler and on a
+// stop signal, caught in main(), where the files close as the stack unwinds.
+struct ProgramEnd {
+  int exit_code;
+};
+
+struct PrinterState {
+  int width = 80;         // characters per line before the printer wraps
+  int column = 1;         // paper column of the next printable byte
+  std::string pending;    // bytes not yet handed to the device
+  int location = 0;       // reported when the printer fails
+};
+
+struct FrameState {
+  std::string working_date;  // YYMMDD
+  std::string day, month, year, year_copy;
+  int date_fallback = 0;     // 1 when the clock date failed and 1 Jan 1993 is used
+  int check_result = 0;      // 0 passed, 1 failed
+  std::string system_title = "SISTEMA TARVO";
+  std::string program_title;
+  std::string subtitle;
+  std::string message;
+  std::string last_key;
+  ScreenCells saved_screen{};
+  int stop_result = 3;       // 1 cancelled, 2 paused and went on, 3 no pause
+};
+
+struct Session {
+  explicit Session(const Env& devices) : env(devices), console(devices.display) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Env env;
+  Console console;
+  PrinterState printer;
+  FrameState frame;
+};
+
+}  // namespace suite

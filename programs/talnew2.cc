@@ -1,0 +1,15 @@
+// TALNEW2: writes the default parameter file in the working directory.
+#include <cstdio>
+
+#include "common/posix_file_system.h"
+#include "params/initialisers.h"
+
+int main() {
+  suite::PosixFileSystem files;
+  std::string error;
+  if (suite::WriteGroupDefaults(files, &error) != 0) {
+    std::fprintf(stderr, "talnew2: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

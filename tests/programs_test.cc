@@ -1,0 +1,95 @@
+// The initialisers as an operator runs them: the built programs in a folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/fakes.h"
+
+namespace suite {
+namespace {
+
+using testing::TempDir;
+
+// Runs a built program in folder; returns its exit status and standard error.
+int RunIn(const std::string& folder, const char* program, std::string* error_text) {
+  std::string err_file = folder + "/../stderr-" + std::to_string(::getpid());
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    FILE* f = std::freopen(err_file.c_str(), "w", stderr);
+    (void)f;
+    ::execl(program, program, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (error_text != nullptr) {
+    FILE* f = std::fopen(err_file.c_str(), "r");
+    char buf[512] = {0};
+    if (f != nullptr) {
+      size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+      buf[n] = 0;
+      std::fclose(f);
+    }
+    *error_text = buf;
+  }
+  ::unlink(err_file.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string kAuditDefaults = "1111  " + std::string(122, '0');
+const std::string kGroupDefaults =
+    "1" + std::string(127, '0') + std::string(40, ' ') + "Servidor  " + std::string(78, ' ');
+
+TEST(Talnew, WritesTheDefaultRecordAndRunsTwiceTheSame) {
+  TempDir dir;
+  ASSERT_EQ(RunIn(dir.path(), TALNEW_PATH, nullptr), 0);
+  EXPECT_EQ(dir.Read("PARAME.QUE"), kAuditDefaults);
+  ASSERT_EQ(RunIn(dir.path(), TALNEW_PATH, nullptr), 0);
+  EXPECT_EQ(dir.Read("PARAME.QUE"), kAuditDefaults);
+}
+
+TEST(Talnew2, WritesBothRecordsAndRunsTwiceTheSame) {
+  TempDir dir;
+  ASSERT_EQ(RunIn(dir.path(), TALNEW2_PATH, nullptr), 0);
+  EXPECT_EQ(dir.Read("PARAMT.QUE"), kGroupDefaults);
+  ASSERT_EQ(RunIn(dir.path(), TALNEW2_PATH, nullptr), 0);
+  EXPECT_EQ(dir.Read("PARAMT.QUE"), kGroupDefaults);
+}
+
+TEST(Initialisers, KeepTheLaterRecordsOfALongerOlderFile) {
+  TempDir dir;
+  std::string tail(128, 'Z');
+  dir.Write("PARAME.QUE", std::string(128, 'x') + tail);
+  dir.Write("PARAMT.QUE", std::string(256, 'x') + tail);
+  ASSERT_EQ(RunIn(dir.path(), TALNEW_PATH, nullptr), 0);
+  ASSERT_EQ(RunIn(dir.path(), TALNEW2_PATH, nullptr), 0);
+  EXPECT_EQ(dir.Read("PARAME.QUE"), kAuditDefaults + tail);
+  EXPECT_EQ(dir.Read("PARAMT.QUE"), kGroupDefaults + tail);
+}
+
+TEST(Initialisers, AnUnwritableFolderIsReportedAndFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0500);
+  std::string error;
+  EXPECT_NE(RunIn(dir.path(), TALNEW_PATH, &error), 0);
+  EXPECT_NE(error.find("PARAME.QUE"), std::string::npos) << error;
+  EXPECT_NE(RunIn(dir.path(), TALNEW2_PATH, &error), 0);
+  EXPECT_NE(error.find("PARAMT.QUE"), std::string::npos) << error;
+}
+
+TEST(Initialisers, AParameterFileThatIsAFolderIsReportedAndFails) {
+  // Also as root, nobody can write a record into a folder.
+  TempDir dir;
+  ::mkdir(dir.File("PARAME.QUE").c_str(), 0700);
+  std::string error;
+  EXPECT_NE(RunIn(dir.path(), TALNEW_PATH, &error), 0);
+  EXPECT_NE(error.find("cannot write PARAME.QUE"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace suite

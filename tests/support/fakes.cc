@@ -1,0 +1,121 @@
+#include "tests/support/fakes.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace suite::testing {
+
+std::string ScriptedKeyboard::Poll() {
+  if (keys_.empty()) return "";
+  std::string k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+std::string ScriptedKeyboard::Wait() {
+  ++waits_;
+  return Poll();
+}
+
+int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
+  ++attempts_;
+  if (failures_left_ > 0) {
+    --failures_left_;
+    *written = std::min(partial_, size);
+    paper_.append(data, *written);
+    return code_;
+  }
+  paper_.append(data, size);
+  *written = size;
+  return 0;
+}
+
+int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+  ++opens_[name];
+  auto it = open_failures_.find(name);
+  if (it != open_failures_.end() && it->second.first > 0) {
+    --it->second.first;
+    return it->second.second;
+  }
+  return base_.Open(name, mode, file);
+}
+
+int FaultyFileSystem::opens(const std::string& name) const {
+  auto it = opens_.find(name);
+  return it == opens_.end() ? 0 : it->second;
+}
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+  if (DIR* dir = ::opendir(path.c_str())) {
+    while (dirent* d = ::readdir(dir)) {
+      std::string name = d->d_name;
+      if (name == "." || name == "..") continue;
+      std::string child = path + "/" + name;
+      struct stat st;
+      if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::chmod(child.c_str(), 0700);
+        RemoveTree(child);
+      } else {
+        ::unlink(child.c_str());
+      }
+    }
+    ::closedir(dir);
+  }
+  ::rmdir(path.c_str());
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/suite-test-XXXXXX";
+  char* made = ::mkdtemp(pattern.data());
+  path_ = made != nullptr ? made : "";
+}
+
+TempDir::~TempDir() {
+  ::chmod(path_.c_str(), 0700);
+  RemoveTree(path_);
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(File(name), std::ios::binary);
+  out << bytes;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempDir::Exists(const std::string& name) const {
+  struct stat st;
+  return ::stat(File(name).c_str(), &st) == 0;
+}
+
+static Env WireEnv(FakeMachine& m) {
+  Env env;
+  env.display = &m.display;
+  env.keyboard = &m.keyboard;
+  env.printer = &m.printer;
+  env.files = &m.files;
+  env.shell = &m.shell;
+  env.clock = &m.clock;
+  env.sleeper = &m.sleeper;
+  env.interrupts = &m.interrupts;
+  return env;
+}
+
+FakeMachine::FakeMachine()
+    : real_files(dir.path()), files(real_files), env(WireEnv(*this)), session(env) {}
+
+}  // namespace suite::testing

@@ -1,0 +1,144 @@
+// Fakes of every device, and a session built on them over a temporary
+// working directory.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/devices.h"
+#include "common/posix_file_system.h"
+#include "common/session.h"
+
+namespace suite::testing {
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  // Each string is one key: a character, or NUL and a scan code.
+  void Type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void TypeText(const std::string& text) {
+    for (char c : text) keys_.push_back(std::string(1, c));
+  }
+  std::string Poll() override;
+  std::string Wait() override;
+  bool Ended() const override { return keys_.empty(); }
+  int waits() const { return waits_; }
+
+ private:
+  std::deque<std::string> keys_;
+  int waits_ = 0;
+};
+
+// Records what reaches the paper; fails the next writes on cue, after
+// letting `partial` bytes of the failing write through.
+class RecordingPrinter : public PrinterDevice {
+ public:
+  int Write(const char* data, size_t size, size_t* written) override;
+  void FailNext(int times, int code, size_t partial = 0) {
+    failures_left_ = times;
+    code_ = code;
+    partial_ = partial;
+  }
+  const std::string& paper() const { return paper_; }
+  int attempts() const { return attempts_; }
+
+ private:
+  std::string paper_;
+  int failures_left_ = 0;
+  int code_ = 0;
+  size_t partial_ = 0;
+  int attempts_ = 0;
+};
+
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(std::string date = "12-22-2026", std::string time = "10:30:00")
+      : date_(std::move(date)), time_(std::move(time)) {}
+  std::string Date() override { return date_; }
+  std::string Time() override { return time_; }
+  void set_date(const std::string& d) { date_ = d; }
+
+ private:
+  std::string date_, time_;
+};
+
+class CountingSleeper : public Sleeper {
+ public:
+  void SleepMilliseconds(int ms) override { total_ms += ms; ++calls; }
+  int total_ms = 0;
+  int calls = 0;
+};
+
+class RecordingShell : public CommandInterpreter {
+ public:
+  void Run(const std::string& command_line) override { lines.push_back(command_line); }
+  std::vector<std::string> lines;
+};
+
+class CountingDisplay : public Display {
+ public:
+  void Update(Console&, bool urgent) override { ++(urgent ? urgent_updates : other_updates); }
+  int urgent_updates = 0;
+  int other_updates = 0;
+};
+
+class CuedInterrupts : public Interrupts {
+ public:
+  int Pending() override { return signal; }
+  int signal = 0;
+};
+
+// The real file system of the working directory, with failures on cue: the
+// next `times` opens of a file fail with `code`.
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+  void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
+  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  int Remove(const std::string& name) override { return base_.Remove(name); }
+  bool Exists(const std::string& name) override { return base_.Exists(name); }
+  int ReplaceWhole(const std::string& name, const std::string& bytes) override {
+    return base_.ReplaceWhole(name, bytes);
+  }
+  int opens(const std::string& name) const;
+
+ private:
+  FileSystem& base_;
+  std::map<std::string, std::pair<int, int>> open_failures_;
+  std::map<std::string, int> opens_;
+};
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// All the fakes, wired into a session over a temporary working directory.
+struct FakeMachine {
+  FakeMachine();
+  TempDir dir;
+  ScriptedKeyboard keyboard;
+  RecordingPrinter printer;
+  PosixFileSystem real_files;
+  FaultyFileSystem files;
+  RecordingShell shell;
+  FixedClock clock;
+  CountingSleeper sleeper;
+  CountingDisplay display;
+  CuedInterrupts interrupts;
+  Env env;
+  Session session;
+};
+
+}  // namespace suite::testing

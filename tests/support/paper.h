@@ -1,0 +1,19 @@
+// Reads printer bytes the way they fall on paper: pages split at form feeds,
+// lines at CR LF, and each character at the paper column it prints in. A
+// mode sequence (Esc "!" n) prints nothing, so the text after it stands as
+// many columns left of where the column count put it as the sequence had
+// bytes of 32 or more.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace suite::testing {
+
+using Page = std::vector<std::string>;
+
+std::vector<Page> ReadPaper(const std::string& bytes);
+// The modes used, in order, for checking the mode bytes a report sends.
+std::vector<int> PrintModes(const std::string& bytes);
+
+}  // namespace suite::testing
