@@ -29,9 +29,10 @@ bool IsSafeServerName(const std::string& server) {
 std::optional<std::string> DosToLinuxPath(const std::string& dos_name) {
   if (dos_name.empty()) return std::nullopt;
   std::string name = dos_name;
-  if (name.size() >= 2 && (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/')) {
+  if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') {
+    // The server name runs to the next backslash; a slash in it is refused.
     std::string rest = name.substr(2);
-    size_t end = rest.find_first_of("\\/");
+    size_t end = rest.find('\\');
     std::string server = rest.substr(0, end);
     if (!IsSafeServerName(server)) return std::nullopt;
     std::string tail = end == std::string::npos ? "" : Slashes(rest.substr(end));

@@ -1,0 +1,117 @@
+#include "common/dos_command_interpreter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "common/dos_path.h"
+#include "tests/support/fakes.h"
+
+namespace suite {
+namespace {
+
+using testing::TempDir;
+
+TEST(DosPath, Table) {
+  ::setenv(kNetworkRootSetting, "/srv/net", 1);
+  struct Case { const char* dos; const char* linux_path; };
+  const Case cases[] = {
+      {"ORDER.QUE", "ORDER.QUE"},
+      {"\\KALALM2\\KALPRE", "/KALALM2/KALPRE"},
+      {"C:\\INV\\ART.ALM", "/INV/ART.ALM"},
+      {"C:ART.ALM", "ART.ALM"},
+      {"\\\\CAJA1\\C\\POS\\ORDER.QUE", "/srv/net/CAJA1/C/POS/ORDER.QUE"},
+      {"\\\\CAJA 1\\C\\POS\\ORDER.QUE", ""},  // a blank in the server name
+      {"\\\\..\\C\\POS\\ORDER.QUE", ""},
+      {"\\\\CA/JA\\C\\POS\\ORDER.QUE", ""},
+      {"\\\\\\C\\POS\\ORDER.QUE", ""},        // no server name
+      {"\\\\CAJA1\\..\\..\\etc\\passwd", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosToLinuxPath(c.dos).value_or(""), c.linux_path) << c.dos;
+  ::unsetenv(kNetworkRootSetting);
+  EXPECT_EQ(DosToLinuxPath("\\\\CAJA1\\C\\POS\\POS-B").value_or(""), "/net/CAJA1/C/POS/POS-B");
+}
+
+struct CopyFixture : ::testing::Test {
+  TempDir dir;
+  Console console;
+  DosCommandInterpreter shell{console, nullptr, dir.path()};
+  std::string Screen() {
+    std::string s;
+    for (int row = 1; row <= 3; ++row) s += console.Text(row) + "|";
+    return s;
+  }
+};
+
+TEST_F(CopyFixture, CopiesOverTheDestination) {
+  dir.Write("ORDER.QUE", "new queue");
+  dir.Write("VENTAS.QUE", "old queue, longer");
+  shell.Run("COPY ORDER.QUE VENTAS.QUE");
+  EXPECT_EQ(dir.Read("VENTAS.QUE"), "new queue");
+  EXPECT_EQ(console.Text(1, 1, 24), "        1 file(s) copied");
+}
+
+TEST_F(CopyFixture, AMissingSourceLeavesTheDestinationWhole) {
+  dir.Write("VENTAS.QUE", "old queue");
+  shell.Run("copy ORDER.QUE VENTAS.QUE");
+  EXPECT_EQ(dir.Read("VENTAS.QUE"), "old queue");
+  EXPECT_EQ(console.Text(1, 1, 26), "File not found - ORDER.QUE");
+  EXPECT_EQ(console.Text(2, 1, 24), "        0 file(s) copied");
+}
+
+TEST_F(CopyFixture, AFailedWriteLeavesTheOldDestinationWhole) {
+  // The destination's folder is a file: the temporary copy cannot be made.
+  dir.Write("ORDER.QUE", "new queue");
+  dir.Write("NOTADIR", "x");
+  shell.Run("COPY ORDER.QUE NOTADIR\\VENTAS.QUE");
+  EXPECT_EQ(dir.Read("NOTADIR"), "x");
+  EXPECT_NE(Screen().find("0 file(s) copied"), std::string::npos);
+  // No temporary file is left behind.
+  ::mkdir(dir.File("OUT").c_str(), 0700);
+  dir.Write("OUT/VENTAS.QUE", "old");
+  ::chmod(dir.File("OUT").c_str(), 0500);
+  if (::geteuid() != 0) {
+    shell.Run("COPY ORDER.QUE OUT\\VENTAS.QUE");
+    EXPECT_EQ(dir.Read("OUT/VENTAS.QUE"), "old");
+  }
+}
+
+TEST_F(CopyFixture, UnsafeServerNamesCopyNothing) {
+  ::setenv(kNetworkRootSetting, dir.path().c_str(), 1);
+  ::mkdir(dir.File("CAJA1").c_str(), 0700);
+  dir.Write("CAJA1/ORDER.QUE", "from the server");
+  dir.Write("SECRET", "not to be copied");
+  shell.Run("COPY \\\\CAJA1\\ORDER.QUE VENTAS.QUE");
+  EXPECT_EQ(dir.Read("VENTAS.QUE"), "from the server");
+  for (const char* line : {"COPY \\\\CAJA\"\"1\\ORDER.QUE BAD1", "COPY \\\\..\\SECRET BAD2",
+                           "COPY \\\\CAJA1\\..\\SECRET BAD3", "COPY \\\\\\SECRET BAD4"}) {
+    shell.Run(line);
+  }
+  for (const char* bad : {"BAD1", "BAD2", "BAD3", "BAD4"}) EXPECT_FALSE(dir.Exists(bad)) << bad;
+  ::unsetenv(kNetworkRootSetting);
+}
+
+TEST_F(CopyFixture, ProgramsRunDirectlyNeverThroughAShell) {
+  // A command line full of shell syntax names a program that does not exist.
+  shell.Run("PLUPRU.BAT; touch HACKED");
+  shell.Run("NOSUCH `touch HACKED` $(touch HACKED) && touch HACKED | x");
+  EXPECT_FALSE(dir.Exists("HACKED"));
+  EXPECT_EQ(console.Text(1, 1, 24), "Bad command or file name");
+  EXPECT_EQ(console.Text(2, 1, 24), "Bad command or file name");
+  // A batch file runs with its arguments as plain words, in the working folder.
+  dir.Write("plupru.bat", "printf '%s' \"$1\" > ASC-B\n");
+  shell.Run("PLUPRU.BAT \";touch HACKED\"");
+  EXPECT_EQ(dir.Read("ASC-B"), ";touch HACKED");
+  EXPECT_FALSE(dir.Exists("HACKED"));
+  shell.Run("PLUPRU");  // found with the .BAT the DOS user leaves out
+  EXPECT_EQ(dir.Read("ASC-B"), "");
+}
+
+TEST(SplitCommandLine, BlanksAndQuotes) {
+  EXPECT_EQ(SplitCommandLine("  COPY  A \"B C\" "), (std::vector<std::string>{"COPY", "A", "B C"}));
+}
+
+}  // namespace
+}  // namespace suite

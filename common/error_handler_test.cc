@@ -1,0 +1,69 @@
+#include "common/error_handler.h"
+
+#include <gtest/gtest.h>
+
+#include "common/error_codes.h"
+#include "common/record_file.h"
+#include "tests/support/fakes.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+
+TEST(ErrorHandler, ALockedFileIsRetriedWithoutAKey) {
+  FakeMachine m;
+  m.files.FailOpens("VENTAS.QUE", 3, kPermissionDenied);
+  RecordFile file(m.session, "VENTAS.QUE", 128);
+  EXPECT_EQ(m.files.opens("VENTAS.QUE"), 4);
+  EXPECT_EQ(m.keyboard.waits(), 0);
+  EXPECT_EQ(m.session.console.Text(23, 1, 5), "pd...");
+  EXPECT_EQ(m.session.console.At(23, 1).colour, ColourByte(16, 15));
+  EXPECT_EQ(m.session.console.row(), 24);  // the line was ended
+}
+
+TEST(ErrorHandler, FatalLineOneKeyAndWrittenRecordsStay) {
+  FakeMachine m;
+  m.keyboard.TypeText("xy");
+  m.files.FailOpens("ART.ALM", 1, kFileNotFound);
+  int exit_code = 0;
+  try {
+    RecordFile work(m.session, "WORK.VTA", 10, OpenMode::kReadWrite, 0, Caching::kInMemory);
+    work.Write(2, "0123456789");
+    RecordFile direct(m.session, "DIRECT.VTA", 4);
+    direct.Write(1, "abcd");
+    RecordFile inventory(m.session, "ART.ALM", 10, OpenMode::kReadOnly, 1234);
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    exit_code = end.exit_code;
+  }
+  EXPECT_NE(exit_code, 0);
+  EXPECT_EQ(m.session.console.Text(23, 1, 53),
+            "Error en los datos  53  Linea  1234 . Llame a KALDER.");
+  EXPECT_EQ(m.session.console.At(23, 1).colour, ColourByte(16, 15));
+  EXPECT_EQ(m.keyboard.waits(), 1);  // exactly one key
+  EXPECT_FALSE(m.keyboard.Ended());  // the second key is still there
+  // Both files were closed on the way out, the one held in memory written back.
+  EXPECT_EQ(m.dir.Read("WORK.VTA"), std::string(10, '\0') + "0123456789");
+  EXPECT_EQ(m.dir.Read("DIRECT.VTA"), "abcd");
+}
+
+TEST(ErrorHandler, FatalLineForm) {
+  EXPECT_EQ(FatalErrorLine(53, 0), "Error en los datos  53  Linea  0 . Llame a KALDER.");
+  EXPECT_EQ(FatalErrorLine(61, -2), "Error en los datos  61  Linea -2 . Llame a KALDER.");
+}
+
+TEST(ErrorHandler, AStopSignalEndsTheProgramWith128PlusTheSignal) {
+  FakeMachine m;
+  m.interrupts.signal = 15;
+  RecordFile file(m.session, "A.VTA", 4);
+  try {
+    file.Write(1, "abcd");
+    FAIL() << "no end";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exit_code, 143);
+  }
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,64 @@
+#include "common/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fakes.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+
+TEST(RecordFields, LittleEndianNumbersAndPaddedText) {
+  Record r(32, '\0');
+  PutInt16(r, 1, -2);
+  PutFloat(r, 3, 1.5f);
+  PutDouble(r, 7, -0.1);
+  PutText(r, 15, 5, "ABCDEFG");
+  PutText(r, 20, 5, "AB");
+  EXPECT_EQ(r.substr(0, 2), std::string("\xFE\xFF", 2));
+  EXPECT_EQ(r.substr(2, 4), std::string("\x00\x00\xC0\x3F", 4));
+  EXPECT_EQ(r.substr(6, 8), std::string("\x9A\x99\x99\x99\x99\x99\xB9\xBF", 8));
+  EXPECT_EQ(GetInt16(r, 1), -2);
+  EXPECT_EQ(GetFloat(r, 3), 1.5f);
+  EXPECT_EQ(GetDouble(r, 7), -0.1);
+  EXPECT_EQ(GetText(r, 15, 10), "ABCDEAB   ");
+  EXPECT_EQ(TrimTrailingBlanks("LA FONDA   "), "LA FONDA");
+  EXPECT_EQ(TrimTrailingBlanks("    "), "    ");  // blanks only stay
+}
+
+TEST(RecordFile, PastTheEndReadsZerosAndWritingLengthens) {
+  for (Caching caching : {Caching::kDirect, Caching::kInMemory}) {
+    FakeMachine m;
+    {
+      RecordFile f(m.session, "A.VTA", 4, OpenMode::kReadWrite, 0, caching);
+      EXPECT_EQ(f.RecordCount(), 0);
+      EXPECT_EQ(f.Read(3), std::string(4, '\0'));
+      f.Write(3, "abcd");
+      f.Write(1, "xy");  // short records are padded with blanks
+      EXPECT_EQ(f.Read(3), "abcd");
+      EXPECT_EQ(f.Read(1), "xy  ");
+      EXPECT_EQ(f.RecordCount(), 3);
+      EXPECT_EQ(f.Read(0), std::string(4, '\0'));
+    }
+    EXPECT_EQ(m.dir.Read("A.VTA"), std::string("xy  ") + std::string(4, '\0') + "abcd");
+  }
+}
+
+TEST(RecordFile, ANameNotFoundAsWrittenTakesTheFileInAnyCase) {
+  FakeMachine m;
+  m.dir.Write("art.alm", "12345678");
+  RecordFile f(m.session, "ART.ALM", 4, OpenMode::kReadOnly);
+  EXPECT_EQ(f.Read(2), "5678");
+  EXPECT_FALSE(m.dir.Exists("ART.ALM"));
+}
+
+TEST(RecordFile, AMissingReadOnlyFileBecomesAnEmptyOne) {
+  FakeMachine m;
+  RecordFile f(m.session, "SUB.ALM", 4, OpenMode::kReadOnly);
+  EXPECT_EQ(f.RecordCount(), 0);
+  EXPECT_TRUE(m.dir.Exists("SUB.ALM"));
+}
+
+}  // namespace
+}  // namespace suite
