@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/fakes.h"
@@ -80,6 +82,19 @@ TEST(Initialisers, AnUnwritableFolderIsReportedAndFails) {
   EXPECT_NE(error.find("PARAME.QUE"), std::string::npos) << error;
   EXPECT_NE(RunIn(dir.path(), TALNEW2_PATH, &error), 0);
   EXPECT_NE(error.find("PARAMT.QUE"), std::string::npos) << error;
+}
+
+TEST(ScreenPrograms, WithoutATerminalTheFinalScreenIsWrittenAsTextAndEndOfInputEnds) {
+  // Standard input is empty: the wait for the last key ends the run normally.
+  TempDir dir;
+  std::string command = std::string(SCREEN_DEMO_PATH) + " </dev/null >" + dir.File("out.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string out = dir.Read("out.txt");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 25);
+  EXPECT_NE(out.find("\n  DEMO"), std::string::npos) << out;
+  EXPECT_NE(out.find("SISTEMA TARVO\n"), std::string::npos);  // trailing blanks removed
+  EXPECT_NE(out.find("│ Imprimiendo...  12.50% │"), std::string::npos);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);  // no terminal sequences in a log
 }
 
 TEST(Initialisers, AParameterFileThatIsAFolderIsReportedAndFails) {

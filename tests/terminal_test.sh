@@ -68,10 +68,18 @@ t send-keys -t demo C-c
 check "Ctrl-C ends the demo with status 130" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = 130 ]"
 check "the terminal is back in its normal mode after Ctrl-C" cmp -s "$work/before.txt" "$work/after.txt"
 
+for signal in TERM HUP; do
+  run_demo
+  pkill "-$signal" -x screen_demo
+  want=$([ $signal = TERM ] && echo 143 || echo 129)
+  check "SIG$signal ends the demo with status $want" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = $want ]"
+  check "the terminal is back in its normal mode after SIG$signal" cmp -s "$work/before.txt" "$work/after.txt"
+done
+
 run_demo
 t send-keys -t demo -l $'\e'
 check "a lone Esc ends the demo" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = 0 ]"
 
-passed=$(( 14 - failures ))
+passed=$(( 18 - failures ))
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]
