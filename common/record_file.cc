@@ -6,6 +6,11 @@
 #include "common/keys.h"
 
 namespace suite {
+namespace {
+
+constexpr size_t kReadAheadBytes = 64 * 1024;
+
+}  // namespace
 
 RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
                        int location, Caching caching)
@@ -29,6 +34,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
       HandleError(s_, code, location_);
     }
   }
+  if (mode == OpenMode::kReadOnly) read_only_count_ = RecordCount();
 }
 
 RecordFile::~RecordFile() {
@@ -49,6 +55,7 @@ Record RecordFile::Read(int64_t number) {
       memory_.copy(record.data(), std::min<uint64_t>(record_length_, memory_.size() - offset), offset);
     return record;
   }
+  if (caching_ == Caching::kReadAhead) return ReadThroughWindow(offset, record);
   CheckInterrupt(s_);
   for (;;) {
     size_t got = 0;
@@ -59,8 +66,37 @@ Record RecordFile::Read(int64_t number) {
   return record;
 }
 
+Record RecordFile::ReadThroughWindow(uint64_t offset, Record& record) {
+  bool inside = window_valid_ && offset >= window_offset_ &&
+                offset + record_length_ <= window_offset_ + memory_.size();
+  // A window that ended short of a whole record reached the end of the file.
+  bool past_short_window = window_valid_ && offset >= window_offset_ &&
+                           memory_.size() < kReadAheadBytes &&
+                           offset >= window_offset_ + memory_.size();
+  if (!inside && !past_short_window) {
+    CheckInterrupt(s_);
+    size_t window = std::max<size_t>(kReadAheadBytes, record_length_);
+    for (;;) {
+      memory_.assign(window, '\0');
+      size_t got = 0;
+      int code = file_->ReadAt(offset, memory_.data(), window, &got);
+      if (code == 0) {
+        memory_.resize(got);
+        break;
+      }
+      HandleError(s_, code, location_);
+    }
+    window_offset_ = offset;
+    window_valid_ = true;
+  }
+  if (offset >= window_offset_ && offset < window_offset_ + memory_.size())
+    memory_.copy(record.data(), std::min<uint64_t>(record_length_, window_offset_ + memory_.size() - offset),
+                 offset - window_offset_);
+  return record;
+}
+
 void RecordFile::Write(int64_t number, const Record& record) {
-  if (number < 1 || !file_) return;
+  if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
   Record bytes = record;
   bytes.resize(record_length_, ' ');
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
@@ -85,6 +121,7 @@ void RecordFile::Write(int64_t number, const Record& record) {
 }
 
 int64_t RecordFile::RecordCount() {
+  if (read_only_count_ >= 0) return read_only_count_;
   uint64_t size = 0;
   if (caching_ == Caching::kInMemory) {
     size = memory_.size();

@@ -3,6 +3,8 @@
 // never shortened. Failures go to the error handler, which retries the step
 // or ends the program.
 //
+// A queue may be read through a read-ahead window (kReadAhead).
+//
 // A work file may be held in memory (kInMemory): it is read whole when
 // opened and written back when closed (also when the program ends through
 // the error path), leaving the bytes that record-by-record access would have
@@ -18,7 +20,12 @@
 
 namespace suite {
 
-enum class Caching { kDirect, kInMemory };
+enum class Caching {
+  kDirect,     // every read and write goes to the file
+  kInMemory,   // whole file in memory, written back at close
+  kReadAhead,  // read-only: records come from a window of the file read in
+               // one piece, so a sequential scan costs a read per window
+};
 
 class RecordFile {
  public:
@@ -31,7 +38,8 @@ class RecordFile {
 
   Record Read(int64_t number);
   void Write(int64_t number, const Record& record);
-  // Records in the file, a partial last record counting as one.
+  // Records in the file, a partial last record counting as one. A file
+  // opened for reading only is measured once, when it is opened.
   int64_t RecordCount();
   void Close();
 
@@ -40,6 +48,7 @@ class RecordFile {
 
  private:
   void WriteBack();
+  Record ReadThroughWindow(uint64_t offset, Record& record);
 
   Session& s_;
   std::string name_;
@@ -47,7 +56,10 @@ class RecordFile {
   int location_;
   Caching caching_;
   std::unique_ptr<FileHandle> file_;
-  std::string memory_;          // the whole file, when held in memory
+  std::string memory_;          // the whole file, or the read-ahead window
+  uint64_t window_offset_ = 0;  // where the read-ahead window starts
+  bool window_valid_ = false;
+  int64_t read_only_count_ = -1;  // measured at open for read-only files
   uint64_t dirty_begin_ = 0;    // byte range written since the last write-back
   uint64_t dirty_end_ = 0;
 };

@@ -26,8 +26,7 @@ void ClearRow(Session& s, int row) {
   s.console.Print(kBlankRow);
 }
 
-void CheckDate(Session& s) {
-  const std::string& date = s.frame.working_date;
+void CheckDate(Session& s, const std::string& date) {
   for (size_t i = 0; i < 6; ++i) {
     if (i >= date.size() || date[i] < '0' || date[i] > '9') {
       s.frame.check_result = 1;
@@ -51,7 +50,7 @@ void StartUpDate(Session& s) {
   std::string clock = s.env.clock->Date();  // MM-DD-YYYY
   clock.resize(10, ' ');
   s.frame.working_date = clock.substr(8, 2) + clock.substr(0, 2) + clock.substr(3, 2);
-  CheckDate(s);
+  CheckDate(s, s.frame.working_date);
   if (s.frame.check_result == 1) {
     s.frame.day = "01";
     s.frame.month = "01";
@@ -62,6 +61,9 @@ void StartUpDate(Session& s) {
     s.frame.date_fallback = 0;
   }
   SetMonthName(s);
+  s.frame.header_day = s.frame.day;
+  s.frame.header_month = s.frame.month;
+  s.frame.header_year = s.frame.year;
 }
 
 int CentreColumn(const std::string& text, int width) {
@@ -74,12 +76,12 @@ int CentreColumn(const std::string& text, int width) {
 void DrawHeader(Session& s) {
   FrameState& f = s.frame;
   s.console.SetColour(15, 7);
-  if (f.year.size() == 2) {
-    f.year_copy = f.year;
-    f.year = (f.year < "80" ? "20" : "19") + f.year;
+  if (f.header_year.size() == 2) {
+    f.header_year_copy = f.header_year;
+    f.header_year = (f.header_year < "80" ? "20" : "19") + f.header_year;
   }
   s.console.Locate(2, 3);
-  s.console.Print(f.day + "-" + f.month + "-" + f.year);
+  s.console.Print(f.header_day + "-" + f.header_month + "-" + f.header_year);
   s.console.Locate(2, CentreColumn(f.system_title, 79));
   s.console.Print(f.system_title);
   s.console.Locate(3, 3);

@@ -9,9 +9,9 @@
 
 namespace suite {
 
-// Checks frame.working_date (YYMMDD): sets the date parts and check result.
-void CheckDate(Session& s);
-// Replaces the month part by its three-letter name.
+// Checks a date of the form YYMMDD: sets the date parts and the check result.
+void CheckDate(Session& s, const std::string& date);
+// Replaces the month part by its three-letter name (from the working date).
 void SetMonthName(Session& s);
 // Forms the working date from the clock, falls back to 1 January 1993 when
 // it fails the check, and sets the header date.

@@ -19,8 +19,7 @@ TEST(CheckDate, Table) {
   };
   for (const Case& c : cases) {
     FakeMachine m;
-    m.session.frame.working_date = c.date;
-    CheckDate(m.session);
+    CheckDate(m.session, c.date);
     EXPECT_EQ(m.session.frame.check_result, c.result) << c.date;
   }
 }
@@ -49,6 +48,8 @@ TEST(StartUpDate, MonthNamesAndFallback) {
     EXPECT_EQ(m.session.frame.month, "Ene");
     EXPECT_EQ(m.session.frame.year, "93");
     EXPECT_EQ(m.session.frame.date_fallback, 1);
+    EXPECT_EQ(m.session.frame.header_day + m.session.frame.header_month + m.session.frame.header_year,
+              "01Ene93");
   }
 }
 
@@ -68,15 +69,15 @@ TEST(DrawHeader, YearPrefixAndLayout) {
   for (Case c : {Case{"79", "2079"}, Case{"80", "1980"}, Case{"26", "2026"}, Case{"93", "1993"}}) {
     FakeMachine m;
     Session& s = m.session;
-    s.frame.day = "22";
-    s.frame.month = "Dic";
-    s.frame.year = c.year;
+    s.frame.header_day = "22";
+    s.frame.header_month = "Dic";
+    s.frame.header_year = c.year;
     s.frame.program_title = "TalSen";
     s.frame.subtitle = "LA FONDA";
     DrawHeader(s);
     DrawHeader(s);  // a second drawing keeps four digits
-    EXPECT_EQ(s.frame.year, c.shown);
-    EXPECT_EQ(s.frame.year_copy, c.year);
+    EXPECT_EQ(s.frame.header_year, c.shown);
+    EXPECT_EQ(s.frame.header_year_copy, c.year);
     EXPECT_EQ(s.console.Text(2, 3, 13), std::string("22-Dic-") + c.shown);
     EXPECT_EQ(s.console.Text(2, 34, 46), "SISTEMA TARVO");
     EXPECT_EQ(s.console.Text(3, 3, 8), "TalSen");

@@ -25,7 +25,10 @@ struct PrinterState {
 
 struct FrameState {
   std::string working_date;  // YYMMDD
-  std::string day, month, year, year_copy;
+  std::string day, month, year;  // date parts set by CheckDate
+  // The date of the screen header and the report headers; the header widens
+  // the year to four digits and keeps the two-digit copy.
+  std::string header_day, header_month, header_year, header_year_copy;
   int date_fallback = 0;     // 1 when the clock date failed and 1 Jan 1993 is used
   int check_result = 0;      // 0 passed, 1 failed
   std::string system_title = "SISTEMA TARVO";
