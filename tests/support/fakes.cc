@@ -115,6 +115,15 @@ static Env WireEnv(FakeMachine& m) {
   return env;
 }
 
+int RunForTest(Session& s, void (*run)(Session&)) {
+  try {
+    run(s);
+    return 0;
+  } catch (const ProgramEnd& end) {
+    return end.exit_code;
+  }
+}
+
 FakeMachine::FakeMachine()
     : real_files(dir.path()), files(real_files), env(WireEnv(*this)), session(env) {}
 

@@ -141,4 +141,8 @@ struct FakeMachine {
   Session session;
 };
 
+// Runs a program's run function as main() would: the exit status of a
+// normal end (0) or of the fatal path.
+int RunForTest(Session& s, void (*run)(Session&));
+
 }  // namespace suite::testing

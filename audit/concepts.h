@@ -1,0 +1,38 @@
+// What TALSEN keeps of the concept file while it runs: for each concept
+// record walked, whether it is in use, its code and its description, and the
+// PLU of its LCC record. The walk reads both files once; the sales count
+// and the report then need no read per sale or per concept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audit/inventory.h"
+
+namespace suite {
+
+struct ConceptEntry {
+  bool live = false;
+  std::string code;         // positions 1-7 of the concept record
+  std::string description;  // positions 9-28: what the sales report prints
+  std::string plu;          // positions 1-5 of the LCC record
+};
+
+struct ConceptDirectory {
+  // The concept count of the dimension table, and how many of those records
+  // the concept file really holds: records past its end are not in use, so
+  // no walk goes further.
+  int64_t concept_count = 0;
+  int64_t walked = 0;
+  std::vector<ConceptEntry> entries;  // record n at entries[n - 1]
+  const ConceptEntry& at(int64_t n) const { return entries[static_cast<size_t>(n - 1)]; }
+};
+
+// Concept records a walk over 1..concept_count reads: the file ends sooner
+// when a corrupted dimension table promises more than it holds.
+int64_t WalkedConceptCount(Inventory& inv, int64_t concept_count);
+
+// The entry of a concept record; its PLU is filled in by the index build.
+ConceptEntry ReadConceptEntry(const Record& concept);
+
+}  // namespace suite

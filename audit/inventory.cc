@@ -1,0 +1,128 @@
+#include "audit/inventory.h"
+
+#include <cmath>
+
+#include "common/record_fields.h"
+#include "common/text_value.h"
+
+namespace suite {
+
+const char* const kNameFile = "KALDER.PRU";
+
+InventoryNames ParseInventoryNames(const Record& record) {
+  Record r = record;
+  r.resize(kNameFileLength, ' ');
+  InventoryNames n;
+  n.ingredients = GetText(r, 1, 12);
+  n.base_recipes = GetText(r, 13, 12);
+  n.concepts = GetText(r, 25, 12);
+  n.auxiliary = GetText(r, 37, 12);
+  n.control = GetText(r, 49, 12);
+  n.compound_recipes = GetText(r, 61, 12);
+  return n;
+}
+
+InventoryNames ReadInventoryNames(Session& s, int location) {
+  RecordFile file(s, kNameFile, kNameFileLength, OpenMode::kReadOnly, location);
+  return ParseInventoryNames(file.Read(1));
+}
+
+namespace {
+
+std::string Padded(const std::string& name) {
+  std::string n = name;
+  n.resize(12, ' ');
+  return n;
+}
+
+}  // namespace
+
+std::string LccName(const std::string& concept_name) {
+  std::string n = Padded(concept_name);
+  return n.substr(0, 2) + "LCC" + n.substr(5, 7);
+}
+
+std::string ExiName(const std::string& ingredient_name) {
+  std::string n = Padded(ingredient_name);
+  return n.substr(0, 2) + "EXI" + n.substr(5, 3) + ".ALM";
+}
+
+std::string SubName(const std::string& ingredient_name) {
+  std::string n = Padded(ingredient_name);
+  return n.substr(0, 2) + "SUB" + n.substr(5, 3) + ".ALM";
+}
+
+std::string FileNameOf(const std::string& stored_name) {
+  size_t last = stored_name.find_last_not_of(std::string(" \0", 2));
+  return last == std::string::npos ? "" : stored_name.substr(0, last + 1);
+}
+
+DimensionTable ParseDimensionTable(const Record& control) {
+  Record r = control;
+  r.resize(kControlLength, '\0');
+  DimensionTable t;
+  for (size_t i = 0; i < 12; ++i) t.d[i] = GetInt16(r, 36 + 2 * i);
+  return t;
+}
+
+std::string CompanyName(const Record& control) {
+  Record r = control;
+  r.resize(kControlLength, '\0');
+  return TrimTrailingBlanks(GetText(r, 1, 35));
+}
+
+bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }
+
+bool IsLive(const Record& record) {
+  return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
+}
+
+int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_group) {
+  std::string c = code;
+  c.resize(7, ' ');
+  auto group = static_cast<int64_t>(std::trunc(TextValue(c.substr(1, 2))));
+  auto number = static_cast<int64_t>(std::trunc(TextValue(c.substr(3, 4))));
+  return base + (group - 1) * per_group + number;
+}
+
+Inventory::Inventory(Session& s, const InventoryNames& n, int location)
+    // The control file is opened second, after the ingredient file.
+    : names(n),
+      ingredients(s, FileNameOf(n.ingredients), kIngredientLength, OpenMode::kReadOnly, location),
+      control(s, FileNameOf(n.control), kControlLength, OpenMode::kReadOnly, location),
+      base_recipes(s, FileNameOf(n.base_recipes), kRecipeLength, OpenMode::kReadOnly, location),
+      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location),
+      auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location),
+      compound_recipes(s, FileNameOf(n.compound_recipes), kRecipeLength, OpenMode::kReadOnly,
+                       location) {}
+
+namespace {
+
+bool LookUp(RecordFile& file, int64_t number, Record* record, int64_t* out_number) {
+  *out_number = number;
+  *record = file.Read(number);  // a number below 1 or past the end reads as zeros
+  return number >= 1 && number <= file.RecordCount() && IsLive(*record);
+}
+
+}  // namespace
+
+bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+  const DimensionTable& t = inv.dimensions;
+  char type = code.empty() ? ' ' : code[0];
+  int64_t per_group = type == '1' ? t.D(2) : type == '2' ? t.D(4) : t.D(6);
+  int64_t base = type == '1'   ? 0
+                 : type == '2' ? int64_t{t.D(1)} * t.D(2)
+                               : int64_t{t.D(1)} * t.D(2) + int64_t{t.D(3)} * t.D(4);
+  return LookUp(inv.ingredients, ItemRecordNumber(code, base, per_group), record, number);
+}
+
+bool LookUpBaseRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+  return LookUp(inv.base_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(8)), record, number);
+}
+
+bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+  return LookUp(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
+                number);
+}
+
+}  // namespace suite

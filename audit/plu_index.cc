@@ -1,0 +1,95 @@
+#include "audit/plu_index.h"
+
+#include <algorithm>
+
+#include "audit/work_box.h"
+#include "common/error_codes.h"
+#include "common/error_handler.h"
+#include "common/number_format.h"
+#include "common/printing_support.h"
+#include "common/record_fields.h"
+
+namespace suite {
+
+const char* const kIndexFile = "050PLC.VTA";
+
+namespace {
+
+void ShowIndexCount(Session& s, size_t count) {
+  s.console.SetColour(16, 15);
+  s.console.Locate(23, 59);
+  s.console.Print(FormatPicture("#####", static_cast<double>(count)));
+}
+
+Record IndexRecord(const std::string& plu, const std::string& concept_code, int64_t n) {
+  Record r(kIndexRecordLength, ' ');
+  PutText(r, 1, 5, plu);
+  PutText(r, 6, 7, concept_code);
+  PutInt16(r, 13, static_cast<int16_t>(n));
+  return r;
+}
+
+}  // namespace
+
+bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* concepts,
+                PluIndex* index) {
+  ShowStepTitle(s, "Creando indice...    ");
+  ShowWorkFile(s, "050PLC.VTA   ");
+  ShowStatusLine(s, " Creando indice PLU-CONCEPTO, favor de esperar...");
+  index->records.clear();
+  concepts->walked = WalkedConceptCount(inv, concepts->concept_count);
+  concepts->entries.assign(static_cast<size_t>(concepts->walked), ConceptEntry{});
+  for (int64_t n = 1; n <= concepts->walked; ++n) {
+    Record concept = inv.concepts.Read(n);
+    CheckPrintStop(s);
+    if (s.frame.stop_result == 1) return false;
+    ShowWorkProgress(s, static_cast<double>(n) * 100 / static_cast<double>(concepts->concept_count));
+    ConceptEntry& entry = concepts->entries[static_cast<size_t>(n - 1)];
+    entry = ReadConceptEntry(concept);
+    if (!entry.live) continue;
+    entry.plu = GetText(lcc.Read(n), 1, 5);
+    if (entry.plu == "     ") continue;
+    // The concept record number must fit the index's 2-byte field.
+    while (n > 32767) HandleError(s, kOverflow, 0);
+    index->records.push_back(IndexRecord(entry.plu, entry.code, n));
+    ShowIndexCount(s, index->records.size());
+  }
+  return true;
+}
+
+int WriteIndexFile(Session& s, const PluIndex& index) {
+  std::string bytes;
+  bytes.reserve(index.records.size() * kIndexRecordLength);
+  for (const Record& r : index.records) bytes += r;
+  return s.env.files->ReplaceWhole(kIndexFile, bytes);
+}
+
+void SortIndex(Session& s, PluIndex* index) {
+  ShowStepTitle(s, "Ordenando indice...  ");
+  ShowStatusLine(s, " Ordenando indice PLU-CONCEPTO, favor de esperar...");
+  // std::string compares its bytes as unsigned characters.
+  std::stable_sort(index->records.begin(), index->records.end(),
+                   [](const Record& a, const Record& b) { return a.compare(0, 5, b, 0, 5) < 0; });
+  int status = WriteIndexFile(s, *index);
+  if (status != 0) {
+    s.console.PrintLine("");
+    s.console.PrintLine(
+        "*** ERROR AL ORDENAR ARCHIVO INDICE PLU/CONCEPTO...VERFIFIQUE QUE HAYA ESPACIO SUFICIENTE" +
+        ListNumber(status));
+    throw ProgramEnd{2};
+  }
+}
+
+const Record* LookUpPlu(const PluIndex& index, const std::string& plu) {
+  int64_t low = 1, high = static_cast<int64_t>(index.records.size());
+  while (high >= low) {
+    int64_t middle = (low + high) / 2;
+    const Record& r = index.records[static_cast<size_t>(middle - 1)];
+    int order = plu.compare(0, 5, r, 0, 5);
+    if (order == 0) return &r;
+    if (order < 0) high = middle - 1; else low = middle + 1;
+  }
+  return nullptr;
+}
+
+}  // namespace suite

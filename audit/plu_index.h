@@ -1,0 +1,37 @@
+// The PLU-concept index 050PLC.VTA: one 14-byte record per live concept with
+// a PLU (PLU code, concept code, concept record number as a 2-byte integer),
+// sorted by PLU, searched by halving for each sale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audit/concepts.h"
+#include "common/session.h"
+
+namespace suite {
+
+constexpr size_t kIndexRecordLength = 14;
+extern const char* const kIndexFile;  // 050PLC.VTA
+
+struct PluIndex {
+  std::vector<Record> records;  // records 1 to the index count
+};
+
+// Walks concepts 1..concept count with the LCC file beside them, fills the
+// concept directory and the index. False when the operator cancelled.
+bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* concepts,
+                PluIndex* index);
+
+// Sorts the index by PLU (bytes 1-5, byte by byte) and writes it over
+// 050PLC.VTA in one piece. When the file cannot be written, the sort error
+// line is shown and the program ends.
+void SortIndex(Session& s, PluIndex* index);
+
+// Writes the index as it stands (after a cancelled build).
+int WriteIndexFile(Session& s, const PluIndex& index);
+
+// The record whose bytes 1-5 equal the PLU, or nullptr.
+const Record* LookUpPlu(const PluIndex& index, const std::string& plu);
+
+}  // namespace suite

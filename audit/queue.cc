@@ -1,0 +1,95 @@
+#include "audit/queue.h"
+
+#include "audit/work_box.h"
+#include "common/keys.h"
+#include "common/screen_frame.h"
+#include "common/text_value.h"
+
+namespace suite {
+
+const char* const kWorkingQueue = "VENTAS.QUE";
+const char* const kQueueCopyCommand = "COPY ORDER.QUE VENTAS.QUE";
+
+void CopyQueue(Session& s, const std::string& command_line) {
+  s.console.Locate(7, 2);
+  s.console.PrintLine("");
+  SaveScreen(s);
+  s.env.shell->Run(command_line);
+  RestoreScreen(s);
+}
+
+namespace {
+
+// Month, day, year as stored, reordered into year, month, day.
+std::string YearMonthDay(const std::string& mmddyy) {
+  return mmddyy.substr(4, 2) + mmddyy.substr(0, 2) + mmddyy.substr(2, 2);
+}
+
+// The first date record among first..500, or 0.
+int64_t FindDateRecord(RecordFile& queue, int64_t first) {
+  for (int64_t n = first; n <= 500; ++n)
+    if (queue.Read(n)[8] == '0') return n;
+  return 0;
+}
+
+bool DateIsValid(Session& s, const std::string& mmddyy) {
+  CheckDate(s, YearMonthDay(mmddyy));
+  return s.frame.check_result == 0;
+}
+
+}  // namespace
+
+bool CheckQueueDate(Session& s, RecordFile& queue) {
+  int64_t found = FindDateRecord(queue, 100);
+  if (found == 0) found = FindDateRecord(queue, 2);
+  if (found != 0 && DateIsValid(s, GetText(queue.Read(found), 10, 6))) return true;
+  if (DateIsValid(s, GetText(queue.Read(1), 41, 6))) return true;
+  s.console.Bell();
+  ShowStatusLine(s, " La fecha de archivo VENTAS.QUE es incorrecta...");
+  s.frame.last_key = WaitKey(s);
+  return false;
+}
+
+bool ReadSale(const Record& record, int64_t number, Sale* sale) {
+  if (record[29] == 'V' || record[29] == 'v') return false;
+  if (record[30] == '9') return false;
+  sale->record_number = number;
+  sale->quantity = TextValue(GetText(record, 29, 1));
+  std::string decimal = GetText(record, 61, 8);
+  double decimal_value = TextValue(decimal);
+  if (decimal_value != 0 && record[65] == '.') sale->quantity = decimal_value;
+  sale->plu = GetText(record, 31, 5);
+  sale->item_text = GetText(record, 37, 8);
+  sale->card = GetText(record, 91, 4);
+  sale->second_card = GetText(record, 95, 4);
+  sale->location = record[110];
+  sale->amount = TextValue(GetText(record, 70, 8));
+  return true;
+}
+
+void ShowScanTitles(Session& s) {
+  ShowStepTitle(s, "Acumulando ventas... ");
+  ShowStatusLine(s, " Acumulando ventas de PLUs por TARJETA, favor de esperar...");
+}
+
+QueueScan::QueueScan(Session& s, RecordFile& queue)
+    : s_(s), queue_(queue), records_(queue.RecordCount()) {}
+
+bool QueueScan::Next(Sale* sale) {
+  while (!ended_) {
+    int64_t n = next_++;
+    if (n > records_) break;
+    ShowWorkProgress(s_, static_cast<double>(n) * 100 / 10000);
+    Record record = queue_.Read(n);
+    char type = record[8];
+    if (type == '1') {
+      if (ReadSale(record, n, sale)) return true;
+    } else if (type != '0' && type != '2' && type != '3') {
+      break;
+    }
+  }
+  ended_ = true;
+  return false;
+}
+
+}  // namespace suite

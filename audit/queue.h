@@ -1,0 +1,62 @@
+// The transaction queue: the point of sale writes ORDER.QUE; the report
+// programs read a working copy, VENTAS.QUE, of 128-byte records. Record 1
+// is the header; every other record has its type in position 9: "0" date,
+// "1" sale, "2" and "3" others; anything else ends the data.
+#pragma once
+
+#include <string>
+
+#include "common/record_file.h"
+#include "common/session.h"
+
+namespace suite {
+
+constexpr size_t kQueueRecordLength = 128;
+extern const char* const kWorkingQueue;     // VENTAS.QUE
+extern const char* const kQueueCopyCommand; // COPY ORDER.QUE VENTAS.QUE
+
+// A sale as the scan hands it on.
+struct Sale {
+  int64_t record_number = 0;
+  std::string plu;          // positions 31-35
+  double quantity = 0;
+  std::string item_text;    // positions 37-44
+  std::string card;         // positions 91-94
+  std::string second_card;  // positions 95-98
+  char location = ' ';      // position 111
+  double amount = 0;        // positions 70-77
+};
+
+// Runs a copy command with the screen saved around it; the command's own
+// messages appear from row 8.
+void CopyQueue(Session& s, const std::string& command_line);
+
+// The business date: the first date record of 100..500, else of 2..500,
+// else record 1's positions 41-46. False, after the message and a key,
+// when no valid date is found.
+bool CheckQueueDate(Session& s, RecordFile& queue);
+
+// Reads a sale record; false when the record is excluded (mark "V" or "v"
+// in position 30, a PLU starting with "9").
+bool ReadSale(const Record& record, int64_t number, Sale* sale);
+
+// Walks the queue from record 2, showing its progress in the work box, and
+// hands back the sales one at a time.
+class QueueScan {
+ public:
+  QueueScan(Session& s, RecordFile& queue);
+  // The next sale, or false when the data has ended.
+  bool Next(Sale* sale);
+
+ private:
+  Session& s_;
+  RecordFile& queue_;
+  int64_t next_ = 2;
+  int64_t records_;
+  bool ended_ = false;
+};
+
+// Shows the scan's titles in the work box and on the status line.
+void ShowScanTitles(Session& s);
+
+}  // namespace suite

@@ -1,0 +1,115 @@
+#include "audit/queue.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fakes.h"
+#include "tests/support/installation.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+using testing::QueueBuilder;
+using testing::SaleSpec;
+
+bool DateIsFound(const QueueBuilder& q, FakeMachine& m) {
+  m.dir.Write("VENTAS.QUE", q.bytes());
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  return CheckQueueDate(m.session, queue);
+}
+
+TEST(QueueDate, SearchOrderAndFallback) {
+  {  // the only date record at 50 of a long queue: the second search finds it
+    FakeMachine m;
+    QueueBuilder q;
+    q.FillTo(49).DateRecord("122226").FillTo(700);
+    EXPECT_TRUE(DateIsFound(q, m));
+  }
+  {  // a bad date at 120 is found first and fails; record 1 decides
+    FakeMachine m;
+    QueueBuilder q;
+    q.HeaderDate("122226").FillTo(49).DateRecord("010126").FillTo(119).DateRecord("132226");
+    EXPECT_TRUE(DateIsFound(q, m));
+  }
+  {  // 30 February passes
+    FakeMachine m;
+    QueueBuilder q;
+    q.DateRecord("023026");
+    EXPECT_TRUE(DateIsFound(q, m));
+  }
+  {  // month 13 and no valid date in record 1: the message and one key
+    FakeMachine m;
+    m.keyboard.TypeText("x");
+    QueueBuilder q;
+    q.DateRecord("132226");
+    EXPECT_FALSE(DateIsFound(q, m));
+    EXPECT_EQ(m.session.console.Text(23, 1, 48), " La fecha de archivo VENTAS.QUE es incorrecta...");
+    EXPECT_EQ(m.keyboard.waits(), 1);
+  }
+  {  // an empty queue
+    FakeMachine m;
+    EXPECT_FALSE(DateIsFound(QueueBuilder().HeaderDate("      "), m));
+  }
+}
+
+std::vector<Sale> Scan(FakeMachine& m, const QueueBuilder& q) {
+  m.dir.Write("VENTAS.QUE", q.bytes());
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  QueueScan scan(m.session, queue);
+  std::vector<Sale> sales;
+  Sale sale;
+  while (scan.Next(&sale)) sales.push_back(sale);
+  return sales;
+}
+
+TEST(QueueScan, QuantitiesExclusionsAndTheEndMark) {
+  FakeMachine m;
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({"11111", '3', "AAAA", "00002.50"})   // 2.5
+      .Sale({"11112", '3', "AAAA", "00000.00"})   // 3
+      .Sale({"11113", '3', "AAAA", "0002.500"})   // no point at 66: 3
+      .Sale({"11114", '1', "AAAA", "        ", 'V'})
+      .Sale({"11115", '1', "AAAA", "        ", 'v'})
+      .Sale({"91116", '1'})
+      .Record('2')
+      .Record('3')
+      .Sale({"11117", '2', "BBBB"})
+      .Record('5')
+      .Sale({"11118", '1'});  // after the end mark: never read
+  std::vector<Sale> sales = Scan(m, q);
+  ASSERT_EQ(sales.size(), 4u);
+  EXPECT_EQ(sales[0].quantity, 2.5);
+  EXPECT_EQ(sales[1].quantity, 3);
+  EXPECT_EQ(sales[2].quantity, 3);
+  EXPECT_EQ(sales[3].plu, "11117");
+  EXPECT_EQ(sales[3].card, "BBBB");
+  EXPECT_EQ(sales[3].record_number, 11);
+  EXPECT_EQ(sales[0].record_number, 3);
+  EXPECT_EQ(m.session.console.Text(13, 37, 42), "  0.12");  // the end mark, record 12 of 10000
+}
+
+TEST(QueueScan, ABlankTypeEndsTheScanAndTheFileEndDoesToo) {
+  FakeMachine m;
+  QueueBuilder q;
+  q.Sale({"11111"}).Record(' ').Sale({"11112"});
+  EXPECT_EQ(Scan(m, q).size(), 1u);
+  FakeMachine m2;
+  QueueBuilder q2;
+  q2.Sale({"11111"}).Sale({"11112"});
+  EXPECT_EQ(Scan(m2, q2).size(), 2u);
+}
+
+TEST(CopyQueue, RunsTheCopyWithTheScreenSavedAround) {
+  FakeMachine m;
+  m.session.console.Locate(5, 5);
+  m.session.console.Print("keep");
+  CopyQueue(m.session, "COPY ORDER.QUE VENTAS.QUE");
+  ASSERT_EQ(m.shell.lines.size(), 1u);
+  EXPECT_EQ(m.shell.lines[0], "COPY ORDER.QUE VENTAS.QUE");
+  EXPECT_EQ(m.session.console.Text(5, 5, 8), "keep");
+  EXPECT_EQ(m.session.console.row(), 8);  // the command's messages start on row 8
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,114 @@
+#include "audit/sales.h"
+
+#include "audit/work_box.h"
+#include "common/number_format.h"
+#include "common/printer.h"
+#include "common/record_fields.h"
+
+namespace suite {
+
+const char* const kSalesFile = "VTAPLU.VTA";
+const char* const kCardTableFile = "TARJET.VTA";
+
+Record CardTableRecord(const CardTable& table) {
+  Record r;
+  for (const std::string& code : table.codes) r += code;
+  return r;
+}
+
+CardTable ParseCardTable(const Record& record) {
+  CardTable t;
+  Record r = record;
+  r.resize(kCardTableLength, ' ');
+  for (size_t k = 0; k < 9; ++k) t.codes[k] = r.substr(4 * k, 4);
+  return t;
+}
+
+int CardSlot(CardTable& table, const std::string& code, bool* taken) {
+  *taken = false;
+  // A sale without a card must not hold an entry: the next new card would
+  // take the same entry and the two cards' sales would print as one.
+  if (code == "    ") return kOtherSlot;
+  for (size_t k = 0; k < 9; ++k) {
+    if (table.codes[k] == "    ") {
+      table.codes[k] = code;
+      *taken = true;
+      return static_cast<int>(k) + 1;
+    }
+    if (table.codes[k] == code) return static_cast<int>(k) + 1;
+  }
+  return kOtherSlot;
+}
+
+std::array<double, 10> SalesSums(const Record& record) {
+  std::array<double, 10> sums{};
+  for (size_t k = 0; k < 10; ++k) sums[k] = GetDouble(record, 8 * k + 1);
+  return sums;
+}
+
+Record SalesRecord(const std::array<double, 10>& sums) {
+  Record r(kSalesRecordLength, '\0');
+  for (size_t k = 0; k < 10; ++k) PutDouble(r, 8 * k + 1, sums[k]);
+  return r;
+}
+
+void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts) {
+  ShowWorkSystem(s, "TARVO-VENTAS ");
+  ShowStepTitle(s, "Inicializando...     ");
+  ShowWorkFile(s, "VTAPLU.VTA   ");
+  ShowStatusLine(s, " Inicializando ventas de PLUs por tarjeta, favor de esperar...");
+  files.cards.Write(1, std::string(kCardTableLength, ' '));
+  if (concepts.concept_count <= 0) return;
+  const Record zeros(kSalesRecordLength, '\0');
+  // Records past the end of the concept file mirror no concept: no walk
+  // ever reads them, so they are not written.
+  for (int64_t n = 1; n <= concepts.walked; ++n) {
+    ShowWorkProgress(s, static_cast<double>(n) * 100 / static_cast<double>(concepts.concept_count));
+    files.sums.Write(n, zeros);
+  }
+}
+
+namespace {
+
+void PrintDiagnosticStart(Session& s, const Sale& sale) {
+  PrintMode(s, 4);
+  PrintText(s, FormatPicture(">>> REGISTRO: #####", static_cast<double>(sale.record_number)));
+  PrintText(s, "  PLU " + sale.plu + "  " + sale.item_text);
+}
+
+}  // namespace
+
+bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
+               const ConceptDirectory& concepts, const Sale& sale) {
+  bool taken = false;
+  int slot = CardSlot(table, sale.card, &taken);
+  if (taken) files.cards.Write(1, CardTableRecord(table));
+  const Record* match = LookUpPlu(index, sale.plu);
+  if (match == nullptr) {
+    PrintDiagnosticStart(s, sale);
+    PrintText(s, FormatPicture("#####", sale.quantity) + "  * PLU NO TIENE RECETA");
+    PrintLineEnd(s);
+    return true;
+  }
+  int64_t n = GetInt16(*match, 13);
+  if (n == 0) {
+    PrintDiagnosticStart(s, sale);
+    PrintText(s, FormatPicture("#####  PTR #####", {sale.quantity, 0.0}) + "  * PTR PLU INCORRECTO");
+    PrintLineEnd(s);
+    return true;
+  }
+  const ConceptEntry& concept = concepts.at(n);
+  if (!concept.live) {
+    PrintDiagnosticStart(s, sale);
+    PrintText(s, FormatPicture("#####", sale.quantity) + "  CONCEPTO " + concept.code +
+                     "  * CONCEPTO NO EXISTE");
+    PrintLineEnd(s);
+    return true;
+  }
+  std::array<double, 10> sums = SalesSums(files.sums.Read(n));
+  sums[static_cast<size_t>(slot - 1)] += sale.quantity;
+  files.sums.Write(n, SalesRecord(sums));
+  return false;
+}
+
+}  // namespace suite

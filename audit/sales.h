@@ -1,0 +1,52 @@
+// Sales per concept and card. The first nine card codes met take the card
+// slots 1 to 9 in order; every further code is counted in slot 10, "OTROS".
+// Sums go to VTAPLU.VTA (ten doubles per concept record), the card table to
+// TARJET.VTA. Sales that cannot be tied to a live concept are listed on the
+// printer as diagnostic lines.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "audit/concepts.h"
+#include "audit/plu_index.h"
+#include "audit/queue.h"
+#include "common/record_file.h"
+
+namespace suite {
+
+constexpr size_t kSalesRecordLength = 80;
+constexpr size_t kCardTableLength = 36;
+constexpr int kOtherSlot = 10;
+extern const char* const kSalesFile;      // VTAPLU.VTA
+extern const char* const kCardTableFile;  // TARJET.VTA
+
+// Nine codes of four characters; four blanks mark a free entry.
+struct CardTable {
+  std::array<std::string, 9> codes;
+  CardTable() { codes.fill("    "); }
+};
+Record CardTableRecord(const CardTable& table);
+CardTable ParseCardTable(const Record& record);
+
+// The slot of a code, giving it a free entry when it is new (*taken is then
+// true). A code of four blanks takes no entry: it is counted in slot 10.
+int CardSlot(CardTable& table, const std::string& code, bool* taken);
+
+// The ten sums of a VTAPLU.VTA record; slot s at bytes 8s-7 to 8s.
+std::array<double, 10> SalesSums(const Record& record);
+Record SalesRecord(const std::array<double, 10>& sums);
+
+struct SalesFiles {
+  RecordFile& sums;   // VTAPLU.VTA
+  RecordFile& cards;  // TARJET.VTA
+};
+
+// Frees the card table and zeroes the sums of concepts 1..walked.
+void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts);
+
+// Counts one sale; returns true when it printed a diagnostic line.
+bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
+               const ConceptDirectory& concepts, const Sale& sale);
+
+}  // namespace suite

@@ -1,0 +1,125 @@
+#include "audit/sales_report.h"
+
+#include "common/cp437.h"
+#include "common/number_format.h"
+#include "common/printer.h"
+#include "common/printing_support.h"
+#include "common/report_page.h"
+#include "common/screen_frame.h"
+
+namespace suite {
+namespace {
+
+struct SalesReportState {
+  ReportPaging paging;
+  bool printed = false;
+  int listed = 0;
+  std::array<double, 10> slot_totals{};
+  double grand_total = 0;
+  CardTable cards;
+};
+
+void PrintPageHeader(Session& s, const SalesReportState& r, const std::string& company) {
+  PrintHeadingTop(s, r.paging, "VENTA DE PLUS POR TARJETA", 14, company);
+  PrintHeadingTime(s);
+  PrintText(s, Cp437("╒═══════╤═════╤════════════════════╤════════╤════════╤════════╤════════╤════════╤"
+                     "════════╤════════╤════════╤════════╤════════╤═════════╕"));
+  PrintLineEnd(s);
+  PrintText(s, Cp437("│CONCEPT│ PLU │    DESCRIPCION     │"));
+  for (int k = 1; k <= 9; ++k) {
+    PrintTab(s, 9 * k + 30);
+    PrintText(s, r.cards.codes[static_cast<size_t>(k - 1)]);
+    PrintTab(s, 9 * k + 36);
+    PrintText(s, Cp437("│"));
+  }
+  PrintTab(s, 119);
+  PrintText(s, Cp437("OTROS  │  TOTAL  │"));
+  PrintLineEnd(s);
+  PrintText(s, Cp437("└───────┴─────┴────────────────────┴────────┴────────┴────────┴────────┴────────┴"
+                     "────────┴────────┴────────┴────────┴────────┴─────────┘"));
+  PrintLineEnd(s);
+}
+
+void PrintDetailLine(Session& s, SalesReportState& r, const ConceptEntry& concept,
+                     const std::array<double, 10>& sums) {
+  PrintMode(s, 4);
+  PrintTab(s, 3);
+  PrintText(s, concept.code);
+  PrintTab(s, 11);
+  PrintText(s, concept.plu);
+  PrintTab(s, 17);
+  PrintText(s, concept.description);
+  double row_total = 0;
+  for (int k = 1; k <= 10; ++k) {
+    double v = sums[static_cast<size_t>(k - 1)];
+    if (v <= 0) continue;
+    PrintTab(s, 9 * k + 30);
+    PrintText(s, FormatPicture("#####", v));
+    row_total += v;
+    r.slot_totals[static_cast<size_t>(k - 1)] += v;
+  }
+  if (row_total > 0) {
+    PrintTab(s, 129);
+    PrintText(s, FormatPicture("######", row_total));
+  }
+  PrintLineEnd(s);
+  r.grand_total += row_total;
+  ++r.listed;
+}
+
+void PrintTotals(Session& s, const SalesReportState& r) {
+  PrintMode(s, 20);
+  PrintLineEnd(s);
+  PrintText(s, FormatPicture(" TOTAL: #### CONCEPTOS ", r.listed));
+  for (int k = 1; k <= 10; ++k) {
+    double total = r.slot_totals[static_cast<size_t>(k - 1)];
+    if (total <= 0) continue;
+    PrintTab(s, 9 * k + 28);
+    PrintText(s, FormatPicture("######", total));
+  }
+  if (r.grand_total > 0) {
+    PrintTab(s, 127);
+    PrintText(s, FormatPicture("#######", r.grand_total));
+  }
+  PrintMode(s, 4);
+  PrintLineEnd(s);
+}
+
+bool AnyPositive(const std::array<double, 10>& sums) {
+  for (double v : sums)
+    if (v > 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
+                      SalesFiles files) {
+  ShowStatus(s, Cp437(kPrintingStatus));
+  DrawProgressBox(s);
+  SalesReportState r;
+  r.cards = ParseCardTable(files.cards.Read(1));
+  SetProgressPosition(s);
+  for (int64_t n = 1; n <= concepts.walked; ++n) {
+    CheckPrintStop(s);
+    if (s.frame.stop_result == 1) break;
+    SetProgressPosition(s);
+    ShowProgressPercent(s, static_cast<double>(n), static_cast<double>(concepts.concept_count));
+    const ConceptEntry& concept = concepts.at(n);
+    if (!concept.live) continue;
+    std::array<double, 10> sums = SalesSums(files.sums.Read(n));
+    if (!AnyPositive(sums)) continue;
+    if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, company);
+    r.printed = true;
+    PrintDetailLine(s, r, concept, sums);
+  }
+  if (r.printed) {
+    PrintTotals(s, r);
+    FillLastPage(s, r.paging);
+  }
+  FlushPrinter(s);
+  ShowStatusAndPause(s, Cp437(kPrintedStatus));
+  ClearProgressBox(s);
+}
+
+}  // namespace suite

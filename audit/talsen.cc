@@ -1,0 +1,145 @@
+#include "audit/talsen.h"
+
+#include <memory>
+
+#include "audit/concepts.h"
+#include "audit/inventory.h"
+#include "audit/plu_index.h"
+#include "audit/queue.h"
+#include "audit/sales.h"
+#include "audit/sales_report.h"
+#include "audit/work_box.h"
+#include "common/printer.h"
+#include "common/printing_support.h"
+#include "common/screen_frame.h"
+#include "params/parameters.h"
+
+namespace suite {
+namespace {
+
+// Error locations reported on the fatal line: the step of the run.
+enum Step {
+  kStepParameters = 3,
+  kStepInventory = 5,
+  kStepWorkFiles = 10,
+  kStepAccumulate = 12,
+};
+
+constexpr size_t kConsumptionRecordLength = 80;
+
+// The run state of one TALSEN run.
+struct TalsenRun {
+  AuditParameters parameters;
+  std::string company;
+  std::unique_ptr<Inventory> inventory;
+  std::unique_ptr<RecordFile> lcc, sums, consumption, cards;
+  ConceptDirectory concepts;
+  PluIndex index;
+  bool diagnostics = false;
+  SalesFiles sales_files() { return SalesFiles{*sums, *cards}; }
+};
+
+void ReadParameters(Session& s, TalsenRun& run) {
+  SetPrinterWidth(s, kReportPrinterWidth);
+  run.parameters = ReadAuditParameters(s, kStepParameters);
+  StartUpDate(s);
+}
+
+void OpenInventory(Session& s, TalsenRun& run) {
+  InventoryNames names = ReadInventoryNames(s, kStepInventory);
+  run.inventory = std::make_unique<Inventory>(s, names, kStepInventory);
+  run.company = CompanyName(run.inventory->control.Read(1));
+}
+
+void DrawRunScreen(Session& s, TalsenRun& run) {
+  RunStartProgram(s);
+  s.frame.program_title = "TalSen";
+  s.frame.subtitle = run.company;
+  DrawHeader(s);
+  s.console.SetColour(7, 0);
+  DrawWorkBox(s);
+}
+
+void OpenWorkFiles(Session& s, TalsenRun& run) {
+  Inventory& inv = *run.inventory;
+  run.lcc = std::make_unique<RecordFile>(s, FileNameOf(LccName(inv.names.concepts)), kLccLength,
+                                         OpenMode::kReadOnly, kStepWorkFiles);
+  run.sums = std::make_unique<RecordFile>(s, kSalesFile, kSalesRecordLength, OpenMode::kReadWrite,
+                                          kStepWorkFiles, Caching::kInMemory);
+  run.consumption = std::make_unique<RecordFile>(s, "VTAINS.VTA", kConsumptionRecordLength,
+                                                 OpenMode::kReadWrite, kStepWorkFiles,
+                                                 Caching::kInMemory);
+  run.cards = std::make_unique<RecordFile>(s, kCardTableFile, kCardTableLength, OpenMode::kReadWrite,
+                                           kStepWorkFiles, Caching::kInMemory);
+  inv.dimensions = ParseDimensionTable(inv.control.Read(1));
+  run.concepts.concept_count = inv.dimensions.ConceptCount();
+  run.concepts.walked = WalkedConceptCount(inv, run.concepts.concept_count);
+}
+
+void ScanSales(Session& s, TalsenRun& run) {
+  RecordFile queue(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly, kStepAccumulate,
+                   Caching::kReadAhead);
+  if (!CheckQueueDate(s, queue)) return;
+  ShowScanTitles(s);
+  QueueScan scan(s, queue);
+  CardTable table;
+  Sale sale;
+  while (scan.Next(&sale)) {
+    if (CountSale(s, run.sales_files(), table, run.index, run.concepts, sale)) run.diagnostics = true;
+  }
+}
+
+// Initialise, build and sort the index, take the queue, count the sales.
+// The step ends early when there are no concepts, when the operator cancels
+// the index build, and when the queue's date is wrong.
+void Accumulate(Session& s, TalsenRun& run) {
+  InitialiseSales(s, run.sales_files(), run.concepts);
+  if (run.concepts.concept_count <= 0) return;
+  if (!BuildIndex(s, *run.inventory, *run.lcc, &run.concepts, &run.index)) {
+    WriteIndexFile(s, run.index);
+    return;
+  }
+  SortIndex(s, &run.index);
+  if (run.parameters.copy_queue) CopyQueue(s, kQueueCopyCommand);
+  ScanSales(s, run);
+}
+
+void SeparateReportsFromDiagnostics(Session& s, const TalsenRun& run) {
+  if (!run.diagnostics) return;
+  PrintFormFeed(s);
+  PrintLineEnd(s);
+}
+
+void PrintSales(Session& s, TalsenRun& run) {
+  if (!run.parameters.print_sales) return;
+  ShowStepTitle(s, "Imprimiendo ventas...");
+  PrintSalesReport(s, run.company, run.concepts, run.sales_files());
+}
+
+void EndRun(Session& s) {
+  FlushPrinter(s);
+  WaitAtEndBox(s);
+  ShowRunEnded(s);
+}
+
+}  // namespace
+
+void RunTalsen(Session& s) {
+  TalsenRun run;
+  s.frame.stop_result = 0;
+  ReadParameters(s, run);          // steps 1 to 4
+  OpenInventory(s, run);           // steps 5 and 6
+  DrawRunScreen(s, run);           // steps 7 to 9
+  OpenWorkFiles(s, run);           // steps 10 and 11
+  Accumulate(s, run);              // step 12
+  if (s.frame.stop_result == 1) {  // step 13: cancelled while building the index
+    FlushPrinter(s);
+    return;
+  }
+  SeparateReportsFromDiagnostics(s, run);  // step 14
+  PrintSales(s, run);                      // step 15
+  // Step 16, the consumption through the recipes and its report, follows here.
+  EndRun(s);                               // steps 17 and 18
+}
+
+}  // namespace suite

@@ -1,0 +1,27 @@
+// The work box at rows 8 to 14, column 27, that the report programs write
+// their progress into, and its closing form with "FIN DE PROCESO".
+#pragma once
+
+#include <string>
+
+#include "common/session.h"
+
+namespace suite {
+
+void DrawWorkBox(Session& s);
+void DrawEndBox(Session& s);
+// Row 9, column 29, colour (4, 7).
+void ShowStepTitle(Session& s, const std::string& title);
+// Row 11 (system) and row 12 (file), column 37, colour (1, 7).
+void ShowWorkSystem(Session& s, const std::string& text);
+void ShowWorkFile(Session& s, const std::string& text);
+// The percentage done with the picture "###.##" at row 13, column 37.
+void ShowWorkProgress(Session& s, double percent);
+// Clears row 23 in colour (16, 15) and writes text at column 1.
+void ShowStatusLine(Session& s, const std::string& text, int column = 1);
+// The end of a report program's run: the end box, six beeps,
+// "ENTER para continuar " and one key; then the closing text.
+void WaitAtEndBox(Session& s);
+void ShowRunEnded(Session& s);
+
+}  // namespace suite

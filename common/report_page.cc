@@ -1,0 +1,69 @@
+#include "common/report_page.h"
+
+#include "common/cp437.h"
+#include "common/number_format.h"
+#include "common/printer.h"
+#include "common/screen_frame.h"
+
+namespace suite {
+
+bool StartDetailLine(Session& s, ReportPaging& p) {
+  if (!p.first_page_printed) {
+    p.first_page_printed = true;
+    ++p.page;
+    p.line_count = 1;
+    return true;
+  }
+  if (p.line_count < 51) {
+    ++p.line_count;
+    return false;
+  }
+  PrintFormFeed(s);
+  PrintLineEnd(s);
+  ++p.page;
+  p.line_count = 1;
+  return true;
+}
+
+void FillLastPage(Session& s, ReportPaging& p) {
+  p.line_count += 2;
+  int blanks = (p.page == 1 ? 57 : 56) - p.line_count;
+  for (int i = 0; i < blanks; ++i) PrintLineEnd(s);
+}
+
+void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title, int title_tab,
+                     const std::string& company) {
+  const FrameState& f = s.frame;
+  PrintMode(s, 8);
+  PrintText(s, " ");
+  PrintLineEnd(s);
+  PrintText(s, std::string(79, '\xCD'));  // "═"
+  PrintMode(s, 0);
+  PrintText(s, " ");
+  PrintLineEnd(s);
+  PrintTab(s, 2);
+  PrintText(s, "FECHA: " + f.header_day + "-" + f.header_month + "-" + f.header_year);
+  PrintTab(s, 71);
+  PrintText(s, FormatPicture("HOJA: ###", p.page));
+  PrintLineEnd(s);
+  PrintMode(s, 41);
+  PrintTab(s, title_tab);
+  PrintText(s, title);
+  PrintLineEnd(s);
+  PrintMode(s, 0);
+  PrintTab(s, CentreColumn(company, 79));
+  PrintText(s, company);
+  PrintLineEnd(s);
+  PrintTab(s, 2);
+  PrintText(s, "SISTEMA TARVO");
+}
+
+void PrintHeadingTime(Session& s) {
+  PrintTab(s, 63);
+  PrintText(s, "HORA: " + s.env.clock->Time());
+  PrintMode(s, 4);
+  PrintText(s, " ");
+  PrintLineEnd(s);
+}
+
+}  // namespace suite

@@ -1,0 +1,32 @@
+// What the 136-column reports share: page control (51 detail lines a page,
+// a form feed and a new header after that, the last page filled to 66
+// lines) and the first six header lines.
+#pragma once
+
+#include <string>
+
+#include "common/session.h"
+
+namespace suite {
+
+struct ReportPaging {
+  int page = 0;
+  int line_count = 51;
+  bool first_page_printed = false;
+};
+
+// Run before every detail line. True when a new page began and the caller
+// must print its page header now.
+bool StartDetailLine(Session& s, ReportPaging& p);
+
+// Adds the two totals lines to the count and brings the last page to 66
+// lines with blank lines.
+void FillLastPage(Session& s, ReportPaging& p);
+
+// Lines 1 to 5 of a page header and the start of line 6 ("SISTEMA TARVO"):
+// the caller adds its own items, then PrintHeadingTime ends line 6.
+void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title, int title_tab,
+                     const std::string& company);
+void PrintHeadingTime(Session& s);
+
+}  // namespace suite
