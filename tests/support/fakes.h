@@ -95,11 +95,13 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
+  void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
   int Remove(const std::string& name) override { return base_.Remove(name); }
   bool Exists(const std::string& name) override { return base_.Exists(name); }
   int ReplaceWhole(const std::string& name, const std::string& bytes) override {
-    return base_.ReplaceWhole(name, bytes);
+    auto it = replace_failures_.find(name);
+    return it != replace_failures_.end() ? it->second : base_.ReplaceWhole(name, bytes);
   }
   int opens(const std::string& name) const;
 
@@ -107,6 +109,7 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& base_;
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
+  std::map<std::string, int> replace_failures_;
 };
 
 // A fresh folder, removed with everything in it at the end of the test.

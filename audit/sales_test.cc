@@ -1,0 +1,93 @@
+#include "audit/sales.h"
+
+#include <gtest/gtest.h>
+
+#include "common/printer.h"
+#include "common/record_fields.h"
+#include "tests/support/fakes.h"
+#include "tests/support/paper.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+
+TEST(CardSlot, NineCardsThenOtros) {
+  CardTable t;
+  bool taken = false;
+  const char* cards[] = {"C001", "C002", "C003", "C004", "C005", "C006",
+                         "C007", "C008", "C009", "C010", "C011"};
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(CardSlot(t, cards[i], &taken), i < 9 ? i + 1 : 10) << cards[i];
+    EXPECT_EQ(taken, i < 9);
+  }
+  EXPECT_EQ(CardSlot(t, "C003", &taken), 3);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(CardTableRecord(t), "C001C002C003C004C005C006C007C008C009");
+}
+
+TEST(CardSlot, ASaleWithoutACardTakesNoEntry) {
+  CardTable t;
+  bool taken = true;
+  EXPECT_EQ(CardSlot(t, "    ", &taken), 10);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(CardSlot(t, "VISA", &taken), 1);  // the next card gets the first entry alone
+  EXPECT_EQ(CardSlot(t, "    ", &taken), 10);
+}
+
+struct CountFixture : ::testing::Test {
+  FakeMachine m;
+  RecordFile sums{m.session, "VTAPLU.VTA", 80, OpenMode::kReadWrite, 0, Caching::kInMemory};
+  RecordFile cards{m.session, "TARJET.VTA", 36, OpenMode::kReadWrite, 0, Caching::kInMemory};
+  CardTable table;
+  PluIndex index;
+  ConceptDirectory concepts;
+
+  void SetUp() override {
+    concepts.concept_count = concepts.walked = 2;
+    concepts.entries = {ConceptEntry{true, "6010001", "TACO", "11111"},
+                        ConceptEntry{false, "6010002", "GONE", "22222"}};
+    for (auto [plu, n] : {std::pair{"11111", 1}, std::pair{"22222", 2}, std::pair{"33333", 0}}) {
+      Record r(14, ' ');
+      PutText(r, 1, 5, plu);
+      PutInt16(r, 13, static_cast<int16_t>(n));
+      index.records.push_back(r);
+    }
+    InitialiseSales(m.session, SalesFiles{sums, cards}, concepts);
+    SetPrinterWidth(m.session, 150);  // as the report programs set it
+  }
+  bool Count(const std::string& plu, double q, const std::string& card, int64_t record = 7) {
+    Sale s;
+    s.plu = plu;
+    s.quantity = q;
+    s.card = card;
+    s.item_text = "ITEMTEXT";
+    s.record_number = record;
+    return CountSale(m.session, SalesFiles{sums, cards}, table, index, concepts, s);
+  }
+};
+
+TEST_F(CountFixture, SumsPerSlotAndTheThreeDiagnosticLines) {
+  EXPECT_FALSE(Count("11111", 1, "VISA"));
+  EXPECT_FALSE(Count("11111", 2.5, "VISA"));
+  EXPECT_FALSE(Count("11111", 4, "    "));
+  EXPECT_TRUE(Count("44444", 2.5, "AMEX", 12));   // no recipe; AMEX still takes slot 2
+  EXPECT_TRUE(Count("33333", 1, "VISA", 13));     // the index points to record 0
+  EXPECT_TRUE(Count("22222", 3, "VISA", 14));     // the concept is not in use
+  std::array<double, 10> s = SalesSums(sums.Read(1));
+  EXPECT_EQ(s[0], 3.5);
+  EXPECT_EQ(s[9], 4);
+  EXPECT_EQ(SalesSums(sums.Read(2))[0], 0);
+  EXPECT_EQ(cards.Read(1), "VISAAMEX" + std::string(28, ' '));
+  FlushPrinter(m.session);
+  auto pages = testing::ReadPaper(m.printer.paper());
+  ASSERT_EQ(pages[0].size(), 3u) << ::testing::PrintToString(pages[0]);
+  EXPECT_EQ(pages[0][0], ">>> REGISTRO:    12  PLU 44444  ITEMTEXT    3  * PLU NO TIENE RECETA");
+  EXPECT_EQ(pages[0][1], ">>> REGISTRO:    13  PLU 33333  ITEMTEXT    1  PTR     0  * PTR PLU INCORRECTO");
+  EXPECT_EQ(pages[0][2],
+            ">>> REGISTRO:    14  PLU 22222  ITEMTEXT    3  CONCEPTO 6010002  * CONCEPTO NO EXISTE");
+  EXPECT_EQ(testing::PrintModes(m.printer.paper()), (std::vector<int>{4, 4, 4}));
+}
+
+}  // namespace
+}  // namespace suite
