@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "common/cp437.h"
 #include "common/error_codes.h"
 #include "common/record_fields.h"
@@ -124,6 +126,161 @@ TEST_F(TalsenTest, ReportOfSalesPerCard) {
   EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
   EXPECT_EQ(Cp437ToUtf8(m.session.console.Text(23, 1, 31)), " El proceso terminó, Gracias...");
   EXPECT_EQ(m.keyboard.waits(), 1);
+}
+
+QueueBuilder OneSaleEach(int concepts) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (int i = 1; i <= concepts; ++i) q.Sale({PluOf(i), '1', "VISA"});
+  return q;
+}
+
+TEST_F(TalsenTest, PagesOf51LinesEachFilledTo66) {
+  for (int listed : {51, 52, 103}) {
+    m.printer = testing::RecordingPrinter();
+    m.keyboard = testing::ScriptedKeyboard();
+    Install(Concepts(listed), OneSaleEach(listed));
+    ASSERT_EQ(Run(), 0);
+    auto pages = Paper();
+    size_t expected_pages = listed <= 51 ? 1 : listed <= 102 ? 2 : 3;
+    ASSERT_EQ(pages.size(), expected_pages) << listed;
+    // A full page is 9 header and 51 detail lines, then the form feed (after
+    // page 1, the line end of the feed starts the next page); the last page
+    // is filled to 66 lines.
+    for (size_t i = 0; i + 1 < pages.size(); ++i)
+      EXPECT_EQ(pages[i].size(), i == 0 ? 60u : 61u) << listed << " page " << i;
+    EXPECT_EQ(pages.back().size(), 66u) << listed;
+    if (pages.size() > 1) {
+      EXPECT_EQ(pages[1][0], "");  // the line end after the form feed
+      EXPECT_EQ(Cols(pages[1][3], 71, 79), "HOJA:   2");
+      EXPECT_EQ(Cols(pages[1][10], 2, 8), ConceptCode(52));
+    }
+    EXPECT_EQ(Cols(pages[0][9 + 50], 2, 8), ConceptCode(51));  // the 51st line ends page 1
+  }
+}
+
+TEST_F(TalsenTest, CancelAtTheFirstConceptPrintsNothing) {
+  m.keyboard.Type({"P", "C"});
+  Install(Concepts(3), OneSaleEach(3).Sale({"55555", '1', "VISA"}));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(m.printer.paper(), "");          // no diagnostic, no form feed, no report
+  EXPECT_EQ(m.shell.lines.size(), 1u);       // the queue was not copied
+  EXPECT_EQ(m.dir.Read("050PLC.VTA"), "");   // nothing was built
+  EXPECT_NE(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
+}
+
+TEST_F(TalsenTest, NoConceptsNothingPrinted) {
+  InventoryBuilder b = Concepts(0);
+  b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 0, 20, 1, 50});  // D9 = 0
+  Install(b, OneSaleEach(2));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(m.printer.paper(), "");
+  EXPECT_EQ(m.dir.Read("TARJET.VTA"), std::string(36, ' '));
+  EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
+}
+
+TEST_F(TalsenTest, AnInvalidSystemDateShowsTheFirstOfJanuary1993) {
+  m.clock.set_date("13-45-2026");
+  Install(Concepts(1), OneSaleEach(1));
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(m.session.console.Text(2, 3, 13), "01-Ene-1993");
+  EXPECT_EQ(Cols(Paper()[0][2], 2, 19), "FECHA: 01-Ene-1993");
+}
+
+TEST_F(TalsenTest, AWrongQueueDateCountsNothingButTheRunGoesOn) {
+  m.keyboard.TypeText("xy");
+  QueueBuilder q;
+  q.DateRecord("133126").Sale({PluOf(1), '1', "VISA"}).Sale({"55555", '1', "VISA"});
+  Install(Concepts(1), q);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(m.keyboard.waits(), 2);   // the date message, then the end box
+  EXPECT_EQ(m.printer.paper(), "");   // empty sales: no report, no diagnostics
+  EXPECT_EQ(GetDouble(m.dir.Read("VTAPLU.VTA"), 1), 0);
+}
+
+TEST_F(TalsenTest, DiagnosticsComeBeforeAFormFeedAndTheReport) {
+  QueueBuilder q = OneSaleEach(1);
+  q.Sale({"55555", '2', "VISA"}).Sale({"00001", '1', "AMEX"});
+  Install(Concepts(1), q);
+  ASSERT_EQ(Run(), 0);
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_EQ(Cols(pages[0][0], 1, 40), ">>> REGISTRO:     4  PLU 55555  ITEM    ");
+  EXPECT_EQ(pages[1][0], "");  // the line end after the form feed
+  EXPECT_EQ(Cols(pages[1][8], 48, 51), "AMEX");  // the card without a recipe kept its slot
+}
+
+TEST_F(TalsenTest, PluMatchingIsOfAllFiveCharactersAndASharedPluCountsForOneConcept) {
+  InventoryBuilder b;
+  b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 1, 10, 1, 50});
+  b.Concept({"6010001", "CON CERO", "00123"});
+  b.Concept({"6010002", "UNO", "22222"});
+  b.Concept({"6010003", "DOS", "22222"});
+  b.Concept({"6010004", "BORRADO", "33333", false});
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"123  ", '1', "VISA"}).Sale({"22222", '2', "VISA"})
+      .Sale({"22222", '3', "VISA"}).Sale({"33333", '1', "VISA"});
+  Install(b, q);
+  ASSERT_EQ(Run(), 0);
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_NE(pages[0][0].find("PLU 123    ITEM        1  * PLU NO TIENE RECETA"), std::string::npos);
+  EXPECT_NE(pages[0][1].find("PLU 33333"), std::string::npos);  // a concept not in use is not indexed
+  std::string sums = m.dir.Read("VTAPLU.VTA");
+  EXPECT_EQ(GetDouble(sums.substr(80), 1) + GetDouble(sums.substr(160), 1), 5);
+  EXPECT_TRUE(GetDouble(sums.substr(80), 1) == 0 || GetDouble(sums.substr(160), 1) == 0);
+  // The index holds the three live concepts with a PLU, sorted by PLU.
+  std::string index = m.dir.Read("050PLC.VTA");
+  ASSERT_EQ(index.size(), 3u * 14);
+  EXPECT_EQ(index.substr(0, 12), "001236010001");
+  EXPECT_EQ(GetInt16(index, 13), 1);
+  EXPECT_EQ(index.substr(14, 5), "22222");
+}
+
+TEST_F(TalsenTest, ACorruptedDimensionTableEndsInBoundedTimeAndSpace) {
+  InventoryBuilder b = Concepts(2);
+  b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 32767, 32767, 1, 50});
+  m.dir.Write("VTAPLU.VTA", std::string(80 * 5, 'x'));  // an earlier run's records stay
+  Install(b, OneSaleEach(2));
+  ASSERT_EQ(Run(), 0);
+  std::string sums = m.dir.Read("VTAPLU.VTA");
+  EXPECT_EQ(sums.size(), 80u * 5);
+  EXPECT_EQ(GetDouble(sums, 1), 1);
+  EXPECT_EQ(sums.substr(160), std::string(80 * 3, 'x'));
+  EXPECT_EQ(Paper().size(), 1u);
+}
+
+TEST_F(TalsenTest, ASortThatCannotWriteTheIndexEndsTheProgram) {
+  m.keyboard.TypeText("x");
+  m.files.FailReplace("050PLC.VTA", kDiskFull);
+  Install(Concepts(2), OneSaleEach(2));
+  EXPECT_NE(Run(), 0);
+  EXPECT_EQ(m.printer.paper(), "");
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += m.session.console.Text(row);
+  EXPECT_NE(screen.find("*** ERROR AL ORDENAR ARCHIVO INDICE PLU/CONCEPTO...VERFIFIQUE QUE HAYA "
+                        "ESPACIO SUFICIENTE 61 "),
+            std::string::npos);
+}
+
+TEST_F(TalsenTest, AYearOfQueueRunsInSeconds) {
+  const int kConcepts = 400;
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (int i = 0; i < 365 * 1500; ++i)
+    q.Sale({PluOf(1 + i % kConcepts), '1', i % 13 == 0 ? "AMEX" : "VISA"});
+  Install(Concepts(kConcepts), q);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(), 0);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0);
+  std::string sums = m.dir.Read("VTAPLU.VTA");
+  double total = 0;
+  for (int n = 0; n < kConcepts; ++n)
+    for (int k = 0; k < 10; ++k) total += GetDouble(sums, static_cast<size_t>(n * 80 + 8 * k + 1));
+  EXPECT_EQ(total, 365 * 1500);
 }
 
 }  // namespace
