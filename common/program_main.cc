@@ -70,7 +70,10 @@ int RunOnThisMachine(ProgramRun run) {
     session.console.Refresh();
     mode.Leave();
     if (on_screen) {
-      WriteAll(STDOUT_FILENO, "\x1b[0m\x1b[0 q\x1b[?25h");
+      // The shell's prompt starts on a line of its own.
+      std::string tail = "\x1b[0m\x1b[0 q\x1b[?25h";
+      if (session.console.column() != 1) tail += "\r\n";
+      WriteAll(STDOUT_FILENO, tail);
     } else {
       WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
     }

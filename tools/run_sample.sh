@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The suite's main job on a sample installation: builds the programs, lays a
-# fresh sample folder out in sample/, runs the programs there without a
-# terminal and shows what they wrote.
+# fresh sample restaurant out in sample/, writes the parameter files with
+# talnew and talnew2, runs talsen there without a terminal, and shows its
+# last screen and the printed report as text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
+build="$PWD/build"
 sample="$PWD/sample"
 rm -rf "$sample"
 mkdir -p "$sample"
 cd "$sample"
-../build/talnew
-../build/talnew2
-for f in PARAME.QUE PARAMT.QUE; do
-  echo "== $f ($(stat -c %s "$f") bytes), 128-byte records:"
-  { fold -w 128 "$f"; echo; } | sed '/^$/d; s/$/|/'
-done
+"$build/make_sample" .
+"$build/talnew"
+"$build/talnew2"
+echo "== talsen's last screen"
+"$build/talsen" </dev/null
+echo "== what talsen printed (LPT1)"
+"$build/render_paper" LPT1
