@@ -68,7 +68,9 @@ struct Inventory {
   Inventory(Session& s, const InventoryNames& names, int location = 0);
   InventoryNames names;
   RecordFile ingredients, control, base_recipes, concepts, auxiliary, compound_recipes;
+  // Kept from the control record when the work files are opened.
   DimensionTable dimensions;
+  bool allowance = false;
 };
 
 // The lookups: record number from the code; *record gets the record;

@@ -95,16 +95,12 @@ bool AnyPositive(const std::array<double, 10>& sums) {
 
 void PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
                       SalesFiles files) {
-  ShowStatus(s, Cp437(kPrintingStatus));
-  DrawProgressBox(s);
+  BeginReportPrinting(s);
   SalesReportState r;
   r.cards = ParseCardTable(files.cards.Read(1));
-  SetProgressPosition(s);
   for (int64_t n = 1; n <= concepts.walked; ++n) {
-    CheckPrintStop(s);
-    if (s.frame.stop_result == 1) break;
-    SetProgressPosition(s);
-    ShowProgressPercent(s, static_cast<double>(n), static_cast<double>(concepts.concept_count));
+    if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(concepts.concept_count)))
+      break;
     const ConceptEntry& concept = concepts.at(n);
     if (!concept.live) continue;
     std::array<double, 10> sums = SalesSums(files.sums.Read(n));
@@ -117,9 +113,7 @@ void PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
     PrintTotals(s, r);
     FillLastPage(s, r.paging);
   }
-  FlushPrinter(s);
-  ShowStatusAndPause(s, Cp437(kPrintedStatus));
-  ClearProgressBox(s);
+  EndReportPrinting(s);
 }
 
 }  // namespace suite

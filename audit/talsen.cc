@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "audit/concepts.h"
+#include "audit/consumption.h"
+#include "audit/consumption_report.h"
 #include "audit/inventory.h"
 #include "audit/plu_index.h"
 #include "audit/queue.h"
@@ -24,8 +26,6 @@ enum Step {
   kStepWorkFiles = 10,
   kStepAccumulate = 12,
 };
-
-constexpr size_t kConsumptionRecordLength = 80;
 
 // The run state of one TALSEN run.
 struct TalsenRun {
@@ -66,12 +66,14 @@ void OpenWorkFiles(Session& s, TalsenRun& run) {
                                          OpenMode::kReadOnly, kStepWorkFiles);
   run.sums = std::make_unique<RecordFile>(s, kSalesFile, kSalesRecordLength, OpenMode::kReadWrite,
                                           kStepWorkFiles, Caching::kInMemory);
-  run.consumption = std::make_unique<RecordFile>(s, "VTAINS.VTA", kConsumptionRecordLength,
+  run.consumption = std::make_unique<RecordFile>(s, kConsumptionFile, kConsumptionRecordLength,
                                                  OpenMode::kReadWrite, kStepWorkFiles,
                                                  Caching::kInMemory);
   run.cards = std::make_unique<RecordFile>(s, kCardTableFile, kCardTableLength, OpenMode::kReadWrite,
                                            kStepWorkFiles, Caching::kInMemory);
-  inv.dimensions = ParseDimensionTable(inv.control.Read(1));
+  Record control = inv.control.Read(1);
+  inv.dimensions = ParseDimensionTable(control);
+  inv.allowance = AllowanceFlag(control);
   run.concepts.concept_count = inv.dimensions.ConceptCount();
   run.concepts.walked = WalkedConceptCount(inv, run.concepts.concept_count);
 }
@@ -116,6 +118,14 @@ void PrintSales(Session& s, TalsenRun& run) {
   PrintSalesReport(s, run.company, run.concepts, run.sales_files());
 }
 
+void ComputeAndPrintConsumption(Session& s, TalsenRun& run) {
+  if (!run.parameters.print_consumption) return;
+  ComputeConsumption(s, *run.inventory, run.concepts, ConsumptionFiles{*run.sums, *run.consumption});
+  ShowStepTitle(s, "Imprimiendo consumos.");
+  PrintConsumptionReport(s, *run.inventory,
+                         ConsumptionReportInput{run.parameters, run.company, *run.consumption, *run.cards});
+}
+
 void EndRun(Session& s) {
   FlushPrinter(s);
   WaitAtEndBox(s);
@@ -138,7 +148,7 @@ void RunTalsen(Session& s) {
   }
   SeparateReportsFromDiagnostics(s, run);  // step 14
   PrintSales(s, run);                      // step 15
-  // Step 16, the consumption through the recipes and its report, follows here.
+  ComputeAndPrintConsumption(s, run);      // step 16
   EndRun(s);                               // steps 17 and 18
 }
 

@@ -25,13 +25,13 @@ using testing::ReadPaper;
 using testing::SaleSpec;
 
 std::string PluOf(int i) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "1%04d", i);
   return buf;
 }
 
 std::string ConceptCode(int i) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "601%04d", i);
   return buf;
 }

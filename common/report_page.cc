@@ -3,9 +3,30 @@
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/printer.h"
+#include "common/printing_support.h"
 #include "common/screen_frame.h"
 
 namespace suite {
+
+void BeginReportPrinting(Session& s) {
+  ShowStatus(s, Cp437(kPrintingStatus));
+  DrawProgressBox(s);
+  SetProgressPosition(s);
+}
+
+bool NextReportRecord(Session& s, double done, double total) {
+  CheckPrintStop(s);
+  if (s.frame.stop_result == 1) return false;
+  SetProgressPosition(s);
+  ShowProgressPercent(s, done, total);
+  return true;
+}
+
+void EndReportPrinting(Session& s) {
+  FlushPrinter(s);
+  ShowStatusAndPause(s, Cp437(kPrintedStatus));
+  ClearProgressBox(s);
+}
 
 bool StartDetailLine(Session& s, ReportPaging& p) {
   if (!p.first_page_printed) {

@@ -9,6 +9,13 @@
 
 namespace suite {
 
+// The frame of a print loop: the printing status and the progress box
+// before it, per record the stop check and the percentage (false when the
+// operator cancelled), the end status and a cleared box after it.
+void BeginReportPrinting(Session& s);
+bool NextReportRecord(Session& s, double done, double total);
+void EndReportPrinting(Session& s);
+
 struct ReportPaging {
   int page = 0;
   int line_count = 51;

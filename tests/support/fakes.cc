@@ -35,6 +35,32 @@ int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   return 0;
 }
 
+namespace {
+
+// Counts the reads of one file for the fake file system.
+class CountingFile : public FileHandle {
+ public:
+  CountingFile(std::unique_ptr<FileHandle> base, std::shared_ptr<std::map<std::string, int>> reads,
+               std::string name)
+      : base_(std::move(base)), reads_(std::move(reads)), name_(std::move(name)) {}
+  int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
+    ++(*reads_)[name_];
+    return base_->ReadAt(offset, data, size, got);
+  }
+  int WriteAt(uint64_t offset, const char* data, size_t size) override {
+    return base_->WriteAt(offset, data, size);
+  }
+  int Size(uint64_t* size) override { return base_->Size(size); }
+  int Sync() override { return base_->Sync(); }
+
+ private:
+  std::unique_ptr<FileHandle> base_;
+  std::shared_ptr<std::map<std::string, int>> reads_;
+  std::string name_;
+};
+
+}  // namespace
+
 int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
   auto it = open_failures_.find(name);
@@ -42,7 +68,15 @@ int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_p
     --it->second.first;
     return it->second.second;
   }
-  return base_.Open(name, mode, file);
+  std::unique_ptr<FileHandle> base;
+  int code = base_.Open(name, mode, &base);
+  if (code == 0) *file = std::make_unique<CountingFile>(std::move(base), reads_, name);
+  return code;
+}
+
+int FaultyFileSystem::reads(const std::string& name) const {
+  auto it = reads_->find(name);
+  return it == reads_->end() ? 0 : it->second;
 }
 
 int FaultyFileSystem::opens(const std::string& name) const {

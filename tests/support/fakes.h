@@ -104,12 +104,15 @@ class FaultyFileSystem : public FileSystem {
     return it != replace_failures_.end() ? it->second : base_.ReplaceWhole(name, bytes);
   }
   int opens(const std::string& name) const;
+  // Reads through the handles of a file opened by that name.
+  int reads(const std::string& name) const;
 
  private:
   FileSystem& base_;
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
+  std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
 };
 
 // A fresh folder, removed with everything in it at the end of the test.

@@ -1,0 +1,132 @@
+#include "audit/consumption_report.h"
+
+#include <array>
+#include <cmath>
+
+#include "audit/consumption.h"
+#include "audit/sales.h"
+#include "common/cp437.h"
+#include "common/number_format.h"
+#include "common/printer.h"
+#include "common/record_fields.h"
+#include "common/report_page.h"
+#include "common/rounding.h"
+
+namespace suite {
+
+std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {
+  if (whole_and_loose) {
+    double whole = std::trunc(x);
+    double loose = RoundTenThousandths((x - whole) * loose_per_whole) / 10000;
+    if (loose <= 999)
+      return FormatPicture(row_total ? "######/###" : "####/###", {whole, loose});
+  }
+  return FormatPicture(row_total ? "########.#" : "######.#", x);
+}
+
+namespace {
+
+struct ConsumptionReportState {
+  ReportPaging paging;
+  bool printed = false;
+  int listed = 0;
+  CardTable cards;
+};
+
+void PrintPageHeader(Session& s, const ConsumptionReportState& r, const ConsumptionReportInput& in) {
+  PrintHeadingTop(s, r.paging, "CONSUMO DE INSUMOS POR TARJETA", 12, in.company);
+  PrintTab(s, 30);
+  PrintText(s, "S:" + in.parameters.selection_text);
+  PrintHeadingTime(s);
+  PrintText(s, Cp437("╒═══════╤═════════════════════════╤════════╤════════╤════════╤════════╤════════╤"
+                     "════════╤════════╤════════╤════════╤════════╤══════════╕"));
+  PrintLineEnd(s);
+  PrintText(s, Cp437("│ INSUMO│       DESCRIPCION       │  "));
+  for (int k = 1; k <= 9; ++k) {
+    PrintTab(s, 9 * k + 29);
+    PrintText(s, r.cards.codes[static_cast<size_t>(k - 1)]);
+    PrintTab(s, 9 * k + 35);
+    PrintText(s, Cp437("│"));
+  }
+  PrintTab(s, 118);
+  PrintText(s, Cp437("OTROS  │   TOTAL  │"));
+  PrintLineEnd(s);
+  PrintText(s, Cp437("└───────┴─────────────────────────┴────────┴────────┴────────┴────────┴────────┴"
+                     "────────┴────────┴────────┴────────┴────────┴──────────┘"));
+  PrintLineEnd(s);
+}
+
+void PrintIngredientLine(Session& s, const Record& ingredient, const std::array<double, 10>& sums,
+                         double w, bool whole_and_loose) {
+  PrintMode(s, 4);
+  PrintTab(s, 3);
+  PrintText(s, GetText(ingredient, 1, 7));
+  PrintTab(s, 11);
+  PrintText(s, GetText(ingredient, 9, 25));
+  double total = 0;
+  for (int k = 1; k <= 10; ++k) {
+    double v = sums[static_cast<size_t>(k - 1)] / w;
+    if (v <= 0) continue;
+    PrintTab(s, 9 * k + 28);
+    PrintText(s, ConsumptionFigure(v, w, whole_and_loose, false));
+    total += v;
+  }
+  if (total > 0) {
+    PrintTab(s, 127);
+    PrintText(s, ConsumptionFigure(total, w, whole_and_loose, true));
+  }
+  PrintLineEnd(s);
+}
+
+void PrintTotals(Session& s, const ConsumptionReportState& r) {
+  PrintMode(s, 20);
+  PrintLineEnd(s);
+  PrintText(s, FormatPicture(" TOTAL: #### INSUMOS ", r.listed));
+  PrintMode(s, 4);
+  PrintLineEnd(s);
+}
+
+bool AnyPositive(const std::array<double, 10>& sums) {
+  for (double v : sums)
+    if (v > 0) return true;
+  return false;
+}
+
+// Selection n (1 to 20) holds the ingredient when flag character n is "1".
+bool InSelection(RecordFile& exi, int64_t r, int selection) {
+  if (selection < 1 || selection > 20) return false;
+  return exi.Read(r)[2876 - 1 + static_cast<size_t>(selection - 1)] == '1';
+}
+
+}  // namespace
+
+void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
+  BeginReportPrinting(s);
+  ConsumptionReportState r;
+  r.cards = ParseCardTable(in.cards.Read(1));
+  RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly);
+  int64_t n1 = inv.dimensions.IngredientCount();
+  int64_t reachable = ReachableIngredients(inv);
+  int selection = in.parameters.selection;
+  for (int64_t n = 1; n <= reachable; ++n) {
+    Record ingredient = inv.ingredients.Read(n);
+    double w = GetDouble(ingredient, 116);
+    if (w == 0) w = 1;
+    if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(n1))) break;
+    if (!IsLive(ingredient)) continue;
+    std::array<double, 10> sums = SalesSums(in.consumption.Read(n));
+    if (!AnyPositive(sums)) continue;
+    if (selection != 0 && !InSelection(exi, n, selection)) continue;
+    if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
+    r.printed = true;
+    PrintIngredientLine(s, ingredient, sums, w, in.parameters.whole_and_loose);
+    ++r.listed;
+  }
+  if (r.printed) {
+    PrintTotals(s, r);
+    FillLastPage(s, r.paging);
+  }
+  EndReportPrinting(s);
+}
+
+}  // namespace suite

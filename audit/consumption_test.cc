@@ -1,0 +1,244 @@
+#include "audit/consumption.h"
+
+#include <gtest/gtest.h>
+
+#include "audit/consumption_report.h"
+#include "audit/talsen.h"
+#include "common/record_fields.h"
+#include "tests/support/fakes.h"
+#include "tests/support/installation.h"
+#include "tests/support/paper.h"
+
+namespace suite {
+namespace {
+
+using testing::ConceptSpec;
+using testing::FakeMachine;
+using testing::InventoryBuilder;
+using testing::ItemSpec;
+using testing::QueueBuilder;
+
+// Ingredient I (1010001), base recipe B whose line 4 is 0.5 of I, compound
+// recipe C whose line 1 is 3 of B.
+InventoryBuilder WorkedExampleInventory() {
+  InventoryBuilder b;
+  b.Dimensions({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10});
+  b.Allowance(true);
+  b.Ingredient({"1010001", "INGREDIENTE I"}).Ingredient({"1010002", "OTRO"});
+  b.Ingredient({"3010001", "DESECHABLE"});
+  b.BaseRecipe({"4010001", "B", true, 1, "",
+                {{"1010002", 1}, {"1010002", 1}, {"1010002", 1}, {"1010001", 0.5f}}});
+  b.CompoundRecipe({"5010001", "C", true, 1, "", {{"4010001", 3}}});
+  return b;
+}
+
+struct ConsumptionTest : ::testing::Test {
+  FakeMachine m;
+  // Runs TALSEN with consumption only, decimal or whole/loose figures.
+  int Run(const InventoryBuilder& b, const QueueBuilder& q, const std::string& parameters = "0101  ") {
+    b.Write(m.dir.path());
+    m.dir.Write("VENTAS.QUE", q.bytes());
+    m.dir.Write("PARAME.QUE", parameters + std::string(122, '0'));
+    return testing::RunForTest(m.session, RunTalsen);
+  }
+  double Slot(int64_t ingredient, int slot) {
+    std::string v = m.dir.Read("VTAINS.VTA");
+    return GetDouble(v, static_cast<size_t>((ingredient - 1) * 80 + 8 * (slot - 1) + 1));
+  }
+};
+
+// Three cards take slots 1 to 3 with sales of a PLU without recipe; the
+// fourth card buys 9 + 1 units of plu.
+QueueBuilder TenUnitsOnSlot4(const std::string& plu) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (const char* card : {"AAAA", "BBBB", "CCCC"}) q.Sale({"00000", '1', card});
+  q.Sale({plu, '9', "DDDD"}).Sale({plu, '1', "DDDD"});
+  return q;
+}
+
+TEST_F(ConsumptionTest, TheWorkedExample) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec c{"6010001", "PLATO", "12345"};
+  c.sections[0] = {{"1010002", 1}, {"5010001", 2}};
+  c.allowances = {0, 10};
+  c.sections[1] = {{"5010001", 2}};
+  b.Concept(c);
+  ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+  // Section 1 line 2: 2 x 3 x 0.5 = 3, raised by 10 % in 4-byte reals, times 10 sold.
+  double raised = static_cast<double>(3.3f) * 10;
+  EXPECT_EQ(raised, 32.99999952316284);
+  // Section 2's line adds exactly 30 on top.
+  EXPECT_EQ(Slot(1, 4), raised + 30.0);
+  EXPECT_EQ(Slot(1, 1), 0);
+  // The other ingredient: section 1 line 1 (1 a unit, 0 %), then B's first
+  // three lines through C, each 2 x 3 x 1 = 6 raised to 6.6 as a 4-byte
+  // real, then the same three lines through section 2, not raised; added in
+  // that order, as 8-byte sums.
+  double raised6 = static_cast<double>(6.6f) * 10;
+  double expected = 0;
+  for (double add : {10.0, raised6, raised6, raised6, 60.0, 60.0, 60.0}) expected += add;
+  EXPECT_EQ(Slot(2, 4), expected);
+}
+
+TEST_F(ConsumptionTest, AConceptSoldUnderTenCardsIsExpandedOnce) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec c{"6010001", "PLATO", "12345"};
+  c.sections[0] = {{"5010001", 2}};
+  b.Concept(c);
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (const char* card : {"C001", "C002", "C003", "C004", "C005", "C006", "C007", "C008", "C009",
+                           "C010"})
+    q.Sale({"12345", '1', card});
+  ASSERT_EQ(Run(b, q), 0);
+  EXPECT_EQ(m.files.reads("ABCMP001.ALM"), 1);  // the compound recipe: once, not ten times
+  for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(Slot(1, slot), 3.0) << slot;
+}
+
+TEST(WithAllowance, FourByteRealsOperationByOperation) {
+  EXPECT_EQ(WithAllowance(3, 10), 3.3f);
+  EXPECT_EQ(static_cast<double>(WithAllowance(3, 10)), 3.299999952316284);
+  EXPECT_EQ(WithAllowance(7, 0), 7.0f);
+  EXPECT_EQ(WithAllowance(0.1f, 7.5f), (100.0f + 7.5f) * 0.1f / 100.0f);
+}
+
+TEST(ConsumptionFigure, WholeLooseAndDecimal) {
+  struct Case { double x, w; bool loose; bool total; const char* shown; };
+  const Case cases[] = {
+      {1875.0 / 750, 750, false, false, "     2.5"},
+      {1875.0 / 750, 750, true, false, "   2/375"},
+      {2.75, 2000, true, false, "     2.8"},      // loose 1500 > 999: decimal alone
+      {3.3, 1, true, false, "   3/  0"},
+      {3.6, 1, true, false, "   3/  1"},
+      {4, 1, true, false, "   4/  0"},
+      {2500.0 / 750, 750, true, true, "     3/250"},  // the row total of two slots of 1/500
+      {12345.67, 1, false, true, "   12345.7"},
+      {1234567.8, 1, false, false, "%1234567.8"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ConsumptionFigure(c.x, c.w, c.loose, c.total), c.shown) << c.x << " W " << c.w;
+}
+
+TEST_F(ConsumptionTest, RecipeRulesAndMissingItems) {
+  InventoryBuilder b = WorkedExampleInventory();
+  b.Ingredient({"3010002", "BORRADO", false});
+  b.CompoundRecipe({"5010002", "K", true, 1, "",
+                    {{"5010001", 2}, {"6010001", 3}, {"4099999", 1}, {"3010002", 1}, {"1010002", 1}}});
+  ConceptSpec c{"6010001", "PLATO", "12345"};
+  // "7" adds nothing; "0" is an ingredient of the type 3 block; the list ends at
+  // the first blank line.
+  c.sections[0] = {{"7010001", 5}, {"0010001", 4}, {"5010002", 1}, {" ", 0}, {"1010001", 100}};
+  b.Concept(c);
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"12345", '2', "AAAA"});
+  ASSERT_EQ(Run(b, q), 0);
+  // A compound line starting with "5" or "6" is taken as a type 3 ingredient
+  // (5010002 and 6010001 are record 21 + 1 of the ingredient file's block 3).
+  EXPECT_EQ(Slot(21, 1), 2 * 4.0 + 2 * (2.0 + 3.0));
+  EXPECT_EQ(Slot(2, 1), 2 * 1.0);   // the ingredient line of K
+  EXPECT_EQ(Slot(1, 1), 0);         // after the blank line: never read
+  EXPECT_EQ(Slot(22, 1), 0);        // not in use
+}
+
+TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsStillReported) {
+  {
+    InventoryBuilder b = WorkedExampleInventory();
+    b.Dimensions({0, 10, 0, 10, 0, 10, 1, 10, 1, 10, 1, 10});
+    b.Concept({"6010001", "PLATO", "12345"});
+    m.dir.Write("VTAINS.VTA", "old");
+    ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+    EXPECT_EQ(m.dir.Read("VTAINS.VTA"), "old");
+    EXPECT_EQ(m.printer.paper().find("CONSUMO"), std::string::npos);  // only the diagnostics
+  }
+  {
+    FakeMachine& fresh = m;
+    fresh.printer = testing::RecordingPrinter();
+    InventoryBuilder b = WorkedExampleInventory();
+    ConceptSpec c{"6010001", "PLATO", "12345"};
+    c.sections[0] = {{"1010001", 2}};
+    b.Concept(c);
+    ConceptSpec second{"6010002", "SEGUNDO", "22222"};
+    second.sections[0] = {{"1010002", 1}};
+    b.Concept(second);
+    QueueBuilder q;
+    q.DateRecord("122226").Sale({"12345", '1', "AAAA"}).Sale({"22222", '1', "AAAA"});
+    b.Write(m.dir.path());
+    // One stop check per concept in the index build finds no key (an empty
+    // key is none), the pass's first takes "x" and goes on, its second
+    // pauses on "P" and cancels on "C" before the second concept is added.
+    fresh.keyboard.Type({"", "", "x", "P", "C"});
+    m.dir.Write("VENTAS.QUE", q.bytes());
+    m.dir.Write("PARAME.QUE", "0101  " + std::string(122, '0'));
+    ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+    EXPECT_EQ(Slot(1, 1), 2);
+    EXPECT_EQ(Slot(2, 1), 0);
+    auto pages = testing::ReadPaper(m.printer.paper());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0][9].find("INGREDIENTE I"), std::string::npos);
+  }
+}
+
+// Ingredients 1 to 5 of selections 5, 19 and 20, each consumed once on the
+// card's slot; W of 750, 0 (taken as 1), -1 and 2000.
+struct ReportCase {
+  const char* selection;
+  std::vector<std::string> listed;
+};
+
+TEST_F(ConsumptionTest, ReportSelectionFormsAndLayout) {
+  const ReportCase cases[] = {
+      // NEGATIVO is listed for its positive sum, though -1 for W leaves
+      // every figure of its line blank.
+      {"05", {"1010001", "1010003", "1010004"}},
+      {"00", {"1010001", "1010002", "1010003", "1010004", "1010005"}},
+      {"  ", {"1010001", "1010002", "1010003", "1010004", "1010005"}},
+      {"19", {"1010002"}},
+      {"20", {"1010005"}},
+      {"21", {}},
+  };
+  for (const ReportCase& c : cases) {
+    m.printer = testing::RecordingPrinter();
+    InventoryBuilder b;
+    b.Dimensions({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10});
+    b.Ingredient({"1010001", "CARNE DE RES PARA TACOS DE BISTEC", true, 750, "00001"});
+    b.Ingredient({"1010002", "QUESO", true, 0, "000000000000000000100"});
+    b.Ingredient({"1010003", "TORTILLA", true, 2000, "00001"});
+    b.Ingredient({"1010004", "NEGATIVO", true, -1, "00001"});
+    b.Ingredient({"1010005", "SAL", true, 1, "00000000000000000001"});
+    ConceptSpec taco{"6010001", "TACO", "11111"};
+    taco.sections[0] = {{"1010001", 1875}, {"1010002", 3.5f}, {"1010003", 5500}, {"1010004", 4},
+                        {"1010005", 3}};
+    b.Concept(taco);
+    QueueBuilder q;
+    q.DateRecord("122226").Sale({"11111", '1', "VISA"});
+    ASSERT_EQ(Run(b, q, std::string("0111") + c.selection), 0);
+    auto pages = testing::ReadPaper(m.printer.paper());
+    if (c.listed.empty()) {
+      EXPECT_EQ(m.printer.paper(), "") << c.selection;
+      continue;
+    }
+    ASSERT_EQ(pages.size(), 1u) << c.selection;
+    const testing::Page& p = pages[0];
+    ASSERT_EQ(p.size(), 66u);
+    EXPECT_EQ(p[3].substr(9, 30), "CONSUMO DE INSUMOS POR TARJETA");  // tab 12, two left
+    EXPECT_EQ(p[5].substr(29, 4), std::string("S:") + c.selection);
+    EXPECT_EQ(p[7].substr(37, 4), "VISA");
+    EXPECT_EQ(p[7].substr(117, 5), "OTROS");
+    for (size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(p[9 + i].substr(1, 7), c.listed[i]);
+    EXPECT_EQ(p[10 + c.listed.size()].substr(0, 21),
+              " TOTAL:    " + std::to_string(c.listed.size()) + " INSUMOS ");
+    if (std::string(c.selection) == "00") {
+      EXPECT_EQ(p[9].substr(9, 25), "CARNE DE RES PARA TACOS D");
+      EXPECT_EQ(p[9].substr(35, 8), "   2/375");     // slot 1 at paper columns 36-43
+      EXPECT_EQ(p[9].substr(125, 10), "     2/375");  // the row total at 126-135
+      EXPECT_EQ(p[10].substr(35, 8), "   3/  1");    // W of 0 is 1: 3.5 is 3 and 0.5 -> 1
+      EXPECT_EQ(p[11].substr(35, 8), "     2.8");    // 2.75 with a loose part of 1500
+      EXPECT_EQ(p[12], " 1010004 NEGATIVO                 ");  // no figure, still its line
+      EXPECT_EQ(p[13].substr(35, 8), "   3/  0");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace suite
