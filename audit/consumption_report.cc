@@ -38,22 +38,14 @@ void PrintPageHeader(Session& s, const ConsumptionReportState& r, const Consumpt
   PrintTab(s, 30);
   PrintText(s, "S:" + in.parameters.selection_text);
   PrintHeadingTime(s);
-  PrintText(s, Cp437("╒═══════╤═════════════════════════╤════════╤════════╤════════╤════════╤════════╤"
-                     "════════╤════════╤════════╤════════╤════════╤══════════╕"));
-  PrintLineEnd(s);
-  PrintText(s, Cp437("│ INSUMO│       DESCRIPCION       │  "));
-  for (int k = 1; k <= 9; ++k) {
-    PrintTab(s, 9 * k + 29);
-    PrintText(s, r.cards.codes[static_cast<size_t>(k - 1)]);
-    PrintTab(s, 9 * k + 35);
-    PrintText(s, Cp437("│"));
-  }
-  PrintTab(s, 118);
-  PrintText(s, Cp437("OTROS  │   TOTAL  │"));
-  PrintLineEnd(s);
-  PrintText(s, Cp437("└───────┴─────────────────────────┴────────┴────────┴────────┴────────┴────────┴"
-                     "────────┴────────┴────────┴────────┴────────┴──────────┘"));
-  PrintLineEnd(s);
+  static const HeadingBox kBox = {
+      Cp437("╒═══════╤═════════════════════════╤════════╤════════╤════════╤════════╤════════╤"
+            "════════╤════════╤════════╤════════╤════════╤══════════╕"),
+      Cp437("│ INSUMO│       DESCRIPCION       │  "), Cp437("OTROS  │   TOTAL  │"),
+      Cp437("└───────┴─────────────────────────┴────────┴────────┴────────┴────────┴────────┴"
+            "────────┴────────┴────────┴────────┴────────┴──────────┘"),
+      29, 118};
+  PrintHeadingBox(s, kBox, r.cards.codes);
 }
 
 void PrintIngredientLine(Session& s, const Record& ingredient, const std::array<double, 10>& sums,
@@ -84,12 +76,6 @@ void PrintTotals(Session& s, const ConsumptionReportState& r) {
   PrintText(s, FormatPicture(" TOTAL: #### INSUMOS ", r.listed));
   PrintMode(s, 4);
   PrintLineEnd(s);
-}
-
-bool AnyPositive(const std::array<double, 10>& sums) {
-  for (double v : sums)
-    if (v > 0) return true;
-  return false;
 }
 
 // Selection n (1 to 20) holds the ingredient when flag character n is "1".

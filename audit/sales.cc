@@ -52,6 +52,12 @@ Record SalesRecord(const std::array<double, 10>& sums) {
   return r;
 }
 
+bool AnyPositive(const std::array<double, 10>& sums) {
+  for (double v : sums)
+    if (v > 0) return true;
+  return false;
+}
+
 void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts) {
   ShowWorkSystem(s, "TARVO-VENTAS ");
   ShowStepTitle(s, "Inicializando...     ");

@@ -22,22 +22,14 @@ struct SalesReportState {
 void PrintPageHeader(Session& s, const SalesReportState& r, const std::string& company) {
   PrintHeadingTop(s, r.paging, "VENTA DE PLUS POR TARJETA", 14, company);
   PrintHeadingTime(s);
-  PrintText(s, Cp437("╒═══════╤═════╤════════════════════╤════════╤════════╤════════╤════════╤════════╤"
-                     "════════╤════════╤════════╤════════╤════════╤═════════╕"));
-  PrintLineEnd(s);
-  PrintText(s, Cp437("│CONCEPT│ PLU │    DESCRIPCION     │"));
-  for (int k = 1; k <= 9; ++k) {
-    PrintTab(s, 9 * k + 30);
-    PrintText(s, r.cards.codes[static_cast<size_t>(k - 1)]);
-    PrintTab(s, 9 * k + 36);
-    PrintText(s, Cp437("│"));
-  }
-  PrintTab(s, 119);
-  PrintText(s, Cp437("OTROS  │  TOTAL  │"));
-  PrintLineEnd(s);
-  PrintText(s, Cp437("└───────┴─────┴────────────────────┴────────┴────────┴────────┴────────┴────────┴"
-                     "────────┴────────┴────────┴────────┴────────┴─────────┘"));
-  PrintLineEnd(s);
+  static const HeadingBox kBox = {
+      Cp437("╒═══════╤═════╤════════════════════╤════════╤════════╤════════╤════════╤════════╤"
+            "════════╤════════╤════════╤════════╤════════╤═════════╕"),
+      Cp437("│CONCEPT│ PLU │    DESCRIPCION     │"), Cp437("OTROS  │  TOTAL  │"),
+      Cp437("└───────┴─────┴────────────────────┴────────┴────────┴────────┴────────┴────────┴"
+            "────────┴────────┴────────┴────────┴────────┴─────────┘"),
+      30, 119};
+  PrintHeadingBox(s, kBox, r.cards.codes);
 }
 
 void PrintDetailLine(Session& s, SalesReportState& r, const ConceptEntry& concept,
@@ -83,12 +75,6 @@ void PrintTotals(Session& s, const SalesReportState& r) {
   }
   PrintMode(s, 4);
   PrintLineEnd(s);
-}
-
-bool AnyPositive(const std::array<double, 10>& sums) {
-  for (double v : sums)
-    if (v > 0) return true;
-  return false;
 }
 
 }  // namespace

@@ -87,4 +87,21 @@ void PrintHeadingTime(Session& s) {
   PrintLineEnd(s);
 }
 
+void PrintHeadingBox(Session& s, const HeadingBox& box, const std::array<std::string, 9>& codes) {
+  PrintText(s, box.top);
+  PrintLineEnd(s);
+  PrintText(s, box.left_text);
+  for (int k = 1; k <= 9; ++k) {
+    PrintTab(s, 9 * k + box.first_tab);
+    PrintText(s, codes[static_cast<size_t>(k - 1)]);
+    PrintTab(s, 9 * k + box.first_tab + 6);
+    PrintText(s, Cp437("│"));
+  }
+  PrintTab(s, box.closing_tab);
+  PrintText(s, box.closing_text);
+  PrintLineEnd(s);
+  PrintText(s, box.bottom);
+  PrintLineEnd(s);
+}
+
 }  // namespace suite

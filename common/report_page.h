@@ -3,6 +3,7 @@
 // lines) and the first six header lines.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "common/session.h"
@@ -35,5 +36,16 @@ void FillLastPage(Session& s, ReportPaging& p);
 void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title, int title_tab,
                      const std::string& company);
 void PrintHeadingTime(Session& s);
+
+// Lines 7 to 9 of a page header: the box top, the column headings (the
+// text before them, then code k between tabs 9k + first_tab and 9k +
+// first_tab + 6 with a "│", then the closing text at its tab) and the box
+// bottom. The box lines and texts are CP437.
+struct HeadingBox {
+  std::string top, left_text, closing_text, bottom;
+  int first_tab;
+  int closing_tab;
+};
+void PrintHeadingBox(Session& s, const HeadingBox& box, const std::array<std::string, 9>& codes);
 
 }  // namespace suite
