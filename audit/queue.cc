@@ -58,6 +58,7 @@ bool ReadSale(const Record& record, int64_t number, Sale* sale) {
   std::string decimal = GetText(record, 61, 8);
   double decimal_value = TextValue(decimal);
   if (decimal_value != 0 && record[65] == '.') sale->quantity = decimal_value;
+  sale->terminal = GetText(record, 17, 2);
   sale->plu = GetText(record, 31, 5);
   sale->item_text = GetText(record, 37, 8);
   sale->card = GetText(record, 91, 4);

@@ -18,6 +18,7 @@ extern const char* const kQueueCopyCommand; // COPY ORDER.QUE VENTAS.QUE
 // A sale as the scan hands it on.
 struct Sale {
   int64_t record_number = 0;
+  std::string terminal;     // positions 17-18
   std::string plu;          // positions 31-35
   double quantity = 0;
   std::string item_text;    // positions 37-44

@@ -57,7 +57,7 @@ void DrawRunScreen(Session& s, TalsenRun& run) {
   s.frame.subtitle = run.company;
   DrawHeader(s);
   s.console.SetColour(7, 0);
-  DrawWorkBox(s);
+  DrawWorkBox(s, kConsumptionSubject);
 }
 
 void OpenWorkFiles(Session& s, TalsenRun& run) {

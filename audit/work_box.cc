@@ -35,15 +35,20 @@ void WriteInBox(Session& s, int row, int column, int fg, const std::string& text
 
 }  // namespace
 
-void DrawWorkBox(Session& s) {
-  static const char* const kWorkBoxRows[7] = {
-      "┌───────────────────────┐", "│ Calculando consumo    │", "│                       │",
+const WorkBoxSubject kConsumptionSubject = {"│ Calculando consumo    │", "Calculando consumo   ",
+                                            "Calculando consumo ...  "};
+const WorkBoxSubject kSalesSubject = {"│ Calculando ventas     │", "Calculando ventas    ",
+                                      "Calculando ventas ...   "};
+
+void DrawWorkBox(Session& s, const WorkBoxSubject& subject) {
+  const char* const rows[7] = {
+      "┌───────────────────────┐", subject.frame_row, "│                       │",
       "│ Sistema               │", "│ Archivo               │", "│ Avance        %       │",
       "└───────────────────────┘"};
-  DrawBoxRows(s, kWorkBoxRows);
-  ShowStepTitle(s, "Calculando consumo   ");
+  DrawBoxRows(s, rows);
+  ShowStepTitle(s, subject.title);
   DrawDarkEdge(s);
-  ShowStatusLine(s, "Calculando consumo ...  ", 2);
+  ShowStatusLine(s, subject.status, 2);
 }
 
 void DrawEndBox(Session& s) {

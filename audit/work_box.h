@@ -8,7 +8,17 @@
 
 namespace suite {
 
-void DrawWorkBox(Session& s);
+// The texts that tell what a program computes: the frame's row 9, the step
+// title written over it and the status text after the box.
+struct WorkBoxSubject {
+  const char* frame_row;
+  const char* title;
+  const char* status;
+};
+extern const WorkBoxSubject kConsumptionSubject;  // TALSEN
+extern const WorkBoxSubject kSalesSubject;        // TALSEN2 to TALSEN6
+
+void DrawWorkBox(Session& s, const WorkBoxSubject& subject);
 void DrawEndBox(Session& s);
 // Row 9, column 29, colour (4, 7).
 void ShowStepTitle(Session& s, const std::string& title);

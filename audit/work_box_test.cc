@@ -11,7 +11,7 @@ namespace {
 TEST(WorkBox, FrameTitlesAndDarkEdge) {
   testing::FakeMachine m;
   Console& c = m.session.console;
-  DrawWorkBox(m.session);
+  DrawWorkBox(m.session, kConsumptionSubject);
   EXPECT_EQ(Cp437ToUtf8(c.Text(8, 27, 51)), "┌───────────────────────┐");
   EXPECT_EQ(Cp437ToUtf8(c.Text(13, 27, 51)), "│ Avance        %       │");
   EXPECT_EQ(c.Text(9, 29, 49), "Calculando consumo   ");

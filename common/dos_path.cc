@@ -22,7 +22,7 @@ std::string Slashes(std::string s) {
 bool IsSafeServerName(const std::string& server) {
   if (server.empty() || server == "." || server.find("..") != std::string::npos) return false;
   for (unsigned char c : server)
-    if (c <= ' ' || c == '/' || c == '\\' || c == 127) return false;
+    if (c <= ' ' || c == '/' || c == '\\' || c == '"' || c == 127) return false;
   return true;
 }
 

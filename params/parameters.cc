@@ -53,6 +53,11 @@ GroupParameters ParseGroupParameters(const Record& record1, const Record& record
   return p;
 }
 
+bool PrefixSelects(const GroupParameters& p, const std::string& plu_code) {
+  size_t n = static_cast<size_t>(p.prefix_length);
+  return n == 0 || plu_code.compare(0, n, p.plu_prefix, 0, n) == 0;
+}
+
 AuditParameters ReadAuditParameters(Session& s, int location) {
   RecordFile file(s, kAuditParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location);
   return ParseAuditParameters(file.Read(1));

@@ -40,6 +40,10 @@ struct GroupParameters {
 };
 GroupParameters ParseGroupParameters(const Record& record1, const Record& record2);
 
+// True when the prefix selects the PLU: no prefix, or the PLU's first
+// prefix-length characters equal the prefix's.
+bool PrefixSelects(const GroupParameters& p, const std::string& plu_code);
+
 // Number of leading digit characters of a field.
 int LeadingDigits(const std::string& field);
 

@@ -205,6 +205,7 @@ QueueBuilder& QueueBuilder::Sale(const SaleSpec& sale) {
   PutTextField(r, 37, 8, sale.item_text);
   PutTextField(r, 61, 8, sale.decimal);
   PutTextField(r, 70, 8, sale.amount);
+  PutTextField(r, 17, 2, sale.terminal);
   PutTextField(r, 91, 4, sale.card);
   PutTextField(r, 95, 4, sale.second_card);
   r[110] = sale.location;

@@ -82,6 +82,7 @@ struct SaleSpec {
   std::string second_card = "    ";
   char location = ' ';
   std::string amount = "        ";
+  std::string terminal = "  ";  // positions 17-18
   char type = '1';
 };
 

@@ -1,0 +1,130 @@
+#include "groups/group_run.h"
+
+#include <memory>
+
+#include "audit/queue.h"
+#include "audit/work_box.h"
+#include "common/dos_path.h"
+#include "common/printer.h"
+#include "common/printing_support.h"
+#include "common/screen_frame.h"
+#include "groups/group_report.h"
+#include "groups/receipts.h"
+#include "params/parameters.h"
+
+namespace suite {
+
+const char* const kPluListBatch = "PLUPRU.BAT";
+
+namespace {
+
+enum Step { kStepParameters = 4, kStepWorkFiles = 10, kStepQueue = 12 };
+
+struct GroupRun {
+  GroupParameters parameters;
+  std::unique_ptr<RecordFile> plus, groups, unused_index;
+  PluList list;
+  GroupFiles files() { return GroupFiles{*plus, *groups}; }
+};
+
+void StartUp(Session& s, const GroupVariant& variant, GroupRun& run) {
+  SetPrinterWidth(s, kReportPrinterWidth);
+  s.env.shell->Run(kPluListBatch);
+  run.parameters = ReadGroupParameters(s, kStepParameters);
+  StartUpDate(s);
+  RunStartProgram(s);
+  s.frame.program_title = variant.program_title;
+  s.frame.subtitle = run.parameters.company;
+  DrawHeader(s);
+  s.console.SetColour(7, 0);
+  DrawWorkBox(s, kSalesSubject);
+}
+
+void OpenWorkFiles(Session& s, GroupRun& run) {
+  run.plus = std::make_unique<RecordFile>(s, "VTAPLU.VTA", kPluRecordLength, OpenMode::kReadWrite,
+                                          kStepWorkFiles, Caching::kInMemory);
+  run.groups = std::make_unique<RecordFile>(s, "TARJET.VTA", kCardTableLength, OpenMode::kReadWrite,
+                                            kStepWorkFiles, Caching::kInMemory);
+  // Opened with the others, as it always was; nothing reads or writes it.
+  run.unused_index = std::make_unique<RecordFile>(s, "053PLC.VTA", 14, OpenMode::kReadWrite,
+                                                  kStepWorkFiles);
+}
+
+void TakeQueue(Session& s, const GroupVariant& variant, const GroupRun& run) {
+  if (!run.parameters.copy_queue) return;
+  if (!variant.receipts) {
+    CopyQueue(s, kQueueCopyCommand);
+    return;
+  }
+  s.console.Locate(7, 2);
+  s.console.PrintLine("");
+  SaveScreen(s);
+  for (const std::string& command : ServerCopyCommands(run.parameters.server)) s.env.shell->Run(command);
+  RestoreScreen(s);
+}
+
+void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
+  RecordFile queue(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly, kStepQueue,
+                   Caching::kReadAhead);
+  if (!CheckQueueDate(s, queue)) return;
+  ShowScanTitles(s);
+  QueueScan scan(s, queue);
+  CardTable table;
+  Sale sale;
+  while (scan.Next(&sale)) CountGroupSale(variant, run.files(), table, run.list, sale);
+}
+
+void PrintReport(Session& s, const GroupVariant& variant, GroupRun& run) {
+  ShowStepTitle(s, "Imprimiendo ventas...");
+  if (variant.receipts) {
+    PrintReceipts(s, run.parameters, run.list, run.files());
+  } else {
+    PrintGroupReport(s, variant, run.parameters, run.list, run.files());
+  }
+}
+
+void EndRun(Session& s, const GroupVariant& variant) {
+  FlushPrinter(s);
+  if (variant.receipts) {
+    // TALSEN6 ends without waiting: it runs at the close of a shift.
+    DrawEndBox(s);
+    for (int i = 0; i < 6; ++i) s.console.Bell();
+    ShowStatusLine(s, "");
+    s.console.SetColour(7, 0);
+  } else {
+    WaitAtEndBox(s);
+  }
+  ShowRunEnded(s);
+}
+
+}  // namespace
+
+std::vector<std::string> ServerCopyCommands(const std::string& server) {
+  std::string name = server;
+  bool safe = IsSafeServerName(name);
+  // A name that is no server name (a blank, a slash, "..", a quote) must not
+  // split the command into other words: the source is quoted whole, with
+  // any quote made a blank, and so reaches no file.
+  if (!safe)
+    for (char& c : name)
+      if (c == '"') c = ' ';
+  auto source = [&](const char* file) {
+    std::string path = "\\\\" + name + "\\C\\POS\\" + file;
+    return safe ? path : "\"" + path + "\"";
+  };
+  return {"COPY " + source("ORDER.QUE") + " VENTAS.QUE", "COPY " + source("POS-B"),
+          "COPY " + source("POS-B.XXX")};
+}
+
+void RunGroupProgram(Session& s, const GroupVariant& variant) {
+  GroupRun run;
+  StartUp(s, variant, run);                                     // steps 1 to 9
+  OpenWorkFiles(s, run);                                        // step 10
+  run.list = LoadPluList(s, *run.plus, *run.groups);            // step 11
+  TakeQueue(s, variant, run);                                   // step 12
+  ScanSales(s, variant, run);                                   // steps 12 and 13
+  PrintReport(s, variant, run);                                 // steps 14 and 15
+  EndRun(s, variant);                                           // steps 16 and 17
+}
+
+}  // namespace suite

@@ -1,0 +1,256 @@
+// TALSEN2 to TALSEN6 as a whole: a PLU list, a queue, a run, and what
+// reached the paper, the work files and the screen.
+#include "groups/group_run.h"
+
+#include <gtest/gtest.h>
+
+#include "common/cp437.h"
+#include "common/record_fields.h"
+#include "groups/plu_list.h"
+#include "params/parameters.h"
+#include "tests/support/fakes.h"
+#include "tests/support/installation.h"
+#include "tests/support/paper.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+using testing::QueueBuilder;
+using testing::ReadPaper;
+using testing::SaleSpec;
+
+std::string Entry(const std::string& code, const std::string& name) {
+  std::string line = "1,\"P" + code + "\",\"N" + name + "\"";
+  for (int i = 4; i <= 28; ++i) line += ",0";
+  return line + "\r\n";
+}
+
+std::string PluOf(int i) { return std::to_string(11110 + i); }  // 11111 .. 11199 accepted
+
+SaleSpec AtTerminal(const std::string& plu, char q, const std::string& terminal,
+                    const std::string& amount = "        ") {
+  SaleSpec s{plu, q};
+  s.terminal = terminal;
+  s.amount = amount;
+  return s;
+}
+
+struct GroupRunTest : ::testing::Test {
+  FakeMachine m;
+  void Install(const std::string& asc_b, const QueueBuilder& q, const std::string& prefix = "     ",
+               char copy = '0', const std::string& server = "CAJA1") {
+    m.dir.Write("ASC-B", asc_b);
+    m.dir.Write("VENTAS.QUE", q.bytes());
+    Record r2 = DefaultGroupRecord2();
+    PutText(r2, 1, 40, "LA FONDA");
+    PutText(r2, 41, 10, server);
+    PutText(r2, 51, 5, prefix);
+    Record r1 = DefaultGroupRecord1();
+    r1[0] = copy;
+    m.dir.Write("PARAMT.QUE", r1 + r2);
+  }
+  int Run(const GroupVariant& v) {
+    m.printer = testing::RecordingPrinter();
+    variant_ = &v;
+    return testing::RunForTest(m.session, [](Session& s) { RunGroupProgram(s, *current_); });
+  }
+  static std::string Cols(const std::string& line, size_t first, size_t last) {
+    std::string padded = line;
+    padded.resize(std::max(padded.size(), last), ' ');
+    return padded.substr(first - 1, last - first + 1);
+  }
+  std::vector<testing::Page> Paper() { return ReadPaper(m.printer.paper()); }
+  void SetUp() override { current_ = nullptr; }
+  const GroupVariant* variant_ = nullptr;
+  static const GroupVariant* current_;
+};
+const GroupVariant* GroupRunTest::current_ = nullptr;
+
+#define RUN(v) (current_ = &(v), Run(v))
+
+std::string ThreePlus() { return Entry("11111", "TACO") + Entry("12222", "TORTA") + Entry("22222", "AGUA"); }
+
+TEST_F(GroupRunTest, Talsen2AndTalsen3GroupByTheirOwnCardFields) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  SaleSpec a{"11111", '2', "VISA"};
+  a.second_card = "BONO";
+  SaleSpec b{"22222", '1', "AMEX"};
+  b.second_card = "BONO";
+  q.Sale(a).Sale(b);
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen2), 0);
+  EXPECT_EQ(m.dir.Read("TARJET.VTA").substr(0, 8), "VISAAMEX");
+  EXPECT_EQ(m.shell.lines, (std::vector<std::string>{"PLUPRU.BAT", "\\KALALM2\\KALPRE"}));
+  auto p2 = Paper();
+  ASSERT_EQ(p2.size(), 1u);
+  EXPECT_EQ(Cols(p2[0][3], 12, 36), "VENTA DE PLUS POR TARJETA");
+  EXPECT_EQ(Cols(p2[0][7], 39, 42), "VISA");
+  EXPECT_EQ(Cols(p2[0][9], 2, 6), "11111");
+  EXPECT_EQ(Cols(p2[0][9], 8, 31), "TACO" + std::string(20, ' '));
+  EXPECT_EQ(Cols(p2[0][9], 38, 42), "    2");
+  EXPECT_EQ(Cols(p2[0][10], 47, 51), "    1");
+  EXPECT_EQ(Cols(p2[0][10], 128, 133), "     1");
+  EXPECT_EQ(Cols(p2[0][12], 1, 18), " TOTAL:    2 PLUs ");
+  EXPECT_EQ(m.session.console.Text(3, 3, 9), "TalSen2");
+
+  ASSERT_EQ(RUN(kTalsen3), 0);
+  EXPECT_EQ(m.dir.Read("TARJET.VTA").substr(0, 8), "BONO    ");
+  auto p3 = Paper();
+  EXPECT_EQ(Cols(p3[0][9], 38, 42), "    2");
+  EXPECT_EQ(Cols(p3[0][10], 38, 42), "    1");  // both under BONO
+}
+
+TEST_F(GroupRunTest, Talsen4TerminalsInOrderAndElevenTerminals) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (const char* t : {"03", "01", "03", "07"}) q.Sale(AtTerminal("11111", '1', t));
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen4), 0);
+  EXPECT_EQ(m.dir.Read("TARJET.VTA"), "  03  01  07" + std::string(24, ' '));
+  PluRecord taco = ParsePluRecord(m.dir.Read("VTAPLU.VTA").substr(0, kPluRecordLength));
+  EXPECT_EQ(taco.quantities[0], 2);
+  EXPECT_EQ(taco.quantities[1], 1);
+  EXPECT_EQ(taco.quantities[2], 1);
+  EXPECT_EQ(Cols(Paper()[0][3], 12, 37), "VENTA DE PLUS POR TERMINAL");
+
+  QueueBuilder eleven;
+  eleven.DateRecord("122226");
+  for (int t = 1; t <= 11; ++t) eleven.Sale(AtTerminal("12222", '1', (t < 10 ? "0" : "") + std::to_string(t)));
+  Install(ThreePlus(), eleven);
+  ASSERT_EQ(RUN(kTalsen4), 0);
+  PluRecord torta = ParsePluRecord(m.dir.Read("VTAPLU.VTA").substr(kPluRecordLength, kPluRecordLength));
+  EXPECT_EQ(torta.quantities[8], 1);
+  EXPECT_EQ(torta.quantities[9], 2);  // terminals 10 and 11 share OTROS
+  EXPECT_EQ(Cols(Paper()[0][9], 119, 123), "    2");
+}
+
+TEST_F(GroupRunTest, Talsen5LocationAndABlankKeyTakesNoSlot) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  SaleSpec blank{"11111", '1'};
+  SaleSpec at_a{"11111", '3'};
+  at_a.location = 'A';
+  q.Sale(blank).Sale(at_a);
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen5), 0);
+  EXPECT_EQ(m.dir.Read("TARJET.VTA").substr(0, 8), "   A    ");
+  PluRecord taco = ParsePluRecord(m.dir.Read("VTAPLU.VTA").substr(0, kPluRecordLength));
+  EXPECT_EQ(taco.quantities[0], 3);
+  EXPECT_EQ(taco.quantities[9], 1);
+  EXPECT_EQ(Cols(Paper()[0][3], 10, 39), "VENTA DE PLUS POR LOCALIZACION");  // tab 12
+}
+
+TEST_F(GroupRunTest, PluPrefixSelectsWhatIsPrinted) {
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "VISA"}).Sale({"12222", '1', "VISA"}).Sale({"22222", '1', "VISA"});
+  struct Case { const char* prefix; size_t lines; };
+  for (Case c : {Case{"12   ", 1}, Case{"1    ", 2}, Case{"A1234", 3}, Case{"     ", 3}}) {
+    Install(ThreePlus(), q, c.prefix);
+    ASSERT_EQ(RUN(kTalsen2), 0);
+    auto pages = Paper();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Cols(pages[0][10 + c.lines], 1, 18), " TOTAL:    " + std::to_string(c.lines) + " PLUs ") << c.prefix;
+  }
+}
+
+TEST_F(GroupRunTest, PagesOf51PrintedPlus) {
+  for (int count : {1, 51, 52}) {
+    std::string asc;
+    QueueBuilder q;
+    q.DateRecord("122226");
+    for (int i = 1; i <= count; ++i) {
+      asc += Entry(PluOf(i), "PLU " + std::to_string(i));
+      q.Sale({PluOf(i), '1', "VISA"});
+    }
+    Install(asc, q);
+    ASSERT_EQ(RUN(kTalsen2), 0);
+    auto pages = Paper();
+    ASSERT_EQ(pages.size(), count > 51 ? 2u : 1u) << count;
+    EXPECT_EQ(pages.back().size(), 66u) << count;
+    if (count == 52) {
+      EXPECT_EQ(pages[0].size(), 60u);
+      EXPECT_EQ(Cols(pages[1][3], 71, 79), "HOJA:   2");
+    }
+  }
+}
+
+TEST_F(GroupRunTest, Talsen6ReceiptsPerPointOfSale) {
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale(AtTerminal("11111", '3', "05", "00045.50"))
+      .Sale(AtTerminal("22222", '1', "02", "-0010.00"))  // a positive quantity, a negative amount
+      .Sale(AtTerminal("12222", '0', "05", "00012.00"))   // an amount with no quantity
+      .Sale(AtTerminal("12222", '1', "09", "00001.00"));
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen6), 0);
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 1u);
+  const testing::Page& p = pages[0];
+  // Three sections: heading 7 lines, one detail line, totals, 8 empty lines, the cut.
+  ASSERT_EQ(p.size(), 3u * (7 + 1 + 1 + 8 + 1));
+  EXPECT_EQ(p[0], " VENTA DE PLUs x POS");
+  EXPECT_EQ(Cols(p[1], 10, 17), "LA FONDA");
+  EXPECT_EQ(p[2], "12/22/26" + std::string(27, ' ') + "10:30");  // the time at 36-40
+  EXPECT_EQ(p[3], std::string(40, '-'));
+  EXPECT_EQ(p[4], " Plu     Nombre          Cant    Importe");
+  // "!" and the mode byte 114 both count: the tab to 11 leaves one blank.
+  EXPECT_EQ(p[6], "POS 05 ");
+  EXPECT_EQ(p[7], "11111 TACO                  3      45.50");
+  EXPECT_EQ(p[8], "      TOTALES    1 Plus     3      45.50");  // 3 ends in 29, 45.50 in 40
+  for (int i = 9; i < 17; ++i) EXPECT_EQ(p[static_cast<size_t>(i)], "");
+  EXPECT_EQ(p[17], "\x1bi ");  // the cut: Esc "i" and a blank
+  EXPECT_EQ(p[18 + 7], "22222 AGUA                  1     -10.00");
+  EXPECT_EQ(p[18 + 6], "POS 02 ");
+  EXPECT_EQ(p[36 + 6], "POS 09 ");
+  std::vector<int> modes = testing::PrintModes(m.printer.paper());
+  ASSERT_EQ(modes.size(), 12u);  // 114 and 14 around the title and the label, per section
+  EXPECT_EQ(std::vector<int>(modes.begin(), modes.begin() + 4), (std::vector<int>{114, 14, 114, 14}));
+  EXPECT_EQ(m.keyboard.waits(), 0);  // no final key
+  EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
+}
+
+TEST_F(GroupRunTest, Talsen6ColumnTenIsLabelledPosAlone) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (int t = 1; t <= 10; ++t) q.Sale(AtTerminal("11111", '1', (t < 10 ? "0" : "") + std::to_string(t)));
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen6), 0);
+  auto p = Paper()[0];
+  ASSERT_EQ(p.size(), 10u * 18);
+  EXPECT_EQ(p[9 * 18 + 6], "POS    ");  // "POS " and nothing more, then the tab
+}
+
+TEST_F(GroupRunTest, Talsen6ServerCopies) {
+  Install(ThreePlus(), QueueBuilder().DateRecord("122226"), "     ", '1', "CAJA1");
+  ASSERT_EQ(RUN(kTalsen6), 0);
+  EXPECT_EQ(m.shell.lines, (std::vector<std::string>{
+                               "PLUPRU.BAT", "\\KALALM2\\KALPRE",
+                               "COPY \\\\CAJA1\\C\\POS\\ORDER.QUE VENTAS.QUE",
+                               "COPY \\\\CAJA1\\C\\POS\\POS-B", "COPY \\\\CAJA1\\C\\POS\\POS-B.XXX"}));
+  Install(ThreePlus(), QueueBuilder().DateRecord("122226"), "     ", '0');
+  m.shell.lines.clear();
+  ASSERT_EQ(RUN(kTalsen6), 0);
+  EXPECT_EQ(m.shell.lines.size(), 2u);  // copy flag "0": no copy at all
+}
+
+TEST(ServerCopyCommands, UnsafeNamesAreQuotedWhole) {
+  EXPECT_EQ(ServerCopyCommands(std::string(10, ' '))[0],
+            "COPY \"\\\\          \\C\\POS\\ORDER.QUE\" VENTAS.QUE");
+  EXPECT_EQ(ServerCopyCommands("A\"B")[1], "COPY \"\\\\A B\\C\\POS\\POS-B\"");
+}
+
+TEST_F(GroupRunTest, AWrongQueueDateStillEndsAtTheFinalKey) {
+  m.keyboard.TypeText("xy");
+  QueueBuilder q;
+  q.DateRecord("133126").Sale({"11111", '1', "VISA"});
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen2), 0);
+  EXPECT_EQ(m.printer.paper(), "");
+  EXPECT_EQ(m.keyboard.waits(), 2);
+  EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,92 @@
+#include "groups/plu_list.h"
+
+#include "audit/work_box.h"
+#include "common/item_reader.h"
+#include "common/number_format.h"
+#include "common/record_fields.h"
+#include "common/text_value.h"
+
+namespace suite {
+
+const char* const kPluListFile = "ASC-B";
+
+bool AcceptsPluCode(const std::string& code) {
+  if (TextValue(code) <= 9999) return false;
+  if (code.size() > 1 && code[1] == '0') return false;
+  if (code.size() > 2 && code[2] == '0') return false;
+  return code.empty() || code[0] != '9';
+}
+
+Record PluRecordBytes(const PluRecord& plu) {
+  Record r(kPluRecordLength, '\0');
+  PutText(r, 1, 5, plu.code);
+  PutText(r, 6, 24, plu.name);
+  for (size_t k = 0; k < 10; ++k) {
+    PutDouble(r, 30 + 8 * k, plu.quantities[k]);
+    PutDouble(r, 110 + 8 * k, plu.amounts[k]);
+  }
+  return r;
+}
+
+PluRecord ParsePluRecord(const Record& record) {
+  PluRecord p;
+  p.code = GetText(record, 1, 5);
+  p.name = GetText(record, 6, 24);
+  for (size_t k = 0; k < 10; ++k) {
+    p.quantities[k] = GetDouble(record, 30 + 8 * k);
+    p.amounts[k] = GetDouble(record, 110 + 8 * k);
+  }
+  return p;
+}
+
+namespace {
+
+// Characters 2 to 1 + n of an item (fewer when it is shorter).
+std::string FromSecond(const std::string& item, size_t n) {
+  return item.size() <= 1 ? "" : item.substr(1, n);
+}
+
+void ShowLoadingTitles(Session& s) {
+  ShowStepTitle(s, "Inicializando...     ");
+  ShowWorkSystem(s, "TARVO-VENTAS ");
+  ShowWorkFile(s, "VTAPLU.VTA   ");
+  ShowStatusLine(s, " Inicializando ventas de PLUs por tarjeta, favor de esperar...");
+}
+
+}  // namespace
+
+PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
+  ShowLoadingTitles(s);
+  groups.Write(1, std::string(36, ' '));
+  PluList list;
+  ItemReader reader(s, kPluListFile);
+  while (!reader.AtEnd()) {
+    std::array<std::string, kItemsPerEntry> items;
+    for (std::string& item : items) item = reader.Next();
+    s.console.SetColour(1, 7);
+    s.console.Locate(13, 37);
+    s.console.Print(FormatPicture("######", static_cast<double>(list.count())));
+    s.console.Refresh(false);
+    std::string code = FromSecond(items[1], 5);
+    if (!AcceptsPluCode(code)) continue;
+    PluRecord plu;
+    plu.code = code;
+    plu.name = FromSecond(items[2], 24);
+    list.codes.push_back(GetText(PluRecordBytes(plu), 1, 5));
+    plus.Write(list.count(), PluRecordBytes(plu));
+  }
+  return list;
+}
+
+int64_t LookUpPluRecord(const PluList& list, const std::string& code) {
+  int64_t low = 1, high = list.count();
+  while (high >= low) {
+    int64_t middle = (low + high) / 2;
+    int order = code.compare(0, 5, list.codes[static_cast<size_t>(middle - 1)], 0, 5);
+    if (order == 0) return middle;
+    if (order < 0) high = middle - 1; else low = middle + 1;
+  }
+  return 0;
+}
+
+}  // namespace suite

@@ -1,0 +1,48 @@
+// The installation's PLU list: PLUPRU.BAT leaves the text file ASC-B (28
+// items an entry, item 2 the code, item 3 the name); the accepted PLUs
+// become the records of VTAPLU.VTA (189 bytes: code, name, ten quantities,
+// ten amounts), which the sales are added into and the reports print from.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/record_file.h"
+#include "common/session.h"
+
+namespace suite {
+
+constexpr size_t kPluRecordLength = 189;
+constexpr int kItemsPerEntry = 28;
+extern const char* const kPluListFile;  // ASC-B
+
+// A PLU code enters the list when its value is above 9999, it does not start
+// with "9" and its second and third characters are not "0".
+bool AcceptsPluCode(const std::string& code);
+
+struct PluRecord {
+  std::string code;  // 5 characters
+  std::string name;  // 24 characters
+  std::array<double, 10> quantities{};
+  std::array<double, 10> amounts{};
+};
+Record PluRecordBytes(const PluRecord& plu);
+PluRecord ParsePluRecord(const Record& record);
+
+// The list as loaded: records 1 to count of VTAPLU.VTA, and their codes in
+// the same order for the halving search.
+struct PluList {
+  std::vector<std::string> codes;
+  int64_t count() const { return static_cast<int64_t>(codes.size()); }
+};
+
+// Reads ASC-B, writes the accepted PLUs with zero sums and frees the group
+// table. A missing ASC-B (53) or one ending inside an entry (62) ends the
+// program through the error handler.
+PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups);
+
+// The record number of a code, or 0 when it is not found.
+int64_t LookUpPluRecord(const PluList& list, const std::string& code);
+
+}  // namespace suite

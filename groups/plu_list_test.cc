@@ -1,0 +1,81 @@
+#include "groups/plu_list.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fakes.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+
+// One ASC-B entry of 28 items; items 2 and 3 lose their first character.
+std::string Entry(const std::string& code, const std::string& name) {
+  std::string line = "1,\"P" + code + "\",\"N" + name + "\"";
+  for (int i = 4; i <= 28; ++i) line += ",0";
+  return line + "\r\n";
+}
+
+TEST(AcceptsPluCode, Table) {
+  struct Case { const char* code; bool in; };
+  const Case cases[] = {
+      {"11111", true}, {"88888", true}, {"12345", true},
+      {"10000", false},  // second digit 0, the lowest five-digit value
+      {"10345", false}, {"12045", false}, {"91111", false}, {"09999", false},
+      {"1234 ", false},  // a value of 1234
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AcceptsPluCode(c.code), c.in) << c.code;
+}
+
+struct PluListTest : ::testing::Test {
+  FakeMachine m;
+  RecordFile plus{m.session, "VTAPLU.VTA", kPluRecordLength, OpenMode::kReadWrite, 0, Caching::kInMemory};
+  RecordFile groups{m.session, "TARJET.VTA", 36, OpenMode::kReadWrite, 0, Caching::kInMemory};
+};
+
+TEST_F(PluListTest, LoadsAcceptedEntriesInFileOrder) {
+  m.dir.Write("ASC-B", Entry("11111", std::string(29, 'A')) + Entry("10000", "CERO") +
+                           Entry("22222", "PAN") + Entry("91111", "NUEVE") + Entry("33333", "SOPA"));
+  groups.Write(1, "XXXX");
+  PluList list = LoadPluList(m.session, plus, groups);
+  ASSERT_EQ(list.count(), 3);
+  PluRecord first = ParsePluRecord(plus.Read(1));
+  EXPECT_EQ(first.code, "11111");
+  EXPECT_EQ(first.name, std::string(24, 'A'));  // characters 2 to 25 of a 30-character item
+  EXPECT_EQ(ParsePluRecord(plus.Read(2)).name, "PAN" + std::string(21, ' '));
+  EXPECT_EQ(plus.Read(3).substr(29), std::string(160, '\0'));  // all sums zero
+  EXPECT_EQ(groups.Read(1), std::string(36, ' '));
+  EXPECT_EQ(LookUpPluRecord(list, "22222"), 2);
+  EXPECT_EQ(LookUpPluRecord(list, "33333"), 3);
+  EXPECT_EQ(LookUpPluRecord(list, "10000"), 0);
+  EXPECT_EQ(m.session.console.Text(13, 37, 42), "     2");  // count before the last entry
+}
+
+TEST_F(PluListTest, OutOfOrderAndDoubleEntries) {
+  m.dir.Write("ASC-B", Entry("55555", "A") + Entry("11111", "B") + Entry("22222", "C") +
+                           Entry("22222", "D") + Entry("66666", "E"));
+  PluList list = LoadPluList(m.session, plus, groups);
+  ASSERT_EQ(list.count(), 5);
+  EXPECT_EQ(LookUpPluRecord(list, "11111"), 0);   // out of order: the halving misses it
+  int64_t twice = LookUpPluRecord(list, "22222");
+  EXPECT_TRUE(twice == 3 || twice == 4);
+  EXPECT_EQ(LookUpPluRecord(list, "66666"), 5);
+}
+
+TEST_F(PluListTest, AMissingListAndAnEntryCutShortEndTheProgram) {
+  m.keyboard.TypeText("ab");
+  EXPECT_THROW(LoadPluList(m.session, plus, groups), ProgramEnd);
+  EXPECT_NE(m.session.console.Text(23).find("Error en los datos  53 "), std::string::npos);
+  m.dir.Write("ASC-B", Entry("11111", "A") + "1,\"P22222\",\"NB\",0\r\n");
+  EXPECT_THROW(LoadPluList(m.session, plus, groups), ProgramEnd);
+  EXPECT_NE(m.session.console.Text(23).find("Error en los datos  62 "), std::string::npos);
+}
+
+TEST_F(PluListTest, AnEmptyListHasNoPlus) {
+  m.dir.Write("ASC-B", "");
+  EXPECT_EQ(LoadPluList(m.session, plus, groups).count(), 0);
+}
+
+}  // namespace
+}  // namespace suite

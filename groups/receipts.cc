@@ -1,0 +1,96 @@
+#include "groups/receipts.h"
+
+#include "common/cp437.h"
+#include "common/number_format.h"
+#include "common/printer.h"
+#include "common/printing_support.h"
+#include "common/report_page.h"
+#include "common/screen_frame.h"
+
+namespace suite {
+namespace {
+
+// ESC/POS modes of the receipt printer.
+constexpr int kDoubleSize = 114;
+constexpr int kNormalEmphasized = 14;
+
+void PrintSectionHeading(Session& s, const std::string& company, const CardTable& groups,
+                         int column) {
+  PrintMode(s, kDoubleSize);
+  PrintText(s, " VENTA DE PLUs x POS");
+  PrintLineEnd(s);
+  PrintMode(s, kNormalEmphasized);
+  PrintTab(s, 11);
+  PrintText(s, company + " ");
+  PrintLineEnd(s);
+  std::string date = s.env.clock->Date();  // MM-DD-YYYY
+  std::string time = s.env.clock->Time();
+  PrintText(s, date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2));
+  PrintTab(s, 36);
+  PrintText(s, time.substr(0, 5));
+  PrintLineEnd(s);
+  PrintText(s, std::string(40, '-'));
+  PrintLineEnd(s);
+  PrintText(s, " Plu     Nombre          Cant    Importe");
+  PrintLineEnd(s);
+  PrintText(s, " ");
+  PrintLineEnd(s);
+  PrintMode(s, kDoubleSize);
+  // The two-digit terminal of the slot; column 10 has no slot of its own.
+  std::string terminal = column <= 9 ? groups.codes[static_cast<size_t>(column - 1)].substr(2, 2) : "";
+  PrintText(s, "POS " + terminal);
+  PrintMode(s, kNormalEmphasized);
+  PrintTab(s, 11);
+  PrintLineEnd(s);
+}
+
+void PrintAmountColumns(Session& s, double quantity, double amount) {
+  PrintTab(s, 25);
+  PrintText(s, FormatPicture("#####", quantity));
+  PrintTab(s, 31);
+  PrintText(s, FormatPicture("#######.##", amount));
+  PrintLineEnd(s);
+}
+
+void PrintSectionEnd(Session& s, int lines, double quantity, double amount) {
+  PrintText(s, FormatPicture("      TOTALES #### Plus", lines));
+  PrintAmountColumns(s, quantity, amount);
+  for (int i = 0; i < 8; ++i) PrintLineEnd(s);
+  PrintText(s, "\x1bi ");  // the paper cut
+  PrintLineEnd(s);
+}
+
+}  // namespace
+
+void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList& list,
+                   GroupFiles files) {
+  ShowStatus(s, Cp437(kPrintingStatus));
+  DrawProgressBox(s);
+  CardTable groups = ParseCardTable(files.groups.Read(1));
+  SetProgressPosition(s);
+  for (int column = 1; column <= 10; ++column) {
+    size_t c = static_cast<size_t>(column - 1);
+    int lines = 0;
+    double quantity_total = 0, amount_total = 0;
+    for (int64_t n = 1; n <= list.count(); ++n) {
+      PluRecord plu = ParsePluRecord(files.plus.Read(n));
+      SetProgressPosition(s);
+      ShowProgressPercent(s, static_cast<double>(n), static_cast<double>(list.count()));
+      double q = plu.quantities[c];
+      if (plu.code == "     " || q <= 0 || !PrefixSelects(parameters, plu.code)) continue;
+      if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
+      PrintTab(s, 1);
+      PrintText(s, plu.code);
+      PrintTab(s, 7);
+      PrintText(s, plu.name.substr(0, 18));
+      PrintAmountColumns(s, q, plu.amounts[c]);
+      ++lines;
+      quantity_total += q;
+      amount_total += plu.amounts[c];
+    }
+    if (lines > 0) PrintSectionEnd(s, lines, quantity_total, amount_total);
+  }
+  EndReportPrinting(s);
+}
+
+}  // namespace suite

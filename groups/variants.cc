@@ -1,0 +1,22 @@
+#include "groups/variants.h"
+
+namespace suite {
+
+const GroupVariant kTalsen2 = {"TalSen2", GroupKind::kCard, false, "VENTA DE PLUS POR TARJETA", 14};
+const GroupVariant kTalsen3 = {"TalSen3", GroupKind::kSecondCard, false, "VENTA DE PLUS POR TARJETA", 14};
+const GroupVariant kTalsen4 = {"TALSEN4", GroupKind::kTerminal, false, "VENTA DE PLUS POR TERMINAL", 14};
+const GroupVariant kTalsen5 = {"TALSEN5", GroupKind::kLocation, false,
+                               "VENTA DE PLUS POR LOCALIZACION", 12};
+const GroupVariant kTalsen6 = {"TALSEN6", GroupKind::kTerminal, true, " VENTA DE PLUs x POS", 0};
+
+std::string GroupKey(const GroupVariant& variant, const Sale& sale) {
+  switch (variant.groups_by) {
+    case GroupKind::kCard: return sale.card;
+    case GroupKind::kSecondCard: return sale.second_card;
+    case GroupKind::kTerminal: return "  " + sale.terminal;
+    case GroupKind::kLocation: return std::string("   ") + sale.location;
+  }
+  return "    ";
+}
+
+}  // namespace suite

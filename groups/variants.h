@@ -1,0 +1,26 @@
+// The five group programs are one program over this table: what a group is,
+// the titles, and the few steps in which they differ.
+#pragma once
+
+#include <string>
+
+#include "audit/queue.h"
+
+namespace suite {
+
+enum class GroupKind { kCard, kSecondCard, kTerminal, kLocation };
+
+struct GroupVariant {
+  const char* program_title;   // on the screen header
+  GroupKind groups_by;
+  bool receipts;               // TALSEN6: receipts per point of sale
+  const char* report_title;
+  int title_tab;
+};
+
+extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
+
+// The 4-character group key of a sale, as the variant forms it.
+std::string GroupKey(const GroupVariant& variant, const Sale& sale);
+
+}  // namespace suite

@@ -1,0 +1,11 @@
+// TALSEN5: sales per PLU and location.
+#include "common/program_main.h"
+#include "groups/group_run.h"
+
+namespace {
+
+void Run(suite::Session& s) { suite::RunGroupProgram(s, suite::kTalsen5); }
+
+}  // namespace
+
+int main() { return suite::RunOnThisMachine(Run); }

@@ -1,0 +1,11 @@
+// TALSEN6: sales per PLU and point of sale, on receipts.
+#include "common/program_main.h"
+#include "groups/group_run.h"
+
+namespace {
+
+void Run(suite::Session& s) { suite::RunGroupProgram(s, suite::kTalsen6); }
+
+}  // namespace
+
+int main() { return suite::RunOnThisMachine(Run); }
