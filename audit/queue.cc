@@ -68,9 +68,13 @@ bool ReadSale(const Record& record, int64_t number, Sale* sale) {
   return true;
 }
 
-void ShowScanTitles(Session& s) {
+std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
+  auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly,
+                                            location, Caching::kReadAhead);
+  if (!CheckQueueDate(s, *queue)) return nullptr;
   ShowStepTitle(s, "Acumulando ventas... ");
   ShowStatusLine(s, " Acumulando ventas de PLUs por TARJETA, favor de esperar...");
+  return queue;
 }
 
 QueueScan::QueueScan(Session& s, RecordFile& queue)

@@ -4,6 +4,7 @@
 // "1" sale, "2" and "3" others; anything else ends the data.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/record_file.h"
@@ -57,7 +58,9 @@ class QueueScan {
   bool ended_ = false;
 };
 
-// Shows the scan's titles in the work box and on the status line.
-void ShowScanTitles(Session& s);
+// Opens VENTAS.QUE for the scan and checks its date; shows the scan's
+// titles when the date is good. Nothing (after the date message and a key)
+// when it is not.
+std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location);
 
 }  // namespace suite

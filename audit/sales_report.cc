@@ -1,5 +1,7 @@
 #include "audit/sales_report.h"
 
+#include "audit/quantity_columns.h"
+
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -13,9 +15,7 @@ namespace {
 struct SalesReportState {
   ReportPaging paging;
   bool printed = false;
-  int listed = 0;
-  std::array<double, 10> slot_totals{};
-  double grand_total = 0;
+  QuantityTotals totals;
   CardTable cards;
 };
 
@@ -41,40 +41,7 @@ void PrintDetailLine(Session& s, SalesReportState& r, const ConceptEntry& concep
   PrintText(s, concept.plu);
   PrintTab(s, 17);
   PrintText(s, concept.description);
-  double row_total = 0;
-  for (int k = 1; k <= 10; ++k) {
-    double v = sums[static_cast<size_t>(k - 1)];
-    if (v <= 0) continue;
-    PrintTab(s, 9 * k + 30);
-    PrintText(s, FormatPicture("#####", v));
-    row_total += v;
-    r.slot_totals[static_cast<size_t>(k - 1)] += v;
-  }
-  if (row_total > 0) {
-    PrintTab(s, 129);
-    PrintText(s, FormatPicture("######", row_total));
-  }
-  PrintLineEnd(s);
-  r.grand_total += row_total;
-  ++r.listed;
-}
-
-void PrintTotals(Session& s, const SalesReportState& r) {
-  PrintMode(s, 20);
-  PrintLineEnd(s);
-  PrintText(s, FormatPicture(" TOTAL: #### CONCEPTOS ", r.listed));
-  for (int k = 1; k <= 10; ++k) {
-    double total = r.slot_totals[static_cast<size_t>(k - 1)];
-    if (total <= 0) continue;
-    PrintTab(s, 9 * k + 28);
-    PrintText(s, FormatPicture("######", total));
-  }
-  if (r.grand_total > 0) {
-    PrintTab(s, 127);
-    PrintText(s, FormatPicture("#######", r.grand_total));
-  }
-  PrintMode(s, 4);
-  PrintLineEnd(s);
+  PrintQuantityColumns(s, sums, r.totals);
 }
 
 }  // namespace
@@ -96,7 +63,7 @@ void PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
     PrintDetailLine(s, r, concept, sums);
   }
   if (r.printed) {
-    PrintTotals(s, r);
+    PrintQuantityTotals(s, " TOTAL: #### CONCEPTOS ", r.totals);
     FillLastPage(s, r.paging);
   }
   EndReportPrinting(s);

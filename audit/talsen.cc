@@ -79,11 +79,9 @@ void OpenWorkFiles(Session& s, TalsenRun& run) {
 }
 
 void ScanSales(Session& s, TalsenRun& run) {
-  RecordFile queue(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly, kStepAccumulate,
-                   Caching::kReadAhead);
-  if (!CheckQueueDate(s, queue)) return;
-  ShowScanTitles(s);
-  QueueScan scan(s, queue);
+  std::unique_ptr<RecordFile> queue = OpenCheckedQueue(s, kStepAccumulate);
+  if (!queue) return;
+  QueueScan scan(s, *queue);
   CardTable table;
   Sale sale;
   while (scan.Next(&sale)) {

@@ -1,5 +1,7 @@
 #include "groups/group_report.h"
 
+#include "audit/quantity_columns.h"
+
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -11,9 +13,7 @@ namespace {
 struct GroupReportState {
   ReportPaging paging;
   bool printed = false;
-  int listed = 0;
-  std::array<double, 10> column_totals{};
-  double grand_total = 0;
+  QuantityTotals totals;
   CardTable groups;
 };
 
@@ -31,44 +31,15 @@ void PrintPageHeader(Session& s, const GroupVariant& variant, const GroupReportS
   PrintHeadingBox(s, kBox, r.groups.codes);
 }
 
+// Only PLUs with a positive quantity are printed, so the row total always
+// follows.
 void PrintDetailLine(Session& s, GroupReportState& r, const PluRecord& plu) {
   PrintMode(s, 4);
   PrintTab(s, 3);
   PrintText(s, plu.code);
   PrintTab(s, 9);
   PrintText(s, plu.name);
-  double row_total = 0;
-  for (int k = 1; k <= 10; ++k) {
-    double q = plu.quantities[static_cast<size_t>(k - 1)];
-    if (q <= 0) continue;
-    PrintTab(s, 9 * k + 30);
-    PrintText(s, FormatPicture("#####", q));
-    row_total += q;
-    r.column_totals[static_cast<size_t>(k - 1)] += q;
-  }
-  PrintTab(s, 129);
-  PrintText(s, FormatPicture("######", row_total));
-  PrintLineEnd(s);
-  r.grand_total += row_total;
-  ++r.listed;
-}
-
-void PrintTotals(Session& s, const GroupReportState& r) {
-  PrintMode(s, 20);
-  PrintLineEnd(s);
-  PrintText(s, FormatPicture(" TOTAL: #### PLUs ", r.listed));
-  for (int k = 1; k <= 10; ++k) {
-    double total = r.column_totals[static_cast<size_t>(k - 1)];
-    if (total <= 0) continue;
-    PrintTab(s, 9 * k + 28);
-    PrintText(s, FormatPicture("######", total));
-  }
-  if (r.grand_total > 0) {
-    PrintTab(s, 127);
-    PrintText(s, FormatPicture("#######", r.grand_total));
-  }
-  PrintMode(s, 4);
-  PrintLineEnd(s);
+  PrintQuantityColumns(s, plu.quantities, r.totals);
 }
 
 }  // namespace
@@ -88,7 +59,7 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
     PrintDetailLine(s, r, plu);
   }
   if (r.printed) {
-    PrintTotals(s, r);
+    PrintQuantityTotals(s, " TOTAL: #### PLUs ", r.totals);
     FillLastPage(s, r.paging);
   }
   EndReportPrinting(s);

@@ -64,11 +64,9 @@ void TakeQueue(Session& s, const GroupVariant& variant, const GroupRun& run) {
 }
 
 void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
-  RecordFile queue(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly, kStepQueue,
-                   Caching::kReadAhead);
-  if (!CheckQueueDate(s, queue)) return;
-  ShowScanTitles(s);
-  QueueScan scan(s, queue);
+  std::unique_ptr<RecordFile> queue = OpenCheckedQueue(s, kStepQueue);
+  if (!queue) return;
+  QueueScan scan(s, *queue);
   CardTable table;
   Sale sale;
   while (scan.Next(&sale)) CountGroupSale(variant, run.files(), table, run.list, sale);

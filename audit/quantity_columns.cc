@@ -1,0 +1,46 @@
+#include "audit/quantity_columns.h"
+
+#include "common/number_format.h"
+#include "common/printer.h"
+
+namespace suite {
+
+void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, QuantityTotals& t) {
+  double row_total = 0;
+  for (int k = 1; k <= 10; ++k) {
+    double v = quantities[static_cast<size_t>(k - 1)];
+    // Zero and negative figures stay blank and count nowhere.
+    if (v <= 0) continue;
+    PrintTab(s, 9 * k + 30);
+    PrintText(s, FormatPicture("#####", v));
+    row_total += v;
+    t.columns[static_cast<size_t>(k - 1)] += v;
+  }
+  if (row_total > 0) {
+    PrintTab(s, 129);
+    PrintText(s, FormatPicture("######", row_total));
+  }
+  PrintLineEnd(s);
+  t.grand += row_total;
+  ++t.listed;
+}
+
+void PrintQuantityTotals(Session& s, const char* count_picture, const QuantityTotals& t) {
+  PrintMode(s, 20);
+  PrintLineEnd(s);
+  PrintText(s, FormatPicture(count_picture, t.listed));
+  for (int k = 1; k <= 10; ++k) {
+    double total = t.columns[static_cast<size_t>(k - 1)];
+    if (total <= 0) continue;
+    PrintTab(s, 9 * k + 28);
+    PrintText(s, FormatPicture("######", total));
+  }
+  if (t.grand > 0) {
+    PrintTab(s, 127);
+    PrintText(s, FormatPicture("#######", t.grand));
+  }
+  PrintMode(s, 4);
+  PrintLineEnd(s);
+}
+
+}  // namespace suite

@@ -1,0 +1,27 @@
+// The figures that the sales report and the group report share: per line,
+// the quantities of the ten columns and the row total; at the end, the
+// column totals and the grand total.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/session.h"
+
+namespace suite {
+
+struct QuantityTotals {
+  int listed = 0;
+  std::array<double, 10> columns{};
+  double grand = 0;
+};
+
+// Quantity k (when above 0) at tab 9k + 30 with "#####", the row total at
+// tab 129 with "######", then the line end; counts the line in the totals.
+void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, QuantityTotals& t);
+
+// The two totals lines: mode 20, then the count with its picture, column
+// total k at tab 9k + 28, the grand total at tab 127, mode 4.
+void PrintQuantityTotals(Session& s, const char* count_picture, const QuantityTotals& t);
+
+}  // namespace suite
