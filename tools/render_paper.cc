@@ -23,7 +23,14 @@ int main(int argc, char** argv) {
   auto pages = suite::testing::ReadPaper(bytes.str());
   for (size_t p = 0; p < pages.size(); ++p) {
     std::cout << "---------------- page " << p + 1 << " (" << pages[p].size() << " lines)\n";
-    for (const std::string& line : pages[p]) std::cout << suite::Cp437ToUtf8(line) << "\n";
+    for (const std::string& line : pages[p]) {
+      // The receipt printer's cut command: Esc "i".
+      if (line.rfind("\x1bi", 0) == 0) {
+        std::cout << "- - - - - - - - - - cut - - - - - - - - - -\n";
+        continue;
+      }
+      std::cout << suite::Cp437ToUtf8(line) << "\n";
+    }
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 # The suite's main job on a sample installation: builds the programs, lays a
 # fresh sample restaurant out in sample/, writes the parameter files with
 # talnew and talnew2, runs talsen there without a terminal, and shows its
-# last screen and the printed report as text.
+# last screen and the printed reports as text, then the sales per terminal
+# (talsen4) and the receipts per point of sale (talsen6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -17,4 +18,12 @@ cd "$sample"
 echo "== talsen's last screen"
 "$build/talsen" </dev/null
 echo "== what talsen printed (LPT1)"
+"$build/render_paper" LPT1
+echo "== talsen4: sales per terminal (LPT1)"
+rm -f LPT1
+"$build/talsen4" </dev/null >/dev/null
+"$build/render_paper" LPT1
+echo "== talsen6: one receipt per point of sale (LPT1)"
+rm -f LPT1
+"$build/talsen6" </dev/null >/dev/null
 "$build/render_paper" LPT1
