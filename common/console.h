@@ -36,6 +36,7 @@ class Console {
 
   void Locate(int row, int column);
   void SetColour(int foreground, int background);
+  void SetColourByte(unsigned char colour) { colour_ = colour; }
   // Writes text at the cursor and leaves the cursor behind it; text past
   // column 80 goes on at the start of the next row, past row 25 the screen
   // scrolls up one row.

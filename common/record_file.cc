@@ -146,6 +146,45 @@ void RecordFile::WriteBack() {
   }
 }
 
+namespace {
+
+// The whole file, or an error number.
+int ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes) {
+  std::unique_ptr<FileHandle> file;
+  int code = files.Open(name, OpenMode::kReadWrite, &file);
+  uint64_t size = 0;
+  if (code == 0) code = file->Size(&size);
+  if (code == 0) {
+    bytes->assign(size, '\0');
+    size_t got = 0;
+    code = file->ReadAt(0, bytes->data(), bytes->size(), &got);
+    bytes->resize(got);
+  }
+  return code;
+}
+
+}  // namespace
+
+void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
+                    const std::vector<std::pair<int64_t, Record>>& records, int location) {
+  for (;;) {
+    std::string bytes;
+    int code = ReadWholeFile(*s.env.files, name, &bytes);
+    if (code == 0) {
+      for (const auto& [number, record] : records) {
+        size_t offset = static_cast<size_t>(number - 1) * record_length;
+        if (bytes.size() < offset + record_length) bytes.resize(offset + record_length, '\0');
+        Record r = record;
+        r.resize(record_length, ' ');
+        bytes.replace(offset, record_length, r);
+      }
+      code = s.env.files->ReplaceWhole(name, bytes);
+    }
+    if (code == 0) return;
+    HandleError(s, code, location);
+  }
+}
+
 void RecordFile::Close() {
   if (!file_) return;
   if (caching_ == Caching::kInMemory) WriteBack();

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/devices.h"
 #include "common/record_fields.h"
@@ -63,5 +65,11 @@ class RecordFile {
   uint64_t dirty_begin_ = 0;    // byte range written since the last write-back
   uint64_t dirty_end_ = 0;
 };
+
+// Rewrites records of a small file in one piece: the file holds the old
+// records or the new ones, never a mixture, also after a crash or a full
+// disk; every other byte of the file stays as it was.
+void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
+                    const std::vector<std::pair<int64_t, Record>>& records, int location = 0);
 
 }  // namespace suite

@@ -40,6 +40,13 @@ struct FrameState {
   int stop_result = 3;       // 1 cancelled, 2 paused and went on, 3 no pause
 };
 
+// The line editor's settings, shared with its callers.
+struct EditorState {
+  int leading_blank_mode = 1;  // 3 keeps a leading blank of the initial text
+  int first_key = 0;           // 0 until a key is read; 2 when it was Enter
+  int exit_code = 0;           // the key that ended the last edit
+};
+
 struct Session {
   explicit Session(const Env& devices) : env(devices), console(devices.display) {}
   Session(const Session&) = delete;
@@ -49,6 +56,7 @@ struct Session {
   Console console;
   PrinterState printer;
   FrameState frame;
+  EditorState editor;
 };
 
 }  // namespace suite

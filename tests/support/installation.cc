@@ -35,14 +35,14 @@ void PutLines(std::string& r, size_t first, size_t count, const std::vector<Reci
 
 int Digits(const std::string& code, size_t from, size_t n) { return std::stoi(code.substr(from, n)); }
 
-std::string FileBytes(const std::vector<std::pair<int64_t, std::string>>& placed, size_t length) {
+// The bytes of a file holding the placed records; in the files with a
+// status byte, records that were never filled are marked not in use.
+std::string FileBytes(const std::vector<std::pair<int64_t, std::string>>& placed, size_t length,
+                      bool status_byte = true) {
   int64_t last = 0;
   for (auto& p : placed) last = std::max(last, p.first);
   std::string bytes(static_cast<size_t>(last) * length, ' ');
-  // Records that were never filled are not in use.
-  for (int64_t n = 1; n <= last; ++n) {
-    if (length > 8) bytes[static_cast<size_t>(n - 1) * length + 7] = '\xFF';
-  }
+  for (int64_t n = 1; status_byte && n <= last; ++n) bytes[static_cast<size_t>(n - 1) * length + 7] = '\xFF';
   for (auto& p : placed) bytes.replace(static_cast<size_t>(p.first - 1) * length, length, p.second);
   return bytes;
 }
@@ -170,12 +170,12 @@ void InventoryBuilder::Write(const std::string& folder) const {
   };
   WriteFile(folder + "/" + n.concepts, FileBytes(as_pairs(concepts_), 673));
   std::string lcc_name = n.concepts.substr(0, 2) + "LCC" + n.concepts.substr(5);
-  WriteFile(folder + "/" + lcc_name, FileBytes(as_pairs(lcc_), 941));
+  WriteFile(folder + "/" + lcc_name, FileBytes(as_pairs(lcc_), 941, false));
   WriteFile(folder + "/" + n.ingredients, FileBytes(as_pairs(ingredients_), 123));
   std::string exi_name = n.ingredients.substr(0, 2) + "EXI" + n.ingredients.substr(5, 3) + ".ALM";
   std::string sub_name = n.ingredients.substr(0, 2) + "SUB" + n.ingredients.substr(5, 3) + ".ALM";
-  WriteFile(folder + "/" + exi_name, FileBytes(as_pairs(exi_), 2941));
-  WriteFile(folder + "/" + sub_name, FileBytes(as_pairs(sub_), 114));
+  WriteFile(folder + "/" + exi_name, FileBytes(as_pairs(exi_), 2941, false));
+  WriteFile(folder + "/" + sub_name, FileBytes(as_pairs(sub_), 114, false));
   WriteFile(folder + "/" + n.base_recipes, FileBytes(as_pairs(base_), 270));
   WriteFile(folder + "/" + n.compound_recipes, FileBytes(as_pairs(compound_), 270));
   WriteFile(folder + "/" + n.auxiliary, std::string(68, ' '));
