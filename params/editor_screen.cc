@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "common/keys.h"
 #include "common/line_editor.h"
+#include "common/screen_frame.h"
 
 namespace suite {
 
@@ -62,6 +63,25 @@ int EditParameterField(Session& s, int row, int column, int width, int leading_b
 bool StepsBack(int exit_key) { return exit_key == kEscape || exit_key == kUp; }
 
 bool IsFlag(const std::string& text) { return text == "0" || text == "1"; }
+
+bool EditFlagField(Session& s, std::string& record, size_t position, int row, int column,
+                   const std::string& help) {
+  for (;;) {
+    ShowHelpLine(s, help);
+    std::string text = InitialText(record.substr(position, 1));
+    int exit_key = EditParameterField(s, row, column, 1, 1, text);
+    if (StepsBack(exit_key)) {
+      ShowStoredValue(s, row, column, record.substr(position, 1));
+      return false;
+    }
+    if (IsFlag(text)) {
+      record[position] = text[0];
+      ShowStoredValue(s, row, column, text);
+      return true;
+    }
+    ShowMessage(s, kInvalidMessage);
+  }
+}
 
 void EndEditor(Session& s) {
   s.console.SetColour(7, 0);

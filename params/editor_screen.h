@@ -21,6 +21,11 @@ void ShowStoredValue(Session& s, int row, int column, const std::string& value);
 int EditParameterField(Session& s, int row, int column, int width, int leading_blank_mode,
                        std::string& text);
 bool StepsBack(int exit_key);  // Esc or the up arrow
+// Edits a one-character flag of the working copy at record[position] until
+// it is "0" or "1" ("Invalido..." otherwise) or the operator steps back,
+// when the stored value is shown again. True when the flag was accepted.
+bool EditFlagField(Session& s, std::string& record, size_t position, int row, int column,
+                   const std::string& help);
 bool IsFlag(const std::string& text);
 // Cursor to row 23, column 2 and the line ended.
 void EndEditor(Session& s);

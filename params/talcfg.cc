@@ -114,22 +114,8 @@ void ShowSelectionList(Session& s, TalcfgRun& run) {
 // field, 0 when the program ends.
 int EditFlag(Session& s, TalcfgRun& run, int field) {
   const FlagField& f = kFlags[field - 1];
-  size_t position = static_cast<size_t>(field - 1);
-  for (;;) {
-    ShowHelpLine(s, f.help);
-    std::string text = InitialText(run.record.substr(position, 1));
-    int exit_key = EditParameterField(s, f.row, kFlagColumn, 1, 1, text);
-    if (StepsBack(exit_key)) {
-      ShowStoredValue(s, f.row, kFlagColumn, run.record.substr(position, 1));
-      return field - 1;
-    }
-    if (IsFlag(text)) {
-      run.record[position] = text[0];
-      ShowStoredValue(s, f.row, kFlagColumn, text);
-      return field + 1;
-    }
-    ShowMessage(s, kInvalidMessage);
-  }
+  bool accepted = EditFlagField(s, run.record, static_cast<size_t>(field - 1), f.row, kFlagColumn, f.help);
+  return accepted ? field + 1 : field - 1;
 }
 
 // The selection as it is stored; false when the entry is refused.

@@ -63,21 +63,7 @@ void StartUp(Session& s, Talcfg2Run& run) {
 }
 
 int EditCopyFlag(Session& s, Talcfg2Run& run) {
-  for (;;) {
-    ShowHelpLine(s, kCopyHelp);
-    std::string text = InitialText(run.record1.substr(0, 1));
-    int exit_key = EditParameterField(s, 7, 21, 1, 1, text);
-    if (StepsBack(exit_key)) {
-      ShowStoredValue(s, 7, 21, run.record1.substr(0, 1));
-      return 0;
-    }
-    if (IsFlag(text)) {
-      run.record1[0] = text[0];
-      ShowStoredValue(s, 7, 21, text);
-      return 2;
-    }
-    ShowMessage(s, kInvalidMessage);
-  }
+  return EditFlagField(s, run.record1, 0, 7, 21, kCopyHelp) ? 2 : 0;
 }
 
 // Fields 2 to 4 take anything; after field 4 both records are saved.
