@@ -83,11 +83,7 @@ void WaitAtEndBox(Session& s) {
   DrawEndBox(s);
   for (int i = 0; i < 6; ++i) s.console.Bell();
   ShowStatusLine(s, "ENTER para continuar ", 2);
-  s.console.SetColour(15, 1);
-  s.console.Locate(23, 23);
-  s.console.Print(" ");
-  s.console.Locate(23, 23);
-  s.frame.last_key = WaitKey(s);
+  s.frame.last_key = WaitInKeyBox(s, 23);
   s.console.SetColour(7, 0);
 }
 

@@ -103,15 +103,19 @@ void ShowMessage(Session& s, const std::string& text) {
   s.console.Bell();
   s.console.Locate(23, 2);
   s.console.Print(text);
-  s.console.SetColour(15, 1);
-  s.console.Locate(23, 33);
-  s.console.Print(" ");
-  s.console.Locate(23, 33);
-  s.frame.last_key = WaitKey(s);
+  s.frame.last_key = WaitInKeyBox(s, 33);
   s.console.SetColour(15, 7);
   ClearRow(s, 23);
   s.console.Locate(23, 1);
   Normal(s);
+}
+
+std::string WaitInKeyBox(Session& s, int column) {
+  s.console.SetColour(15, 1);
+  s.console.Locate(23, column);
+  s.console.Print(" ");
+  s.console.Locate(23, column);
+  return WaitKey(s);
 }
 
 void ShowStatus(Session& s, const std::string& text) {

@@ -28,6 +28,10 @@ void ShowHelpLine(Session& s, const std::string& text);
 void SaveScreen(Session& s);
 void RestoreScreen(Session& s);
 
+// The one-cell key box of a prompt on row 23: a blank in (15, 1) with the
+// cursor on it, and the key the operator presses there.
+std::string WaitInKeyBox(Session& s, int column);
+
 // Writes 80 blanks over a row in the current colour.
 void ClearRow(Session& s, int row);
 
