@@ -1,6 +1,9 @@
 #include "common/program_main.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <exception>
@@ -26,7 +29,24 @@ std::string ScreenAsText(const Console& console) {
   return out;
 }
 
+namespace {
+
+// A program started with standard input, output or error closed would get
+// that number for its first file, and then read a data file as keys or
+// write the screen into it: the three are pointed at /dev/null first.
+void OpenMissingStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int opened = ::open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd) ::close(opened);
+    }
+  }
+}
+
+}  // namespace
+
 int RunOnThisMachine(ProgramRun run) {
+  OpenMissingStandardFiles();
   TerminalMode mode;
   StopSignals signals(&mode);
   bool on_screen = ::isatty(STDOUT_FILENO) != 0;

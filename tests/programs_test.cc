@@ -97,6 +97,15 @@ TEST(ScreenPrograms, WithoutATerminalTheFinalScreenIsWrittenAsTextAndEndOfInputE
   EXPECT_EQ(out.find('\x1b'), std::string::npos);  // no terminal sequences in a log
 }
 
+TEST(ScreenPrograms, ClosedStandardFilesAreNotTakenForData) {
+  // With standard input closed, the first file a program opens must not
+  // become its keyboard: the demo still ends at once, normally.
+  TempDir dir;
+  std::string command = std::string(SCREEN_DEMO_PATH) + " <&- >" + dir.File("out.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(dir.Read("out.txt").find("SISTEMA TARVO"), std::string::npos);
+}
+
 TEST(Initialisers, AParameterFileThatIsAFolderIsReportedAndFails) {
   // Also as root, nobody can write a record into a folder.
   TempDir dir;
