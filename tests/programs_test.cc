@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/fakes.h"
+#include "tests/support/installation.h"
 
 namespace suite {
 namespace {
@@ -98,12 +99,16 @@ TEST(ScreenPrograms, WithoutATerminalTheFinalScreenIsWrittenAsTextAndEndOfInputE
 }
 
 TEST(ScreenPrograms, ClosedStandardFilesAreNotTakenForData) {
-  // With standard input closed, the first file a program opens must not
-  // become its keyboard: the demo still ends at once, normally.
+  // Started with standard input and output closed, TALSEN must not take its
+  // first data file for them: the final screen would be written into
+  // PARAME.QUE.
   TempDir dir;
-  std::string command = std::string(SCREEN_DEMO_PATH) + " <&- >" + dir.File("out.txt");
+  testing::InventoryBuilder().Company("LA FONDA").Write(dir.path());
+  const std::string parameters = "0000  " + std::string(122, '0');
+  dir.Write("PARAME.QUE", parameters);
+  std::string command = "cd " + dir.path() + " && " + TALSEN_PATH + " <&- >&-";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(dir.Read("out.txt").find("SISTEMA TARVO"), std::string::npos);
+  EXPECT_EQ(dir.Read("PARAME.QUE"), parameters);
 }
 
 TEST(Initialisers, AParameterFileThatIsAFolderIsReportedAndFails) {
