@@ -99,16 +99,26 @@ TEST(ScreenPrograms, WithoutATerminalTheFinalScreenIsWrittenAsTextAndEndOfInputE
 }
 
 TEST(ScreenPrograms, ClosedStandardFilesAreNotTakenForData) {
-  // Started with standard input and output closed, TALSEN must not take its
-  // first data file for them: the final screen would be written into
-  // PARAME.QUE.
+  // Started with standard input closed, TALSEN must not take its first
+  // data file for the keyboard: the ingredient file, opened first and held,
+  // holds a "P" and a "C" that would cancel the run in the index build.
   TempDir dir;
-  testing::InventoryBuilder().Company("LA FONDA").Write(dir.path());
-  const std::string parameters = "0000  " + std::string(122, '0');
-  dir.Write("PARAME.QUE", parameters);
-  std::string command = "cd " + dir.path() + " && " + TALSEN_PATH + " <&- >&-";
+  testing::InventoryBuilder b;
+  b.Company("LA FONDA").Ingredient({"1010001", "PC"});
+  testing::QueueBuilder q;
+  q.DateRecord("122226");
+  for (int i = 1; i <= 12; ++i) {
+    std::string code = "60100" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    std::string plu = std::to_string(11110 + i);
+    b.Concept({code, "PLATO", plu});
+    q.Sale({plu, '1', "VISA"});
+  }
+  b.Write(dir.path());
+  dir.Write("VENTAS.QUE", q.bytes());
+  dir.Write("PARAME.QUE", "1000  " + std::string(122, '0'));
+  std::string command = "cd " + dir.path() + " && " + TALSEN_PATH + " <&- >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(dir.Read("PARAME.QUE"), parameters);
+  EXPECT_NE(dir.Read("LPT1").find("VENTA DE PLUS POR TARJETA"), std::string::npos);
 }
 
 TEST(Initialisers, AParameterFileThatIsAFolderIsReportedAndFails) {
