@@ -70,7 +70,8 @@ check "the terminal is back in its normal mode after Ctrl-C" cmp -s "$work/befor
 
 for signal in TERM HUP; do
   run_demo
-  pkill "-$signal" -x screen_demo
+  # Only this terminal's demo: the child of the pane's shell.
+  pkill "-$signal" -P "$(t display-message -p -t demo '#{pane_pid}')" -x screen_demo
   want=$([ $signal = TERM ] && echo 143 || echo 129)
   check "SIG$signal ends the demo with status $want" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = $want ]"
   check "the terminal is back in its normal mode after SIG$signal" cmp -s "$work/before.txt" "$work/after.txt"
