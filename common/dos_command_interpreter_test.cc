@@ -1,7 +1,11 @@
 #include "common/dos_command_interpreter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include <cstdlib>
 
@@ -76,6 +80,29 @@ TEST_F(CopyFixture, AFailedWriteLeavesTheOldDestinationWhole) {
     shell.Run("COPY ORDER.QUE OUT\\VENTAS.QUE");
     EXPECT_EQ(dir.Read("OUT/VENTAS.QUE"), "old");
   }
+}
+
+TEST_F(CopyFixture, ACopyCutOffHalfWayLeavesTheOldDestinationWhole) {
+  // A child process whose files may not grow past 64 KiB copies 1 MiB: the
+  // write fails half-way through the temporary file.
+  dir.Write("ORDER.QUE", std::string(1 << 20, 'n'));
+  dir.Write("VENTAS.QUE", "old queue");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    shell.Run("COPY ORDER.QUE VENTAS.QUE");
+    ::_exit(console.Text(2).find("0 file(s) copied") != std::string::npos ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy did not report its failure";
+  EXPECT_EQ(dir.Read("VENTAS.QUE"), "old queue");
+  // No temporary file is left beside it.
+  std::string leftovers = "ls -A " + dir.path() + " | grep -c tmp > " + dir.File("count");
+  (void)std::system(leftovers.c_str());
+  EXPECT_EQ(dir.Read("count"), "0\n");
 }
 
 TEST_F(CopyFixture, UnsafeServerNamesCopyNothing) {

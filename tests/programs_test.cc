@@ -16,14 +16,18 @@ namespace {
 
 using testing::TempDir;
 
-// Runs a built program in folder; returns its exit status and standard error.
-int RunIn(const std::string& folder, const char* program, std::string* error_text) {
+// Runs a built program in folder; returns its exit status and standard
+// error. As root, as_user runs it as the unprivileged user "nobody", for
+// whom folder permissions hold.
+int RunIn(const std::string& folder, const char* program, std::string* error_text,
+          bool as_user = false) {
   std::string err_file = folder + "/../stderr-" + std::to_string(::getpid());
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
     FILE* f = std::freopen(err_file.c_str(), "w", stderr);
     (void)f;
+    if (as_user && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(125);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::execl(program, program, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -75,13 +79,12 @@ TEST(Initialisers, KeepTheLaterRecordsOfALongerOlderFile) {
 }
 
 TEST(Initialisers, AnUnwritableFolderIsReportedAndFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   TempDir dir;
-  ::chmod(dir.path().c_str(), 0500);
+  ::chmod(dir.path().c_str(), 0555);  // anyone may enter, nobody may write
   std::string error;
-  EXPECT_NE(RunIn(dir.path(), TALNEW_PATH, &error), 0);
-  EXPECT_NE(error.find("PARAME.QUE"), std::string::npos) << error;
-  EXPECT_NE(RunIn(dir.path(), TALNEW2_PATH, &error), 0);
+  EXPECT_NE(RunIn(dir.path(), TALNEW_PATH, &error, true), 0);
+  EXPECT_NE(error.find("cannot write PARAME.QUE"), std::string::npos) << error;
+  EXPECT_NE(RunIn(dir.path(), TALNEW2_PATH, &error, true), 0);
   EXPECT_NE(error.find("PARAMT.QUE"), std::string::npos) << error;
 }
 
