@@ -1,8 +1,12 @@
 #include "common/terminal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "common/cp437.h"
+#include "common/keys.h"
 
 namespace suite {
 namespace {
@@ -45,6 +49,26 @@ TEST(ScreenPainter, CursorShapes) {
   EXPECT_NE(painter.Paint(console, false).find("\x1b[5 q"), std::string::npos);
   console.SetCursorShape(CursorShape::kHidden);
   EXPECT_NE(painter.Paint(console, false).find("\x1b[?25l"), std::string::npos);
+}
+
+TEST(TerminalKeyboard, ReadsSequencesALoneEscAndTheEndOfInputFromAPipe) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  TerminalKeyboard keyboard(fds[0]);
+  EXPECT_EQ(keyboard.Poll(), "");  // nothing typed: no wait
+  const std::string typed = "a\x1b[A\x1b";
+  ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  EXPECT_EQ(keyboard.Wait(), "a");
+  EXPECT_EQ(keyboard.Wait(), ExtendedKey(kUp));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(keyboard.Wait(), "\x1b");  // alone: after the short wait for more
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(keyboard.Ended());
+  ::close(fds[1]);
+  EXPECT_EQ(keyboard.Wait(), "");  // the input has ended: no hang
+  EXPECT_TRUE(keyboard.Ended());
+  EXPECT_EQ(keyboard.Poll(), "");
+  ::close(fds[0]);
 }
 
 }  // namespace
