@@ -4,6 +4,8 @@
 # Backspace, F-keys, an accented letter and Esc. Checks the screen, the
 # saved files and that the terminal is back in its normal mode.
 set -u
+# tmux and the checks below read the screen as UTF-8, whatever the caller set.
+export LC_ALL=C.UTF-8
 build=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
 work=$(mktemp -d)

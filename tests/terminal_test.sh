@@ -3,6 +3,8 @@
 # with its colours, ends the program with a key and with Ctrl-C, and checks
 # that the terminal is back in its normal mode each time.
 set -u
+# tmux and the checks below read the screen as UTF-8, whatever the caller set.
+export LC_ALL=C.UTF-8
 demo=$(realpath "$1")
 if ! command -v tmux >/dev/null; then
   echo "tmux is missing"; exit 1
