@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/cp437.h"
-#include "common/keys.h"
+#include "common/key_codes.h"
 
 namespace suite {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/keys.h"
+#include "common/key_codes.h"
 
 namespace suite {
 namespace {
