@@ -73,10 +73,7 @@ void ShowWorkProgress(Session& s, double percent) {
 }
 
 void ShowStatusLine(Session& s, const std::string& text, int column) {
-  s.console.SetColour(16, 15);
-  ClearRow(s, 23);
-  s.console.Locate(23, column);
-  s.console.Print(text);
+  WriteMessageLine(s, 16, 15, column, text);
 }
 
 void WaitAtEndBox(Session& s) {

@@ -118,11 +118,16 @@ std::string WaitInKeyBox(Session& s, int column) {
   return WaitKey(s);
 }
 
-void ShowStatus(Session& s, const std::string& text) {
-  s.console.SetColour(16, 15);
+void WriteMessageLine(Session& s, int foreground, int background, int column,
+                      const std::string& text) {
+  s.console.SetColour(foreground, background);
   ClearRow(s, 23);
-  s.console.Locate(23, 2);
+  s.console.Locate(23, column);
   s.console.Print(text);
+}
+
+void ShowStatus(Session& s, const std::string& text) {
+  WriteMessageLine(s, 16, 15, 2, text);
   Normal(s);
 }
 
@@ -138,10 +143,7 @@ void ShowStatusAndPause(Session& s, const std::string& text) {
 }
 
 void ShowHelpLine(Session& s, const std::string& text) {
-  s.console.SetColour(15, 7);
-  ClearRow(s, 23);
-  s.console.Locate(23, 2);
-  s.console.Print(text);
+  WriteMessageLine(s, 15, 7, 2, text);
   Normal(s);
 }
 

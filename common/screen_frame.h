@@ -28,6 +28,11 @@ void ShowHelpLine(Session& s, const std::string& text);
 void SaveScreen(Session& s);
 void RestoreScreen(Session& s);
 
+// Row 23 cleared with 80 blanks in the colour, then text at the column; the
+// colour stays set.
+void WriteMessageLine(Session& s, int foreground, int background, int column,
+                      const std::string& text);
+
 // The one-cell key box of a prompt on row 23: a blank in (15, 1) with the
 // cursor on it, and the key the operator presses there.
 std::string WaitInKeyBox(Session& s, int column);
