@@ -37,7 +37,6 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
   ShowWorkFile(s, "050PLC.VTA   ");
   ShowStatusLine(s, " Creando indice PLU-CONCEPTO, favor de esperar...");
   index->records.clear();
-  concepts->walked = WalkedConceptCount(inv, concepts->concept_count);
   concepts->entries.assign(static_cast<size_t>(concepts->walked), ConceptEntry{});
   for (int64_t n = 1; n <= concepts->walked; ++n) {
     Record concept = inv.concepts.Read(n);
@@ -49,8 +48,9 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     if (!entry.live) continue;
     entry.plu = GetText(lcc.Read(n), 1, 5);
     if (entry.plu == "     ") continue;
-    // The concept record number must fit the index's 2-byte field.
-    while (n > 32767) HandleError(s, kOverflow, 0);
+    // The concept record number must fit the index's 2-byte field: an
+    // overflow takes the fatal path of the error handler.
+    if (n > 32767) HandleError(s, kOverflow, 0);
     index->records.push_back(IndexRecord(entry.plu, entry.code, n));
     ShowIndexCount(s, index->records.size());
   }

@@ -18,8 +18,9 @@ struct PluIndex {
   std::vector<Record> records;  // records 1 to the index count
 };
 
-// Walks concepts 1..concept count with the LCC file beside them, fills the
-// concept directory and the index. False when the operator cancelled.
+// Walks the concepts of the directory (1 to its walked count, set when the
+// work files are opened) with the LCC file beside them, fills the
+// directory's entries and the index. False when the operator cancelled.
 bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* concepts,
                 PluIndex* index);
 

@@ -17,16 +17,11 @@ void CheckPrintStop(Session& s) {
     s.frame.stop_result = 3;
     return;
   }
-  s.console.SetColour(16, 15);
-  ClearRow(s, 23);
-  s.console.Locate(23, 2);
-  s.console.Print("<CR> para continuar    <C > para cancelar ");
+  WriteMessageLine(s, 16, 15, 2, "<CR> para continuar    <C > para cancelar ");
   s.console.SetColour(15, 1);
   s.console.Locate(23, 44);
   s.frame.last_key = WaitKey(s);
-  s.console.SetColour(15, 7);
-  ClearRow(s, 23);
-  s.console.Locate(23, 2);
+  WriteMessageLine(s, 15, 7, 2, "");
   if (s.frame.last_key == "C" || s.frame.last_key == "c") {
     s.frame.stop_result = 1;
     ShowStatusAndPause(s, Cp437(kCancelledStatus));

@@ -98,15 +98,10 @@ void RunStartProgram(Session& s) {
 
 void ShowMessage(Session& s, const std::string& text) {
   s.frame.message = text;
-  s.console.SetColour(16, 15);
-  ClearRow(s, 23);
   s.console.Bell();
-  s.console.Locate(23, 2);
-  s.console.Print(text);
+  WriteMessageLine(s, 16, 15, 2, text);
   s.frame.last_key = WaitInKeyBox(s, 33);
-  s.console.SetColour(15, 7);
-  ClearRow(s, 23);
-  s.console.Locate(23, 1);
+  WriteMessageLine(s, 15, 7, 1, "");  // the line stays light
   Normal(s);
 }
 
@@ -136,9 +131,7 @@ void ShowStatusAndPause(Session& s, const std::string& text) {
   ShowStatus(s, text);
   s.console.Refresh();
   if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
-  s.console.SetColour(16, 15);
-  ClearRow(s, 23);
-  s.console.Locate(23, 1);
+  WriteMessageLine(s, 16, 15, 1, "");
   Normal(s);
 }
 

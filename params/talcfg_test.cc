@@ -166,11 +166,14 @@ TEST_F(Talcfg2Test, CompanyKeepsItsLeadingBlankThePrefixLosesIt) {
   EXPECT_EQ(file.substr(0, 128), "0" + tail1);
   EXPECT_EQ(Record2(), " LA FONDA" + std::string(31, ' ') + "CAJA1     " + " 12  " + tail2);
   // Typed with its leading blank, the prefix keeps it while typing; it is the
-  // initial text that loses one (mode 1), as the next edit shows.
+  // initial text that loses one (mode 1): Enter through the fields the next
+  // time stores it without, while the company keeps its blank (mode 3).
   m.keyboard = testing::ScriptedKeyboard();
+  m.keyboard.Type({"0", "\r", "\r", "\r", kEsc});
   m.session.console = Console();
-  ASSERT_EQ(testing::RunForTest(m.session, RunTalcfg2), 0);  // the input ends at once: Esc
-  EXPECT_EQ(Record2().substr(50, 5), " 12  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalcfg2), 0);
+  EXPECT_EQ(Record2().substr(0, 9), " LA FONDA");
+  EXPECT_EQ(Record2().substr(50, 5), "12   ");
 }
 
 TEST_F(Talcfg2Test, StoredLeadingBlanksModeByField) {
