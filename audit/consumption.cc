@@ -117,19 +117,15 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
   for (int64_t n = 1; n <= reachable; ++n) {
-    ShowWorkProgress(s, static_cast<double>(n) * 100 / static_cast<double>(n1));
+    ShowWorkProgress(s, n, n1);
     consumption.Write(n, zeros);
   }
   return true;
 }
 
 void ApplyExpansion(RecordFile& consumption, const Expansion& expansion, size_t slot, double sold) {
-  for (const Addition& add : expansion) {
-    Record r = consumption.Read(add.ingredient);
-    double sum = GetDouble(r, 8 * slot + 1) + static_cast<double>(add.quantity) * sold;
-    PutDouble(r, 8 * slot + 1, sum);
-    consumption.Write(add.ingredient, r);
-  }
+  for (const Addition& add : expansion)
+    consumption.AddToDouble(add.ingredient, 8 * slot + 1, static_cast<double>(add.quantity) * sold);
 }
 
 }  // namespace
@@ -145,7 +141,7 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     Record concept = inv.concepts.Read(c);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return;
-    ShowWorkProgress(s, static_cast<double>(c) * 100 / static_cast<double>(n4));
+    ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
     std::array<double, 10> sold = SalesSums(files.sums.Read(c));
     // The recipe is expanded once and applied to every slot that sold: the

@@ -85,16 +85,30 @@ int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_grou
   return base + (group - 1) * per_group + number;
 }
 
-Inventory::Inventory(Session& s, const InventoryNames& n, int location)
+namespace {
+
+Caching LookedUp(InventoryReads reads) {
+  return reads == InventoryReads::kWalksAndLookups ? Caching::kInMemory : Caching::kDirect;
+}
+
+Caching Walked(InventoryReads reads) {
+  return reads == InventoryReads::kWalksAndLookups ? Caching::kReadAhead : Caching::kDirect;
+}
+
+}  // namespace
+
+Inventory::Inventory(Session& s, const InventoryNames& n, int location, InventoryReads reads)
     // The control file is opened second, after the ingredient file.
     : names(n),
-      ingredients(s, FileNameOf(n.ingredients), kIngredientLength, OpenMode::kReadOnly, location),
+      ingredients(s, FileNameOf(n.ingredients), kIngredientLength, OpenMode::kReadOnly, location,
+                  LookedUp(reads)),
       control(s, FileNameOf(n.control), kControlLength, OpenMode::kReadOnly, location),
-      base_recipes(s, FileNameOf(n.base_recipes), kRecipeLength, OpenMode::kReadOnly, location),
-      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location),
+      base_recipes(s, FileNameOf(n.base_recipes), kRecipeLength, OpenMode::kReadOnly, location,
+                   LookedUp(reads)),
+      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location, Walked(reads)),
       auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location),
       compound_recipes(s, FileNameOf(n.compound_recipes), kRecipeLength, OpenMode::kReadOnly,
-                       location) {}
+                       location, LookedUp(reads)) {}
 
 namespace {
 

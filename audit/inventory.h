@@ -63,9 +63,17 @@ bool IsLive(const Record& record);
 // number, group and number being the numeric values of characters 2-3, 4-7.
 int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_group);
 
+// How the inventory files are read. An editor reads a record now and then;
+// TALSEN walks the concept file start to end (through large read-ahead
+// windows) and looks ingredients and recipes up thousands of times (those
+// three files are read whole when opened: memory grows with the inventory,
+// never with the queue).
+enum class InventoryReads { kRecordByRecord, kWalksAndLookups };
+
 // The files TALSEN holds open for the whole run.
 struct Inventory {
-  Inventory(Session& s, const InventoryNames& names, int location = 0);
+  Inventory(Session& s, const InventoryNames& names, int location = 0,
+            InventoryReads reads = InventoryReads::kRecordByRecord);
   InventoryNames names;
   RecordFile ingredients, control, base_recipes, concepts, auxiliary, compound_recipes;
   // Kept from the control record when the work files are opened.

@@ -50,6 +50,9 @@ class Console {
   // figures pass urgent = false, so that a fast loop costs the terminal
   // only a few updates a second.
   void Refresh(bool urgent = true);
+  // True when a display shows the grid to someone (no display: a scheduled
+  // run, a pipe).
+  bool Shown() const { return display_ != nullptr && display_->ShowsScreen(); }
 
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   // The text of columns first..last of a row.

@@ -2,6 +2,7 @@
 // "HOJA: ###", "####/###") or in the list form of the error line (" 53 ").
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ std::string FormatPicture(const std::string& picture, const std::vector<double>&
 inline std::string FormatPicture(const std::string& picture, double number) {
   return FormatPicture(picture, std::vector<double>{number});
 }
+
+// What FormatPicture(picture, done x 100 / total) writes, computed with
+// integers for the progress figures that a loop shows once per record.
+std::string FormatPercent(const std::string& picture, int64_t done, int64_t total);
 
 // A number as the suite writes it in a list: a blank (or "-") before the
 // digits and one blank after them.

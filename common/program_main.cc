@@ -55,8 +55,7 @@ int RunOnThisMachine(ProgramRun run) {
   LptPrinter printer;
   PosixFileSystem files;
   LocalClock clock;
-  RealSleeper real_sleeper;
-  NoSleeper no_sleeper;
+  RealSleeper sleeper;
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -64,7 +63,10 @@ int RunOnThisMachine(ProgramRun run) {
   env.printer = &printer;
   env.files = &files;
   env.clock = &clock;
-  env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
+  // Pauses to read a text are skipped when no terminal shows the screen
+  // (the console knows); the pause between tries at a locked file is
+  // waited always, so that a scheduled run does not hammer the share.
+  env.sleeper = &sleeper;
   env.interrupts = &signals;
 
   int exit_code = 0;

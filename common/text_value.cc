@@ -2,7 +2,7 @@
 
 namespace suite {
 
-double TextValue(const std::string& text) {
+double TextValue(std::string_view text) {
   double whole = 0;
   double scale = 1;
   bool negative = false, seen_sign = false, seen_point = false, seen_digit = false;
