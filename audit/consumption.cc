@@ -20,7 +20,7 @@ struct RecipeLineData {
 };
 
 // The lines of a recipe list up to its first blank line.
-std::vector<RecipeLineData> RecipeLines(const Record& record, size_t first, int count) {
+std::vector<RecipeLineData> RecipeLines(std::string_view record, size_t first, int count) {
   std::vector<RecipeLineData> lines;
   for (int k = 0; k < count; ++k) {
     size_t at = first + 11 * static_cast<size_t>(k);
@@ -77,7 +77,7 @@ float WithAllowance(float a, float p) {
   return raised / 100.0f;
 }
 
-Expansion ExpandConcept(Inventory& inv, const Record& concept, bool allowance) {
+Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance) {
   Expansion out;
   for (int k = 0; k < 3; ++k) {
     std::vector<RecipeLineData> lines = RecipeLines(concept, kSectionStarts[k], 10);
@@ -138,7 +138,7 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   int64_t n4 = concepts.concept_count;
   if (n4 <= 0) return;
   for (int64_t c = 1; c <= concepts.walked; ++c) {
-    Record concept = inv.concepts.Read(c);
+    std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return;
     ShowWorkProgress(s, c, n4);

@@ -73,7 +73,7 @@ std::string CompanyName(const Record& control) {
 
 bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }
 
-bool IsLive(const Record& record) {
+bool IsLive(std::string_view record) {
   return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
 }
 

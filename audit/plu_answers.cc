@@ -14,8 +14,9 @@ uint64_t Key(std::string_view code) {
 }  // namespace
 
 size_t PluAnswers::Home(uint64_t key) const {
-  // Multiplicative hashing: the high bits of the product pick the slot.
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & (slots_.size() - 1);
+  // Multiplicative hashing: the top bits of the product depend on every
+  // byte of the code, and pick the slot.
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
 }
 
 void PluAnswers::Reserve(size_t n) {
@@ -25,6 +26,8 @@ void PluAnswers::Reserve(size_t n) {
 void PluAnswers::Grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{kEmpty, 0});
+  shift_ = 64;
+  for (size_t n = slots_.size(); n > 1; n /= 2) --shift_;
   used_ = 0;
   for (const Slot& s : old) {
     if (s.key == kEmpty) continue;

@@ -32,7 +32,8 @@ class PluAnswers {
   size_t Home(uint64_t key) const;
   void Grow();
 
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // a power of two of them
+  int shift_ = 64;            // 64 - log2(slots)
   size_t used_ = 0;
 };
 

@@ -39,14 +39,15 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
   index->records.clear();
   concepts->entries.assign(static_cast<size_t>(concepts->walked), ConceptEntry{});
   for (int64_t n = 1; n <= concepts->walked; ++n) {
-    Record concept = inv.concepts.Read(n);
+    // Both files are walked through their read-ahead windows, in place.
+    std::string_view concept = inv.concepts.View(n);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return false;
     ShowWorkProgress(s, n, concepts->concept_count);
     ConceptEntry& entry = concepts->entries[static_cast<size_t>(n - 1)];
     entry = ReadConceptEntry(concept);
     if (!entry.live) continue;
-    entry.plu = GetText(lcc.Read(n), 1, 5);
+    entry.plu = GetText(lcc.View(n), 1, 5);
     if (entry.plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.

@@ -42,23 +42,33 @@ Field ReadField(const std::string& p, size_t i) {
 // text: the whole digits without leading zeros, then the point and the
 // decimals. Only the integers decide, so the text is the same on every
 // machine.
-std::string DigitText(Wide rounded, int decimals) {
+// The digits are written from the end of a buffer of their own, which the
+// returned text points into.
+struct DigitBuffer {
   char text[64];
-  size_t n = 0;
+};
+
+std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+  char* end = buffer->text + sizeof buffer->text;
+  char* p = end;
   // Digits from the last one back; the point after `decimals` of them.
-  auto put = [&](char c) { text[sizeof text - ++n] = c; };
   if (rounded <= ~uint64_t{0}) {
     auto v = static_cast<uint64_t>(rounded);
-    for (int i = 0; i < decimals; ++i, v /= 10) put(static_cast<char>('0' + v % 10));
-    if (decimals > 0) put('.');
-    for (; v > 0; v /= 10) put(static_cast<char>('0' + v % 10));
+    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
+    if (decimals > 0) *--p = '.';
+    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
   } else {
     Wide v = rounded;
-    for (int i = 0; i < decimals; ++i, v /= 10) put(static_cast<char>('0' + static_cast<int>(v % 10)));
-    if (decimals > 0) put('.');
-    for (; v > 0; v /= 10) put(static_cast<char>('0' + static_cast<int>(v % 10)));
+    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
+    if (decimals > 0) *--p = '.';
+    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
   }
-  return std::string(text + sizeof text - n, n);
+  return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+std::string DigitText(Wide rounded, int decimals) {
+  DigitBuffer buffer;
+  return std::string(DigitChars(rounded, decimals, &buffer));
 }
 
 // `exact` x 10^-places rounded to `decimals` places, halves away from zero.
@@ -70,15 +80,14 @@ Wide RoundScaled(Wide exact, int places, int decimals) {
 }
 
 // Most figures the reports print are sums of whole and half units: a
-// multiple of 2^-10 whose digits fit in the 15 significant digits that the
-// general path keeps has its decimal digits computed exactly with integers
-// (value x 10^k = N x 5^k for value = N / 2^k), with the general path's
-// result and without its conversion.
+// multiple of 2^-10 whose digits fit in 15 significant digits has them
+// computed exactly with integers (value x 10^k = N x 5^k for value =
+// N / 2^k).
 bool ExactDigits(double magnitude, Wide* exact, int* places) {
   if (!(magnitude < 1e15)) return false;
   uint64_t five_power = 1;
-  for (int k = 0; k <= 10; ++k, five_power *= 5) {
-    double n = std::ldexp(magnitude, k);
+  double n = magnitude;  // magnitude x 2^k, exact
+  for (int k = 0; k <= 10; ++k, five_power *= 5, n *= 2) {
     if (n != std::floor(n)) continue;
     Wide digits = static_cast<Wide>(static_cast<uint64_t>(n)) * five_power;
     if (digits >= static_cast<Wide>(1000000000000000ULL)) return false;
@@ -89,80 +98,85 @@ bool ExactDigits(double magnitude, Wide* exact, int* places) {
   return false;
 }
 
-// The value is first taken to 15 significant digits, so that 2.675 (stored
-// as 2.67499999...) rounds as written.
-std::string RoundedDigits(double value, int decimals) {
-  Wide exact = 0;
-  int places = 0;
-  if (ExactDigits(std::fabs(value), &exact, &places))
-    return DigitText(RoundScaled(exact, places, decimals), decimals);
+// The 15 significant digits of a magnitude as an integer, with the places
+// after the point they stand for. The shortest text that reads back as the
+// same double is those digits whenever it has 15 or fewer: rounding the
+// exact binary value to 15 digits lands on it. Otherwise the value is
+// rounded to 15 digits as written out in full.
+void SignificantDigits(double magnitude, Wide* digits, int* places) {
   char buf[64];
-  auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
-  *written.ptr = '\0';
-  // buf: d.dddddddddddddde[+-]xx
-  std::string mantissa;
-  mantissa += buf[0];
-  mantissa.append(buf + 2, 14);
-  int exponent = std::atoi(buf + 17);
-  // Digits of the value: mantissa with the point after position exponent+1.
-  int point = exponent + 1;  // digits before the decimal point
-  if (point < 0) {
-    mantissa.insert(0, static_cast<size_t>(-point), '0');
-    point = 0;
+  auto written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  size_t count = 0;
+  for (const char* p = buf; p < written.ptr && *p != 'e'; ++p) count += *p != '.';
+  if (count > 15)
+    written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  // buf: d[.ddd]e[+-]xx
+  Wide m = 0;
+  int n = 0;
+  const char* p = buf;
+  for (; *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+    ++n;
   }
-  if (static_cast<int>(mantissa.size()) < point + decimals + 1)
-    mantissa.append(static_cast<size_t>(point + decimals + 1) - mantissa.size(), '0');
-  std::string kept = mantissa.substr(0, static_cast<size_t>(point + decimals));
-  bool round_up = mantissa[static_cast<size_t>(point + decimals)] >= '5';
-  if (round_up) {
-    int k = static_cast<int>(kept.size()) - 1;
-    while (k >= 0 && kept[static_cast<size_t>(k)] == '9') kept[static_cast<size_t>(k--)] = '0';
-    if (k >= 0) {
-      ++kept[static_cast<size_t>(k)];
-    } else {
-      kept.insert(0, "1");
-      ++point;
-    }
+  int exponent = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
+  // value = m x 10^(exponent - (n - 1)); places below 0 stand for zeros
+  // after the digits.
+  *places = n - 1 - exponent;
+  *digits = m;
+}
+
+// |value| rounded to `decimals` places, halves away from zero, as digit
+// text (DigitText's form). The value is first taken to 15 significant
+// digits, so that 2.675 (stored as 2.67499999...) rounds as written.
+std::string RoundedDigits(double value, int decimals) {
+  Wide digits = 0;
+  int places = 0;
+  double magnitude = std::fabs(value);
+  if (!std::isfinite(magnitude)) return magnitude != magnitude ? "nan" : "inf";
+  if (!ExactDigits(magnitude, &digits, &places)) SignificantDigits(magnitude, &digits, &places);
+  if (places < 0) {
+    // A whole number too large for the integers: its digits, then zeros.
+    std::string text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');
+    if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
+    return text;
   }
-  std::string whole = kept.substr(0, static_cast<size_t>(point));
-  size_t nz = whole.find_first_not_of('0');
-  whole = nz == std::string::npos ? "" : whole.substr(nz);
-  std::string text = whole;
-  if (decimals > 0) text += "." + kept.substr(static_cast<size_t>(point));
-  return text;
+  // Far below the places shown, the figure is 0.
+  if (places - decimals > 30) return DigitText(0, decimals);
+  return DigitText(RoundScaled(digits, places, decimals), decimals);
 }
 
 bool IsZeroText(std::string_view digits) {
   return digits.find_first_not_of("0.") == std::string_view::npos;
 }
 
-// A field filled with the digit text of a number (RoundedDigits' form):
+// Appends a field filled with the digit text of a number (RoundedDigits'
+// form):
 // right-aligned, a minus sign taking a position, a 0 kept before the point
 // of a value below 1 when a position is free; too wide, the number whole
 // after a "%".
-std::string LayOutField(const Field& f, std::string_view digits, bool negative) {
+void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
   negative = negative && !IsZeroText(digits);
   size_t width = static_cast<size_t>(f.integer_positions + (f.has_point ? 1 + f.decimals : 0));
   bool no_integer_digits = digits.empty() || digits[0] == '.';
   size_t body = digits.size() + (negative ? 1 : 0);
-  std::string out;
   if (body > width) {
-    out = negative ? "%-" : "%";
+    out += negative ? "%-" : "%";
     if (no_integer_digits) out += '0';
     out += digits;
-    return out;
+    return;
   }
   bool zero_before_point = no_integer_digits && body < width;
   if (zero_before_point) ++body;
-  out.assign(width - body, ' ');
+  out.append(width - body, ' ');
   if (negative) out += '-';
   if (zero_before_point) out += '0';
   out += digits;
-  return out;
 }
 
-std::string FormatField(const Field& f, double value) {
-  return LayOutField(f, RoundedDigits(value, f.decimals), value < 0);
+void AppendFormattedField(std::string& out, const Field& f, double value) {
+  AppendField(out, f, RoundedDigits(value, f.decimals), value < 0);
 }
 
 }  // namespace
@@ -182,7 +196,7 @@ std::string FormatPicture(const std::string& picture, const std::vector<double>&
       }
       if (next >= numbers.size()) return out;
       Field f = ReadField(picture, i);
-      out += FormatField(f, numbers[next++]);
+      AppendFormattedField(out, f, numbers[next++]);
       i = f.end;
     }
   } while (next < numbers.size());
@@ -204,8 +218,9 @@ std::string FormatPercent(const std::string& picture, int64_t done, int64_t tota
   Wide rounded = twice <= ~uint64_t{0} && 2 * t <= ~uint64_t{0}
                      ? Wide{static_cast<uint64_t>(twice) / static_cast<uint64_t>(2 * t)}
                      : twice / (2 * t);
-  std::string out = LayOutField(f, DigitText(rounded, f.decimals), false);
-  if (i > 0) out.insert(0, picture, 0, i);
+  std::string out(picture, 0, i);
+  DigitBuffer buffer;
+  AppendField(out, f, DigitChars(rounded, f.decimals, &buffer), false);
   // The picture goes on up to a second field, which gets no number.
   for (i = f.end; i < picture.size() && !StartsField(picture, i); ++i) out += picture[i];
   return out;
