@@ -100,7 +100,7 @@ void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
     Record ingredient = inv.ingredients.Read(n);
     double w = GetDouble(ingredient, 116);
     if (w == 0) w = 1;
-    if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(n1))) break;
+    if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
     std::array<double, 10> sums = SalesSums(in.consumption.Read(n));
     if (!AnyPositive(sums)) continue;

@@ -75,7 +75,7 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
     for (int64_t n = 1; n <= list.count(); ++n) {
       PluRecord plu = ParsePluRecord(files.plus.Read(n));
       SetProgressPosition(s);
-      ShowProgressPercent(s, static_cast<double>(n), static_cast<double>(list.count()));
+      ShowProgressPercent(s, n, list.count());
       double q = plu.quantities[c];
       if (plu.code == "     " || q <= 0 || !PrefixSelects(parameters, plu.code)) continue;
       if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
