@@ -21,11 +21,11 @@ struct Field {
   bool has_point = false;
 };
 
-bool StartsField(const std::string& p, size_t i) {
+bool StartsField(std::string_view p, size_t i) {
   return p[i] == '#' || (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '#');
 }
 
-Field ReadField(const std::string& p, size_t i) {
+Field ReadField(std::string_view p, size_t i) {
   Field f;
   f.begin = i;
   while (i < p.size() && p[i] == '#') { ++f.integer_positions; ++i; }
@@ -156,23 +156,37 @@ bool IsZeroText(std::string_view digits) {
 // right-aligned, a minus sign taking a position, a 0 kept before the point
 // of a value below 1 when a position is free; too wide, the number whole
 // after a "%".
-void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+size_t FieldWidth(const Field& f) {
+  return static_cast<size_t>(f.integer_positions + (f.has_point ? 1 + f.decimals : 0));
+}
+
+// Writes the field at out, which has room for its width, the digits and
+// three more; returns the length written.
+size_t WriteField(const Field& f, std::string_view digits, bool negative, char* out) {
   negative = negative && !IsZeroText(digits);
-  size_t width = static_cast<size_t>(f.integer_positions + (f.has_point ? 1 + f.decimals : 0));
+  size_t width = FieldWidth(f);
   bool no_integer_digits = digits.empty() || digits[0] == '.';
   size_t body = digits.size() + (negative ? 1 : 0);
+  char* p = out;
   if (body > width) {
-    out += negative ? "%-" : "%";
-    if (no_integer_digits) out += '0';
-    out += digits;
-    return;
+    *p++ = '%';
+    if (negative) *p++ = '-';
+    if (no_integer_digits) *p++ = '0';
+  } else {
+    bool zero_before_point = no_integer_digits && body < width;
+    if (zero_before_point) ++body;
+    for (size_t k = body; k < width; ++k) *p++ = ' ';
+    if (negative) *p++ = '-';
+    if (zero_before_point) *p++ = '0';
   }
-  bool zero_before_point = no_integer_digits && body < width;
-  if (zero_before_point) ++body;
-  out.append(width - body, ' ');
-  if (negative) out += '-';
-  if (zero_before_point) out += '0';
-  out += digits;
+  for (char c : digits) *p++ = c;
+  return static_cast<size_t>(p - out);
+}
+
+void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+  size_t at = out.size();
+  out.resize(at + FieldWidth(f) + digits.size() + 3);
+  out.resize(at + WriteField(f, digits, negative, &out[at]));
 }
 
 void AppendFormattedField(std::string& out, const Field& f, double value) {
@@ -203,27 +217,26 @@ std::string FormatPicture(const std::string& picture, const std::vector<double>&
   return out;
 }
 
-std::string FormatPercent(const std::string& picture, int64_t done, int64_t total) {
+std::string FormatPercent(std::string_view picture, int64_t done, int64_t total) {
   size_t i = 0;
   while (i < picture.size() && !StartsField(picture, i)) ++i;
-  if (i == picture.size() || done < 0 || total <= 0)
-    return FormatPicture(picture, static_cast<double>(done) * 100 / static_cast<double>(total));
-  Field f = ReadField(picture, i);
+  Field f = i < picture.size() ? ReadField(picture, i) : Field{};
+  // Figures that a loop shows fit the buffer; any other takes the general way.
+  if (i == picture.size() || done < 0 || total <= 0 || picture.size() > 24 || f.decimals > 4 ||
+      done > (int64_t{1} << 40))
+    return FormatPicture(std::string(picture), static_cast<double>(done) * 100 / static_cast<double>(total));
   // done x 100 / total to the field's places, halves up, in integers.
-  Wide scale = 200;
+  uint64_t scale = 200;
   for (int k = 0; k < f.decimals; ++k) scale *= 10;
-  auto t = static_cast<Wide>(total);
-  Wide twice = static_cast<Wide>(done) * scale + t;
-  // A 64-bit division when the figures allow, as they do in every loop.
-  Wide rounded = twice <= ~uint64_t{0} && 2 * t <= ~uint64_t{0}
-                     ? Wide{static_cast<uint64_t>(twice) / static_cast<uint64_t>(2 * t)}
-                     : twice / (2 * t);
-  std::string out(picture, 0, i);
-  DigitBuffer buffer;
-  AppendField(out, f, DigitChars(rounded, f.decimals, &buffer), false);
+  auto t = static_cast<uint64_t>(total);
+  uint64_t rounded = (static_cast<uint64_t>(done) * scale + t) / (2 * t);
+  DigitBuffer digits;
+  char out[96];
+  picture.copy(out, i);
+  size_t n = i + WriteField(f, DigitChars(rounded, f.decimals, &digits), false, out + i);
   // The picture goes on up to a second field, which gets no number.
-  for (i = f.end; i < picture.size() && !StartsField(picture, i); ++i) out += picture[i];
-  return out;
+  for (i = f.end; i < picture.size() && !StartsField(picture, i); ++i) out[n++] = picture[i];
+  return std::string(out, n);
 }
 
 std::string ListNumber(double number) {

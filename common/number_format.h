@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suite {
@@ -22,7 +23,7 @@ inline std::string FormatPicture(const std::string& picture, double number) {
 
 // What FormatPicture(picture, done x 100 / total) writes, computed with
 // integers for the progress figures that a loop shows once per record.
-std::string FormatPercent(const std::string& picture, int64_t done, int64_t total);
+std::string FormatPercent(std::string_view picture, int64_t done, int64_t total);
 
 // A number as the suite writes it in a list: a blank (or "-") before the
 // digits and one blank after them.
