@@ -19,8 +19,12 @@ size_t PluAnswers::Home(uint64_t key) const {
   return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
 }
 
+// Up to 70 % of the slots in use: probes stay short, and the table small
+// enough to stay in the processor's cache beside the sums.
+bool PluAnswers::Full(size_t n) const { return 10 * n > 7 * slots_.size(); }
+
 void PluAnswers::Reserve(size_t n) {
-  while (slots_.size() < 2 * n) Grow();
+  while (Full(n)) Grow();
 }
 
 void PluAnswers::Grow() {
@@ -39,7 +43,7 @@ void PluAnswers::Grow() {
 }
 
 void PluAnswers::Remember(std::string_view code, int64_t answer) {
-  if (2 * (used_ + 1) > slots_.size()) Grow();
+  if (Full(used_ + 1)) Grow();
   uint64_t key = Key(code);
   size_t i = Home(key);
   for (; slots_[i].key != kEmpty; i = (i + 1) & (slots_.size() - 1))

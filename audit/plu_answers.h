@@ -30,6 +30,7 @@ class PluAnswers {
   };
   static constexpr uint64_t kEmpty = ~uint64_t{0};
   size_t Home(uint64_t key) const;
+  bool Full(size_t n) const;
   void Grow();
 
   std::vector<Slot> slots_;  // a power of two of them
