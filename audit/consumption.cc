@@ -37,7 +37,7 @@ constexpr size_t kRecipeLinesStart = 51;
 // A path ends at an ingredient: the addition carries the line's allowance.
 void AddIngredient(Inventory& inv, const std::string& code, float a, float p, bool allowance,
                    Expansion* out) {
-  Record ingredient;
+  std::string_view ingredient;
   int64_t n = 0;
   if (!LookUpIngredient(inv, code, &ingredient, &n)) return;
   out->push_back({n, allowance ? WithAllowance(a, p) : a});
@@ -45,7 +45,7 @@ void AddIngredient(Inventory& inv, const std::string& code, float a, float p, bo
 
 void ExpandBaseRecipe(Inventory& inv, const std::string& code, float m, float p, bool allowance,
                       Expansion* out) {
-  Record recipe;
+  std::string_view recipe;
   int64_t n = 0;
   if (!LookUpBaseRecipe(inv, code, &recipe, &n)) return;
   for (const RecipeLineData& line : RecipeLines(recipe, kRecipeLinesStart, 20)) {
@@ -56,7 +56,7 @@ void ExpandBaseRecipe(Inventory& inv, const std::string& code, float m, float p,
 
 void ExpandCompoundRecipe(Inventory& inv, const std::string& code, float m, float p,
                           bool allowance, Expansion* out) {
-  Record recipe;
+  std::string_view recipe;
   int64_t n = 0;
   if (!LookUpCompoundRecipe(inv, code, &recipe, &n)) return;
   for (const RecipeLineData& line : RecipeLines(recipe, kRecipeLinesStart, 20)) {

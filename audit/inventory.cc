@@ -112,15 +112,15 @@ Inventory::Inventory(Session& s, const InventoryNames& n, int location, Inventor
 
 namespace {
 
-bool LookUp(RecordFile& file, int64_t number, Record* record, int64_t* out_number) {
+bool LookUp(RecordFile& file, int64_t number, std::string_view* record, int64_t* out_number) {
   *out_number = number;
-  *record = file.Read(number);  // a number below 1 or past the end reads as zeros
+  *record = file.View(number);  // a number below 1 or past the end reads as zeros
   return number >= 1 && number <= file.RecordCount() && IsLive(*record);
 }
 
 }  // namespace
 
-bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number) {
   const DimensionTable& t = inv.dimensions;
   char type = code.empty() ? ' ' : code[0];
   int64_t per_group = type == '1' ? t.D(2) : type == '2' ? t.D(4) : t.D(6);
@@ -130,11 +130,12 @@ bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, i
   return LookUp(inv.ingredients, ItemRecordNumber(code, base, per_group), record, number);
 }
 
-bool LookUpBaseRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+bool LookUpBaseRecipe(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number) {
   return LookUp(inv.base_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(8)), record, number);
 }
 
-bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, std::string_view* record,
+                          int64_t* number) {
   return LookUp(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
                 number);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/record_file.h"
 #include "common/session.h"
@@ -81,11 +82,12 @@ struct Inventory {
   bool allowance = false;
 };
 
-// The lookups: record number from the code; *record gets the record;
-// missing (false) when the number lies outside the file or the record is
-// not live.
-bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, int64_t* number);
-bool LookUpBaseRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number);
-bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number);
+// The lookups: record number from the code; *record gets the record's
+// bytes in place (valid until the next read of that file); missing (false)
+// when the number lies outside the file or the record is not live.
+bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number);
+bool LookUpBaseRecipe(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number);
+bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, std::string_view* record,
+                          int64_t* number);
 
 }  // namespace suite

@@ -195,12 +195,12 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
 
 }  // namespace
 
-std::string FormatPicture(const std::string& picture, const std::vector<double>& numbers) {
+std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {
   std::string out;
   size_t next = 0;
   bool any_field = false;
   for (const char& c : picture) any_field = any_field || c == '#';
-  if (!any_field) return picture;
+  if (!any_field) return std::string(picture);
   do {
     size_t i = 0;
     while (i < picture.size()) {
@@ -208,12 +208,12 @@ std::string FormatPicture(const std::string& picture, const std::vector<double>&
         out += picture[i++];
         continue;
       }
-      if (next >= numbers.size()) return out;
+      if (next >= count) return out;
       Field f = ReadField(picture, i);
       AppendFormattedField(out, f, numbers[next++]);
       i = f.end;
     }
-  } while (next < numbers.size());
+  } while (next < count);
   return out;
 }
 
@@ -224,7 +224,7 @@ std::string FormatPercent(std::string_view picture, int64_t done, int64_t total)
   // Figures that a loop shows fit the buffer; any other takes the general way.
   if (i == picture.size() || done < 0 || total <= 0 || picture.size() > 24 || f.decimals > 4 ||
       done > (int64_t{1} << 40))
-    return FormatPicture(std::string(picture), static_cast<double>(done) * 100 / static_cast<double>(total));
+    return FormatPicture(picture, static_cast<double>(done) * 100 / static_cast<double>(total));
   // done x 100 / total to the field's places, halves up, in integers.
   uint64_t scale = 200;
   for (int k = 0; k < f.decimals; ++k) scale *= 10;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,15 @@ namespace suite {
 // value below 1 when a position is free. A number too wide for its field is
 // printed whole after a "%". With more numbers than fields the picture starts
 // again; output stops at the first field left without a number.
-std::string FormatPicture(const std::string& picture, const std::vector<double>& numbers);
-inline std::string FormatPicture(const std::string& picture, double number) {
-  return FormatPicture(picture, std::vector<double>{number});
+std::string FormatPicture(std::string_view picture, const double* numbers, size_t count);
+inline std::string FormatPicture(std::string_view picture, const std::vector<double>& numbers) {
+  return FormatPicture(picture, numbers.data(), numbers.size());
+}
+inline std::string FormatPicture(std::string_view picture, std::initializer_list<double> numbers) {
+  return FormatPicture(picture, numbers.begin(), numbers.size());
+}
+inline std::string FormatPicture(std::string_view picture, double number) {
+  return FormatPicture(picture, &number, 1);
 }
 
 // What FormatPicture(picture, done x 100 / total) writes, computed with
