@@ -41,7 +41,8 @@ TEST(DosPath, Table) {
 struct CopyFixture : ::testing::Test {
   TempDir dir;
   Console console;
-  DosCommandInterpreter shell{console, nullptr, dir.path()};
+  testing::RecordingLog log;
+  DosCommandInterpreter shell{console, nullptr, &log, dir.path()};
   std::string Screen() {
     std::string s;
     for (int row = 1; row <= 3; ++row) s += console.Text(row) + "|";
@@ -127,8 +128,9 @@ TEST_F(CopyFixture, ProgramsRunDirectlyNeverThroughAShell) {
   EXPECT_FALSE(dir.Exists("HACKED"));
   EXPECT_EQ(console.Text(1, 1, 24), "Bad command or file name");
   EXPECT_EQ(console.Text(2, 1, 24), "Bad command or file name");
-  // A batch file runs with its arguments as plain words, in the working folder.
-  dir.Write("plupru.bat", "printf '%s' \"$1\" > ASC-B\n");
+  // A script batch file runs with its arguments as plain words, in the
+  // working folder, also when it may not be executed.
+  dir.Write("plupru.bat", "#!/bin/sh\nprintf '%s' \"$1\" > ASC-B\n");
   shell.Run("PLUPRU.BAT \";touch HACKED\"");
   EXPECT_EQ(dir.Read("ASC-B"), ";touch HACKED");
   EXPECT_FALSE(dir.Exists("HACKED"));

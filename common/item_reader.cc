@@ -6,7 +6,7 @@
 namespace suite {
 
 ItemReader::ItemReader(Session& s, const std::string& name, int location)
-    : s_(s), location_(location) {
+    : s_(s), name_(name), location_(location) {
   for (;;) {
     int code = s_.env.files->Exists(name) ? kOk : kFileNotFound;
     std::unique_ptr<FileHandle> file;
@@ -20,7 +20,7 @@ ItemReader::ItemReader(Session& s, const std::string& name, int location)
       text_.resize(got);
     }
     if (code == kOk) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, FailedStep{"opening", name, s_.env.files->LastSystemError()});
   }
   // A DOS end-of-file mark ends the text.
   size_t eof_mark = text_.find('\x1a');
@@ -41,7 +41,7 @@ std::string ItemReader::Next() {
   // Blank lines between items count for nothing.
   while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
   if (AtEnd()) {
-    HandleError(s_, kInputPastEnd, location_);
+    HandleError(s_, kInputPastEnd, location_, FailedStep{"reading", name_});
     return "";
   }
   SkipBlanks();

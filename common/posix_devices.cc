@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/cp437.h"
 #include "common/error_codes.h"
 #include "common/posix_file_system.h"
+#include "common/terminal.h"
 
 namespace suite {
 
@@ -24,12 +26,18 @@ int LptPrinter::Write(const char* data, size_t size, size_t* written) {
   if (fd_ < 0) {
     std::string path = MatchPathCase(working_directory_ + "/LPT1");
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) return PrinterErrorFromErrno(errno);
+    if (fd_ < 0) {
+      last_error_ = errno;
+      return PrinterErrorFromErrno(last_error_);
+    }
   }
   while (*written < size) {
     ssize_t n = ::write(fd_, data + *written, size - *written);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return PrinterErrorFromErrno(errno);
+    if (n < 0) {
+      last_error_ = errno;
+      return PrinterErrorFromErrno(last_error_);
+    }
     *written += static_cast<size_t>(n);
   }
   return kOk;
@@ -64,6 +72,14 @@ void RealSleeper::SleepMilliseconds(int ms) {
   struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
   while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
+}
+
+void StandardStreamsLog::Fault(const std::string& line) {
+  WriteAll(STDERR_FILENO, program_ + ": " + Cp437ToUtf8(line) + "\n");
+}
+
+void StandardStreamsLog::Shown(const std::string& line) {
+  if (output_is_log_) WriteAll(STDOUT_FILENO, Cp437ToUtf8(line) + "\n");
 }
 
 }  // namespace suite

@@ -1,5 +1,5 @@
 // The Linux devices that are not the terminal: the printer file LPT1, the
-// clock and the sleeper.
+// clock, the sleeper and the run's log on the standard streams.
 #pragma once
 
 #include <string>
@@ -16,10 +16,12 @@ class LptPrinter : public PrinterDevice {
   explicit LptPrinter(std::string working_directory = ".");
   ~LptPrinter() override;
   int Write(const char* data, size_t size, size_t* written) override;
+  int LastSystemError() const override { return last_error_; }
 
  private:
   std::string working_directory_;
   int fd_ = -1;
+  int last_error_ = 0;
 };
 
 class LocalClock : public Clock {
@@ -37,6 +39,21 @@ class RealSleeper : public Sleeper {
 class NoSleeper : public Sleeper {
  public:
   void SleepMilliseconds(int) override {}
+};
+
+// Faults go to standard error as "program: text"; shown messages go to
+// standard output only when it is not a terminal (a log, a pipe), where the
+// final screen follows them. Both in UTF-8.
+class StandardStreamsLog : public RunLog {
+ public:
+  StandardStreamsLog(std::string program, bool output_is_log)
+      : program_(std::move(program)), output_is_log_(output_is_log) {}
+  void Fault(const std::string& line) override;
+  void Shown(const std::string& line) override;
+
+ private:
+  std::string program_;
+  bool output_is_log_;
 };
 
 }  // namespace suite

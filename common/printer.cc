@@ -73,7 +73,9 @@ void FlushPrinter(Session& s) {
     size_t written = 0;
     int code = s.env.printer->Write(pending.data(), pending.size(), &written);
     pending.erase(0, written);
-    if (code != 0) HandleError(s, code, s.printer.location);
+    if (code != 0)
+      HandleError(s, code, s.printer.location,
+                  FailedStep{"printing on", "LPT1", s.env.printer->LastSystemError()});
   }
 }
 

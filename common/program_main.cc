@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
@@ -45,8 +46,9 @@ void OpenMissingStandardFiles() {
 
 }  // namespace
 
-int RunOnThisMachine(ProgramRun run) {
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
+  if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
   TerminalMode mode;
   StopSignals signals(&mode);
   bool on_screen = ::isatty(STDOUT_FILENO) != 0;
@@ -57,6 +59,7 @@ int RunOnThisMachine(ProgramRun run) {
   LocalClock clock;
   RealSleeper real_sleeper;
   NoSleeper no_sleeper;
+  StandardStreamsLog log(help.name, !on_screen);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -66,22 +69,25 @@ int RunOnThisMachine(ProgramRun run) {
   env.clock = &clock;
   env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
   env.interrupts = &signals;
+  env.log = &log;
 
-  int exit_code = 0;
+  int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display);
+    DosCommandInterpreter shell(session.console, env.display, env.log);
     session.env.shell = &shell;
     mode.Enter();
     try {
       run(session);
+      exit_code = session.exit_status;
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
       session.console.Refresh();
       mode.Leave();
-      std::fprintf(stderr, "\n%s\n", e.what());
-      exit_code = 1;
+      if (on_screen) WriteAll(STDOUT_FILENO, "\r\n");
+      log.Fault(e.what());
+      exit_code = kExitFatal;
     }
     // What the program printed before it ended reaches the paper, once.
     size_t written = 0;

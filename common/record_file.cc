@@ -18,7 +18,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
   for (;;) {
     int code = s_.env.files->Open(name, mode, &file_);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("opening"));
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
@@ -31,7 +31,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
         memory_.resize(got);
       }
       if (code == 0) break;
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
   }
   if (mode == OpenMode::kReadOnly) read_only_count_ = RecordCount();
@@ -61,7 +61,7 @@ Record RecordFile::Read(int64_t number) {
     size_t got = 0;
     int code = file_->ReadAt(offset, record.data(), record_length_, &got);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("reading"));
   }
   return record;
 }
@@ -84,7 +84,7 @@ Record RecordFile::ReadThroughWindow(uint64_t offset, Record& record) {
         memory_.resize(got);
         break;
       }
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
     window_offset_ = offset;
     window_valid_ = true;
@@ -116,7 +116,7 @@ void RecordFile::Write(int64_t number, const Record& record) {
   for (;;) {
     int code = file_->WriteAt(offset, bytes.data(), bytes.size());
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -129,7 +129,7 @@ int64_t RecordFile::RecordCount() {
     for (;;) {
       int code = file_->Size(&size);
       if (code == 0) break;
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("measuring"));
     }
   }
   return static_cast<int64_t>((size + record_length_ - 1) / record_length_);
@@ -142,7 +142,7 @@ void RecordFile::WriteBack() {
       dirty_begin_ = dirty_end_ = 0;
       break;
     }
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -181,8 +181,12 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
       code = s.env.files->ReplaceWhole(name, bytes);
     }
     if (code == 0) return;
-    HandleError(s, code, location);
+    HandleError(s, code, location, FailedStep{"replacing", name, s.env.files->LastSystemError()});
   }
+}
+
+FailedStep RecordFile::Failed(const char* action) const {
+  return FailedStep{action, name_, s_.env.files->LastSystemError()};
 }
 
 void RecordFile::Close() {

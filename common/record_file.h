@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/devices.h"
+#include "common/error_handler.h"
 #include "common/record_fields.h"
 #include "common/session.h"
 
@@ -51,6 +52,8 @@ class RecordFile {
  private:
   void WriteBack();
   Record ReadThroughWindow(uint64_t offset, Record& record);
+  // What failed, for the error handler's report.
+  FailedStep Failed(const char* action) const;
 
   Session& s_;
   std::string name_;

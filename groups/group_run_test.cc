@@ -246,7 +246,7 @@ TEST_F(GroupRunTest, AWrongQueueDateStillEndsAtTheFinalKey) {
   QueueBuilder q;
   q.DateRecord("133126").Sale({"11111", '1', "VISA"});
   Install(ThreePlus(), q);
-  ASSERT_EQ(RUN(kTalsen2), 0);
+  ASSERT_EQ(RUN(kTalsen2), kExitNoQueueDate);
   EXPECT_EQ(m.printer.paper(), "");
   EXPECT_EQ(m.keyboard.waits(), 2);
   EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
