@@ -258,7 +258,8 @@ TEST_F(TalsenTest, ASortThatCannotWriteTheIndexEndsTheProgram) {
   m.keyboard.TypeText("x");
   m.files.FailReplace("050PLC.VTA", kDiskFull);
   Install(Concepts(2), OneSaleEach(2));
-  EXPECT_NE(Run(), 0);
+  EXPECT_EQ(Run(), kExitSortFailed);
+  EXPECT_EQ(m.log.faults, (std::vector<std::string>{"error 61 (disk full) writing the sorted 050PLC.VTA"}));
   EXPECT_EQ(m.printer.paper(), "");
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += m.session.console.Text(row);

@@ -58,6 +58,14 @@ bool StartsWithWord(const std::string& line, const char* name) {
          (line.size() == n || line[n] == ' ' || line[n] == '\t' || line[n] == '.');
 }
 
+// Switches such as /Y, /B or /Q change nothing here.
+std::vector<std::string> WithoutSwitches(const std::vector<std::string>& arguments) {
+  std::vector<std::string> names;
+  for (const std::string& a : arguments)
+    if (!(a.size() == 2 && a[0] == '/')) names.push_back(a);
+  return names;
+}
+
 std::string RealPath(const std::string& path) {
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) != nullptr ? resolved : "";
@@ -265,12 +273,7 @@ int DosCommandInterpreter::Echo(const std::string& line, Batch& batch) {
 }
 
 int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const Batch& batch) {
-  std::vector<std::string> names;
-  for (const std::string& a : arguments) {
-    // Switches such as /Y or /B change nothing here.
-    if (a.size() == 2 && a[0] == '/') continue;
-    names.push_back(a);
-  }
+  std::vector<std::string> names = WithoutSwitches(arguments);
   if (names.empty()) return Fail(command_, "Required parameter missing");
   const std::string& source_name = names[0];
   std::string source = LinuxPath(source_name, batch.folder);
@@ -300,9 +303,7 @@ int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const
 }
 
 int DosCommandInterpreter::Delete(const std::vector<std::string>& arguments, const Batch& batch) {
-  std::vector<std::string> names;
-  for (const std::string& a : arguments)
-    if (!(a.size() == 2 && a[0] == '/')) names.push_back(a);
+  std::vector<std::string> names = WithoutSwitches(arguments);
   if (names.empty()) return Fail(command_, "Required parameter missing");
   int status = 0;
   for (const std::string& name : names) {
