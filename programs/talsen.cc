@@ -11,7 +11,7 @@ const suite::ProgramHelp kHelp = {
     "PLUS POR TARJETA\"; expands them through the recipes of the inventory files\n"
     "and prints \"CONSUMO DE INSUMOS POR TARJETA\", as PARAME.QUE says.\n",
     "  PARAME.QUE   the parameters (read)\n"
-    "  KALDER.PRU   the names of the inventory files (read, never written)\n"
+    "  KALDER.PRU   and the inventory files it names (read, never written)\n"
     "  ORDER.QUE    the point of sale's queue, copied over VENTAS.QUE when asked\n"
     "  VENTAS.QUE   the working copy of the queue (read)\n"
     "  050PLC.VTA, VTAPLU.VTA, TARJET.VTA, VTAINS.VTA   work files (rewritten)\n"
