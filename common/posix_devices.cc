@@ -75,7 +75,18 @@ void RealSleeper::SleepMilliseconds(int ms) {
 }
 
 void StandardStreamsLog::Fault(const std::string& line) {
-  WriteAll(STDERR_FILENO, program_ + ": " + Cp437ToUtf8(line) + "\n");
+  std::string text = program_ + ": " + Cp437ToUtf8(line) + "\n";
+  if (hold_faults_) {
+    held_ += text;
+  } else {
+    WriteAll(STDERR_FILENO, text);
+  }
+}
+
+void StandardStreamsLog::EndOfRun() {
+  hold_faults_ = false;
+  WriteAll(STDERR_FILENO, held_);
+  held_.clear();
 }
 
 void StandardStreamsLog::Shown(const std::string& line) {

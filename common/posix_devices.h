@@ -43,17 +43,23 @@ class NoSleeper : public Sleeper {
 
 // Faults go to standard error as "program: text"; shown messages go to
 // standard output only when it is not a terminal (a log, a pipe), where the
-// final screen follows them. Both in UTF-8.
+// final screen follows them. Both in UTF-8. While the program draws on the
+// terminal that standard error also writes to, fault lines would land in
+// the middle of the screen: they are held until EndOfRun.
 class StandardStreamsLog : public RunLog {
  public:
-  StandardStreamsLog(std::string program, bool output_is_log)
-      : program_(std::move(program)), output_is_log_(output_is_log) {}
+  StandardStreamsLog(std::string program, bool output_is_log, bool hold_faults)
+      : program_(std::move(program)), output_is_log_(output_is_log), hold_faults_(hold_faults) {}
   void Fault(const std::string& line) override;
   void Shown(const std::string& line) override;
+  // The terminal is the shell's again: held fault lines are written.
+  void EndOfRun();
 
  private:
   std::string program_;
   bool output_is_log_;
+  bool hold_faults_;
+  std::string held_;
 };
 
 }  // namespace suite

@@ -59,7 +59,7 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   LocalClock clock;
   RealSleeper real_sleeper;
   NoSleeper no_sleeper;
-  StandardStreamsLog log(help.name, !on_screen);
+  StandardStreamsLog log(help.name, !on_screen, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -83,9 +83,6 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
-      session.console.Refresh();
-      mode.Leave();
-      if (on_screen) WriteAll(STDOUT_FILENO, "\r\n");
       log.Fault(e.what());
       exit_code = kExitFatal;
     }
@@ -103,6 +100,7 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
     } else {
       WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
     }
+    log.EndOfRun();
   }
   return exit_code;
 }

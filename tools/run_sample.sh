@@ -3,7 +3,8 @@
 # fresh sample restaurant out in sample/, writes the parameter files with
 # talnew and talnew2, runs talsen there without a terminal, and shows its
 # last screen and the printed reports as text, then the sales per terminal
-# (talsen4) and the receipts per point of sale (talsen6).
+# (talsen4) and the receipts per point of sale (talsen6). The station's
+# drive root, with the start program \KALALM2\KALPRE, is sample/drive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -13,9 +14,10 @@ rm -rf "$sample"
 mkdir -p "$sample"
 cd "$sample"
 "$build/make_sample" .
+export TARVO_DRIVE_ROOT="$sample/drive"
 "$build/talnew"
 "$build/talnew2"
-echo "== talsen's last screen"
+echo "== talsen's log: the messages it showed, then its last screen"
 "$build/talsen" </dev/null
 echo "== what talsen printed (LPT1)"
 "$build/render_paper" LPT1
