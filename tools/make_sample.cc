@@ -1,8 +1,8 @@
 // Writes the sample installation into a folder: a small restaurant's
 // inventory (ingredients of the three types, base and compound recipes, a
 // few dozen concepts with their PLUs), a day's queue ORDER.QUE, the PLU list
-// with its batch file PLUPRU.BAT, and the station's drive root drive/ with
-// the start program.
+// with its batch file PLUPRU.BAT, the station's drive root drive/ with the
+// start program, and the point-of-sale server's share below net/.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -192,6 +192,20 @@ void LayOutStartProgram(const std::string& drive_root) {
   ::chmod(start_program.c_str(), 0755);
 }
 
+// The point-of-sale server "Servidor" (TALNEW2's default) as TALSEN6 reaches
+// it, \\Servidor\C\POS\: the day's queue and the two files it copies
+// besides, which nothing of the suite reads.
+void LayOutServerShare(const std::string& network_root, const std::string& queue) {
+  std::string share = network_root;
+  for (const char* folder : {"", "/Servidor", "/Servidor/C", "/Servidor/C/POS"}) {
+    share = network_root + folder;
+    ::mkdir(share.c_str(), 0755);
+  }
+  suite::testing::WriteFile(share + "/ORDER.QUE", queue);
+  suite::testing::WriteFile(share + "/POS-B", "");
+  suite::testing::WriteFile(share + "/POS-B.XXX", "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +223,7 @@ int main(int argc, char** argv) {
   AddConcepts(b);
   b.Write(folder);
   suite::testing::WriteFile(folder + "/ORDER.QUE", DayOfSales().bytes());
+  LayOutServerShare(folder + "/net", DayOfSales().bytes());
   // The installation's PLU list as the point of sale exports it, and the
   // batch file that the group programs run to bring it in as ASC-B.
   suite::testing::WriteFile(folder + "/PLUS.TXT", PluExport());

@@ -4,7 +4,8 @@
 # talnew and talnew2, runs talsen there without a terminal, and shows its
 # last screen and the printed reports as text, then the sales per terminal
 # (talsen4) and the receipts per point of sale (talsen6). The station's
-# drive root, with the start program \KALALM2\KALPRE, is sample/drive.
+# drive root, with the start program \KALALM2\KALPRE, is sample/drive; the
+# point-of-sale server's share that talsen6 copies from is below sample/net.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -14,7 +15,7 @@ rm -rf "$sample"
 mkdir -p "$sample"
 cd "$sample"
 "$build/make_sample" .
-export TARVO_DRIVE_ROOT="$sample/drive"
+export TARVO_DRIVE_ROOT="$sample/drive" TARVO_NETWORK_ROOT="$sample/net"
 "$build/talnew"
 "$build/talnew2"
 echo "== talsen's log: the messages it showed, then its last screen"
