@@ -258,14 +258,25 @@ TEST(ExitStatus, AWrongQueueDateIsReportedAndHasItsStatus) {
 }
 
 TEST(ExitStatus, TheErrorLineGoesToStandardErrorWithTheSystemsReason) {
-  TempDir dir, drive;
-  LayOutDriveRoot(drive);
-  InstallTalsen(dir, false);
-  ::mkdir(dir.File("VTAPLU.VTA").c_str(), 0700);  // also as root, no file can be opened here
-  Outcome run = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
-  EXPECT_EQ(run.status, kExitFatal);
-  EXPECT_EQ(run.err, "talsen: error 75 (path/file access error) opening VTAPLU.VTA: Is a directory\n");
-  EXPECT_EQ(run.out.rfind("Error en los datos  75  Linea  10 . Llame a KALDER.\n", 0), 0u) << run.out;
+  // A folder where a file should be: also as root, nothing can be opened.
+  struct Case { const char* folder; const char* fault; const char* error_line; };
+  const Case cases[] = {
+      {"VTAPLU.VTA", "talsen: error 75 (path/file access error) opening VTAPLU.VTA: Is a directory\n",
+       "Error en los datos  75  Linea  10 . Llame a KALDER.\n"},
+      // With no keyboard left, nobody can mend the printer: the fatal path.
+      {"LPT1", "talsen: error 25 (device fault) printing on LPT1: Is a directory\n",
+       "Error en los datos  25  Linea  0 . Llame a KALDER.\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir, drive;
+    LayOutDriveRoot(drive);
+    InstallTalsen(dir, false);
+    ::mkdir(dir.File(c.folder).c_str(), 0700);
+    Outcome run = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
+    EXPECT_EQ(run.status, kExitFatal) << c.folder;
+    EXPECT_EQ(run.err, c.fault);
+    EXPECT_NE(run.out.find(c.error_line), std::string::npos) << run.out;
+  }
 }
 
 TEST(DriveRoot, TheStartProgramIsFoundBelowTheDriveRoot) {
