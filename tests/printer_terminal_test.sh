@@ -6,13 +6,9 @@
 # or a reader that reads nothing) ends the program at once with the
 # terminal back in its normal mode.
 set -u
-# tmux and the checks below read the screen as UTF-8, whatever the caller set.
-export LC_ALL=C.UTF-8
 build=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-work=$(mktemp -d)
-sock="suite-lpt-$$"
-t() { tmux -L "$sock" "$@"; }
+session=lpt
+source "$(dirname "$0")/support/tmux_checks.sh"
 readers=()
 cleanup() {
   t kill-server 2>/dev/null
@@ -20,16 +16,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0 checks=0
-check() {
-  local what=$1; shift
-  checks=$((checks + 1))
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-screen() { t capture-pane -p -t lpt; }
-wait_for_screen() {  # text on the screen, up to 10 s
-  for _ in $(seq 100); do screen | grep -q -- "$1" && return 0; sleep 0.1; done; return 1
-}
 wait_for_file() {  # file to appear within $2 tenths of a second
   for _ in $(seq "$2"); do [ -e "$1" ] && return 0; sleep 0.1; done; return 1
 }
