@@ -12,8 +12,8 @@
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
 #include "common/posix_devices.h"
-#include "common/printer.h"
 #include "common/posix_file_system.h"
+#include "common/printer.h"
 #include "common/terminal.h"
 
 namespace suite {
