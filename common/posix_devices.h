@@ -1,5 +1,5 @@
 // The Linux devices that are not the terminal: the printer file LPT1, the
-// clock and the sleeper.
+// clock, the sleeper and standard error as the log.
 #pragma once
 
 #include <signal.h>
@@ -32,8 +32,9 @@ class LptPrinter : public PrinterDevice {
   static constexpr int kDefaultPrinterTimeoutMs = 15000;
 
  private:
-  // Opens LPT1 if it can be opened now; false when it is not there yet (a
-  // pipe without a reader, a device held by another program).
+  // Opens LPT1 if it can be opened now. False when it cannot: with *code 0
+  // when it is not there yet (a pipe without a reader, a device held by
+  // another program), else with the fault's error number.
   bool Open(int* code);
   int Fail(int code, const std::string& reason);
   void Close();
