@@ -51,7 +51,7 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     if (entry.plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.
-    if (n > 32767) HandleError(s, kOverflow, 0, FailedStep{"building", kIndexFile});
+    if (n > 32767) HandleError(s, kOverflow, 0, DescribeFailure("building", kIndexFile, 0));
     index->records.push_back(IndexRecord(entry.plu, entry.code, n));
     ShowIndexCount(s, index->records.size());
   }
@@ -79,8 +79,8 @@ void SortIndex(Session& s, PluIndex* index) {
     s.console.PrintLine("");
     s.console.PrintLine(line);
     LogShown(s, line);
-    ReportFault(s, ErrorReportLine(status, FailedStep{"writing the sorted", kIndexFile,
-                                                      s.env.files->LastSystemError()}));
+    ReportFault(s, ErrorLogLine(status, DescribeFailure("writing the sorted", kIndexFile,
+                                                        s.env.files->LastSystemError())));
     throw ProgramEnd{kExitSortFailed};
   }
 }

@@ -15,11 +15,11 @@ namespace {
 // while does not keep a processor busy.
 constexpr int kLockRetryMilliseconds = 50;
 
-[[noreturn]] void EndWithErrorLine(Session& s, int code, int location, const FailedStep& step) {
+// The caller has reported the failure on standard error.
+[[noreturn]] void EndWithErrorLine(Session& s, int code, int location) {
   s.console.SetColour(16, 15);
   s.console.Locate(23, 1);
   s.console.PrintLine(FatalErrorLine(code, location));
-  ReportFault(s, ErrorReportLine(code, step));
   LogShown(s, FatalErrorLine(code, location));
   s.frame.last_key = WaitKey(s);
   throw ProgramEnd{kExitFatal};
@@ -32,15 +32,17 @@ std::string FatalErrorLine(int code, int location) {
          ". Llame a KALDER.";
 }
 
-std::string ErrorReportLine(int code, const FailedStep& step) {
-  std::string line = "error " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
-  if (!step.action.empty()) line += " " + step.action;
-  if (!step.subject.empty()) line += " " + step.subject;
-  if (step.system_error != 0) line += std::string(": ") + std::strerror(step.system_error);
-  return line;
+std::string DescribeFailure(const std::string& action, const std::string& subject, int system_error) {
+  std::string text = action + " " + subject;
+  return system_error == 0 ? text : text + ": " + std::strerror(system_error);
 }
 
-void HandleError(Session& s, int code, int location, const FailedStep& step) {
+std::string ErrorLogLine(int code, const std::string& failure) {
+  std::string line = "error " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
+  return failure.empty() ? line : line + " " + failure;
+}
+
+void HandleError(Session& s, int code, int location, const std::string& failure) {
   CheckInterrupt(s);
   switch (code) {
     case kPermissionDenied:
@@ -53,13 +55,16 @@ void HandleError(Session& s, int code, int location, const FailedStep& step) {
     case kDeviceTimeout:
     case kDeviceFault:
     case kOutOfPaper:
+      // Every printer fault goes to the log, also those the operator mends.
+      ReportFault(s, ErrorLogLine(code, failure));
       // With no keyboard left, nobody can mend the printer: retrying would
       // never end.
-      if (s.env.keyboard->Ended()) EndWithErrorLine(s, code, location, step);
+      if (s.env.keyboard->Ended()) EndWithErrorLine(s, code, location);
       ShowMessage(s, "Verifique el impresor...      ");
       return;
     default:
-      EndWithErrorLine(s, code, location, step);
+      ReportFault(s, ErrorLogLine(code, failure));
+      EndWithErrorLine(s, code, location);
   }
 }
 

@@ -24,7 +24,7 @@ ItemReader::ItemReader(Session& s, const std::string& name, int location)
     }
     if (code == kOk) break;
     int reason = exists ? s_.env.files->LastSystemError() : ENOENT;
-    HandleError(s_, code, location_, FailedStep{"reading", name, reason});
+    HandleError(s_, code, location_, DescribeFailure("reading", name, reason));
   }
   // A DOS end-of-file mark ends the text.
   size_t eof_mark = text_.find('\x1a');
@@ -45,7 +45,7 @@ std::string ItemReader::Next() {
   // Blank lines between items count for nothing.
   while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
   if (AtEnd()) {
-    HandleError(s_, kInputPastEnd, location_, FailedStep{"reading", name_});
+    HandleError(s_, kInputPastEnd, location_, DescribeFailure("reading", name_, 0));
     return "";
   }
   SkipBlanks();

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "common/dos_command_interpreter.h"
 #include "common/posix_devices.h"
 #include "common/posix_file_system.h"
+#include "common/printer.h"
 #include "common/terminal.h"
 
 namespace suite {
@@ -54,7 +56,7 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   bool on_screen = ::isatty(STDOUT_FILENO) != 0;
   TerminalDisplay display(mode, STDOUT_FILENO);
   TerminalKeyboard keyboard(STDIN_FILENO);
-  LptPrinter printer;
+  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
   RealSleeper real_sleeper;
@@ -86,10 +88,9 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
       log.Fault(e.what());
       exit_code = kExitFatal;
     }
-    // What the program printed before it ended reaches the paper, once.
-    size_t written = 0;
-    if (!session.printer.pending.empty())
-      printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
+    // What the program printed before it ended reaches the paper, once,
+    // unless a stop signal or a faulty printer says not to wait for it.
+    FinishPrinting(session);
     session.console.Refresh();
     mode.Leave();
     if (on_screen) {

@@ -181,12 +181,12 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
       code = s.env.files->ReplaceWhole(name, bytes);
     }
     if (code == 0) return;
-    HandleError(s, code, location, FailedStep{"replacing", name, s.env.files->LastSystemError()});
+    HandleError(s, code, location, DescribeFailure("replacing", name, s.env.files->LastSystemError()));
   }
 }
 
-FailedStep RecordFile::Failed(const char* action) const {
-  return FailedStep{action, name_, s_.env.files->LastSystemError()};
+std::string RecordFile::Failed(const char* action) const {
+  return DescribeFailure(action, name_, s_.env.files->LastSystemError());
 }
 
 void RecordFile::Close() {

@@ -53,7 +53,7 @@ class RecordFile {
   void WriteBack();
   Record ReadThroughWindow(uint64_t offset, Record& record);
   // What failed, for the error handler's report.
-  FailedStep Failed(const char* action) const;
+  std::string Failed(const char* action) const;
 
   Session& s_;
   std::string name_;

@@ -5,8 +5,9 @@
 # saved files and that the terminal is back in its normal mode.
 set -u
 build=$(realpath "$1")
-pane=ed sock_prefix=suite-edit
+session=ed
 source "$(dirname "$0")/support/tmux_checks.sh"
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
 wait_for_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 cells() { python3 -c 'import sys; print(sys.argv[1].split("\n")[int(sys.argv[2]) - 1][int(sys.argv[3]) - 1:int(sys.argv[4])])' "$(screen)" "$@"; }
 keys() { t send-keys -t ed "$@"; sleep 0.15; }

@@ -5,8 +5,9 @@
 # the last screen, once it has ended with the stale-queue status.
 set -u
 build=$(realpath "$1")
-pane=run sock_prefix=suite-fault
+session=run
 source "$(dirname "$0")/support/tmux_checks.sh"
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 cd "$work"
 "$build/make_sample" . && "$build/talnew" || { echo "no sample"; exit 1; }

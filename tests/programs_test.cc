@@ -1,16 +1,12 @@
 // The initialisers as an operator runs them: the built programs in a folder.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +14,7 @@
 
 #include "tests/support/fakes.h"
 #include "tests/support/installation.h"
+#include "tests/support/started_program.h"
 
 namespace suite {
 namespace {
@@ -29,44 +26,20 @@ struct Outcome {
   std::string out, err;
 };
 
-struct Launch {
-  std::vector<std::string> args;
-  std::vector<std::pair<std::string, std::string>> env;  // settings added
-  bool as_user = false;  // as root: run as "nobody", for whom permissions hold
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// Runs a built program in folder to its end, with standard input empty as a
+// scheduler starts it; standard output and error are kept apart.
+Outcome RunIn(const std::string& folder, const std::string& program,
+              const testing::StartOptions& options = {}) {
+  testing::StartedProgram run(folder, program, options);
+  int status = run.Wait();
+  return {status, run.Output(), run.Errors()};
 }
 
-// Runs a built program in folder with standard input empty, as a scheduler
-// would; standard output and error are kept apart, outside the folder.
-Outcome RunIn(const std::string& folder, const std::string& program, const Launch& launch = {}) {
-  std::string base = folder + "/../run-" + std::to_string(::getpid());
-  std::string out_file = base + ".out", err_file = base + ".err";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out_file.c_str(), "w", stdout) ||
-        !std::freopen(err_file.c_str(), "w", stderr))
-      ::_exit(124);
-    for (const auto& [name, value] : launch.env) ::setenv(name.c_str(), value.c_str(), 1);
-    if (launch.as_user && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(125);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out_file), ReadAll(err_file)};
-  ::unlink(out_file.c_str());
-  ::unlink(err_file.c_str());
-  return outcome;
+testing::StartOptions With(std::vector<std::string> arguments, std::vector<std::string> settings = {}) {
+  testing::StartOptions options;
+  options.arguments = std::move(arguments);
+  options.settings = std::move(settings);
+  return options;
 }
 
 std::string Program(const std::string& name) { return std::string(PROGRAMS_DIR) + "/" + name; }
@@ -117,7 +90,7 @@ TEST(Initialisers, KeepTheLaterRecordsOfALongerOlderFile) {
 TEST(Initialisers, AnUnwritableFolderIsReportedAndFails) {
   TempDir dir;
   ::chmod(dir.path().c_str(), 0555);  // anyone may enter, nobody may write
-  Launch as_user;
+  testing::StartOptions as_user;
   as_user.as_user = true;
   Outcome talnew = RunIn(dir.path(), TALNEW_PATH, as_user);
   EXPECT_EQ(talnew.status, kExitFatal);
@@ -178,19 +151,19 @@ const char* const kAllPrograms[] = {"talnew", "talnew2", "talcfg", "talcfg2", "t
 TEST(Arguments, EveryProgramAnswersHelpAndVersionAndRefusesOthersTouchingNoFile) {
   for (const char* name : kAllPrograms) {
     TempDir dir;
-    Outcome help = RunIn(dir.path(), Program(name), {{"--help"}});
+    Outcome help = RunIn(dir.path(), Program(name), With({"--help"}));
     EXPECT_EQ(help.status, kExitNormal) << name;
     EXPECT_EQ(help.out.rfind("usage: " + std::string(name) + " [--help | --version]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Exit status:\n  0      normal end\n"), std::string::npos) << help.out;
-    Outcome version = RunIn(dir.path(), Program(name), {{"--version"}});
+    Outcome version = RunIn(dir.path(), Program(name), With({"--version"}));
     EXPECT_EQ(version.status, kExitNormal);
     EXPECT_EQ(version.out, std::string(name) + " 1.0.0\n");
-    Outcome bogus = RunIn(dir.path(), Program(name), {{"--bogus"}});
+    Outcome bogus = RunIn(dir.path(), Program(name), With({"--bogus"}));
     EXPECT_EQ(bogus.status, kExitUsage) << name;
     EXPECT_EQ(bogus.out, "");
     EXPECT_EQ(bogus.err, std::string(name) + ": unknown argument --bogus; usage: " + name +
                              " [--help | --version]\n");
-    EXPECT_EQ(RunIn(dir.path(), Program(name), {{"--help", "x"}}).status, kExitUsage);
+    EXPECT_EQ(RunIn(dir.path(), Program(name), With({"--help", "x"})).status, kExitUsage);
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{}) << name << " created a file";
   }
 }
@@ -200,9 +173,9 @@ TEST(Arguments, TalnewHelpAndARefusedArgumentLeaveTheParameterFileAlone) {
   const std::string edited = "0101  " + std::string(122, '1');
   dir.Write("PARAME.QUE", edited);
   dir.Write("PARAMT.QUE", edited + edited);
-  EXPECT_EQ(RunIn(dir.path(), TALNEW_PATH, {{"--help"}}).status, kExitNormal);
-  EXPECT_EQ(RunIn(dir.path(), TALNEW_PATH, {{"--bogus"}}).status, kExitUsage);
-  EXPECT_EQ(RunIn(dir.path(), TALNEW2_PATH, {{"--help"}}).status, kExitNormal);
+  EXPECT_EQ(RunIn(dir.path(), TALNEW_PATH, With({"--help"})).status, kExitNormal);
+  EXPECT_EQ(RunIn(dir.path(), TALNEW_PATH, With({"--bogus"})).status, kExitUsage);
+  EXPECT_EQ(RunIn(dir.path(), TALNEW2_PATH, With({"--help"})).status, kExitNormal);
   EXPECT_EQ(dir.Read("PARAME.QUE"), edited);
   EXPECT_EQ(dir.Read("PARAMT.QUE"), edited + edited);
 }
@@ -231,7 +204,7 @@ TEST(ExitStatus, AFailedQueueCopyIsReportedAndTheRunEndsStale) {
   TempDir dir, drive;
   LayOutDriveRoot(drive);
   InstallTalsen(dir, true);  // no ORDER.QUE: the copy fails, yesterday's VENTAS.QUE is read
-  Outcome stale = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
+  Outcome stale = RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + drive.path()}));
   EXPECT_EQ(stale.status, kExitStaleQueue);
   EXPECT_EQ(stale.err, "talsen: COPY ORDER.QUE VENTAS.QUE: File not found - ORDER.QUE\n");
   // The log has COPY's message as it happened, before the final screen,
@@ -242,7 +215,7 @@ TEST(ExitStatus, AFailedQueueCopyIsReportedAndTheRunEndsStale) {
   EXPECT_NE(dir.Read("LPT1").find("VENTA DE PLUS POR TARJETA"), std::string::npos);
   // With the queue there, the same run is a fresh audit.
   dir.Write("ORDER.QUE", dir.Read("VENTAS.QUE"));
-  Outcome fresh = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
+  Outcome fresh = RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + drive.path()}));
   EXPECT_EQ(fresh.status, kExitNormal);
   EXPECT_EQ(fresh.err, "");
 }
@@ -251,7 +224,7 @@ TEST(ExitStatus, AWrongQueueDateIsReportedAndHasItsStatus) {
   TempDir dir, drive;
   LayOutDriveRoot(drive);
   InstallTalsen(dir, false, "133126");
-  Outcome run = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
+  Outcome run = RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + drive.path()}));
   EXPECT_EQ(run.status, kExitNoQueueDate);
   EXPECT_EQ(run.err, "talsen: La fecha de archivo VENTAS.QUE es incorrecta...\n");
   EXPECT_EQ(run.out.rfind("La fecha de archivo VENTAS.QUE es incorrecta...\n", 0), 0u) << run.out;
@@ -272,9 +245,9 @@ TEST(ExitStatus, TheErrorLineGoesToStandardErrorWithTheSystemsReason) {
     LayOutDriveRoot(drive);
     InstallTalsen(dir, false);
     ::mkdir(dir.File(c.folder).c_str(), 0700);
-    Outcome run = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
+    Outcome run = RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + drive.path()}));
     EXPECT_EQ(run.status, kExitFatal) << c.folder;
-    EXPECT_EQ(run.err, c.fault);
+    EXPECT_EQ(run.err.rfind(c.fault, 0), 0u) << run.err;  // its first line
     EXPECT_NE(run.out.find(c.error_line), std::string::npos) << run.out;
   }
 }
@@ -283,12 +256,12 @@ TEST(DriveRoot, TheStartProgramIsFoundBelowTheDriveRoot) {
   TempDir dir, drive, empty_drive;
   LayOutDriveRoot(drive);
   InstallTalsen(dir, false);
-  Outcome clean = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", drive.path()}}});
+  Outcome clean = RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + drive.path()}));
   EXPECT_EQ(clean.status, kExitNormal);
   EXPECT_EQ(clean.out.find("Bad command or file name"), std::string::npos) << clean.out;
   EXPECT_EQ(clean.err, "");
   // A station without the start program says so, and the run goes on.
-  Outcome missing = RunIn(dir.path(), TALSEN_PATH, {{}, {{"TARVO_DRIVE_ROOT", empty_drive.path()}}});
+  Outcome missing = RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + empty_drive.path()}));
   EXPECT_EQ(missing.status, kExitNormal);
   EXPECT_NE(missing.out.find("Bad command or file name"), std::string::npos);
   EXPECT_EQ(missing.err, "talsen: \\KALALM2\\KALPRE: Bad command or file name\n");
@@ -319,7 +292,7 @@ std::string ReportOf(const TempDir& dir) {
 TEST(BatchFile, ADosBatchFileGivesTheReportOfAScript) {
   TempDir dos, script, drive;
   LayOutDriveRoot(drive);
-  Launch station{{}, {{"TARVO_DRIVE_ROOT", drive.path()}}};
+  testing::StartOptions station = With({}, {"TARVO_DRIVE_ROOT=" + drive.path()});
   InstallTalsen2(dos);
   dos.Write("PLUPRU.BAT", "@ECHO OFF\r\nREM La lista de PLUs del punto de venta\r\nCOPY PLUS.TXT ASC-B\r\n");
   InstallTalsen2(script);
@@ -337,8 +310,8 @@ TEST(BatchFile, ABatchFileOnlyOnTheSearchPathRuns) {
   InstallTalsen2(dir);
   tools.Write("plupru.bat", "@echo off\r\ncopy PLUS.TXT ASC-B\r\n");
   Outcome run = RunIn(dir.path(), Program("talsen2"),
-                      {{}, {{"TARVO_DRIVE_ROOT", drive.path()},
-                            {"PATH", tools.path() + ":" + std::getenv("PATH")}}});
+                      With({}, {"TARVO_DRIVE_ROOT=" + drive.path(),
+                                "PATH=" + tools.path() + ":" + std::getenv("PATH")}));
   EXPECT_EQ(run.status, kExitNormal) << run.err;
   EXPECT_NE(ReportOf(dir).find("PLATO 11112"), std::string::npos);
 }
