@@ -9,15 +9,20 @@
 
 namespace suite {
 
+// Each setting, then its text from column 26.
 const char* const kDriveRootHelp =
-    "  TARVO_DRIVE_ROOT    folder that DOS paths beginning at a drive root are found\n"
-    "                      below, such as the start program \\KALALM2\\KALPRE (default /)\n";
+    "  TARVO_DRIVE_ROOT       folder that DOS paths beginning at a drive root are\n"
+    "                         found below, such as the start program\n"
+    "                         \\KALALM2\\KALPRE (default /)\n";
 const char* const kNetworkRootHelp =
-    "  TARVO_NETWORK_ROOT  folder of other hosts for network paths \\\\SERVER\\...\n"
-    "                      (default /net)\n";
+    "  TARVO_NETWORK_ROOT     folder of other hosts for network paths \\\\SERVER\\...\n"
+    "                         (default /net)\n";
+const char* const kPrinterTimeoutHelp =
+    "  TARVO_PRINTER_TIMEOUT  seconds the printer may take no byte before it is a\n"
+    "                         printer fault (default 15)\n";
 const char* const kSearchPathHelp =
-    "  PATH                where programs and batch files of a command are looked\n"
-    "                      for after the working folder\n";
+    "  PATH                   where programs and batch files of a command are\n"
+    "                         looked for after the working folder\n";
 
 namespace {
 

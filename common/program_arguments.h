@@ -30,5 +30,6 @@ std::string HelpText(const ProgramHelp& help);
 extern const char* const kDriveRootHelp;
 extern const char* const kNetworkRootHelp;
 extern const char* const kSearchPathHelp;
+extern const char* const kPrinterTimeoutHelp;
 
 }  // namespace suite

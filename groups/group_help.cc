@@ -37,7 +37,8 @@ ProgramHelp GroupProgramHelp(const GroupVariant& variant) {
                       "  VENTAS.QUE   the working copy of the queue (read)\n") +
                "  VTAPLU.VTA, TARJET.VTA, 053PLC.VTA   work files (rewritten)\n"
                "  LPT1         the printer (appended to)\n";
-  help.settings = std::string(kSearchPathHelp) + kDriveRootHelp + (variant.receipts ? kNetworkRootHelp : "");
+  help.settings = std::string(kSearchPathHelp) + kDriveRootHelp +
+                  (variant.receipts ? kNetworkRootHelp : "") + kPrinterTimeoutHelp;
   help.exit_statuses = {kExitNormal,     kExitFatal,       kExitUsage,
                         kExitStaleQueue, kExitNoQueueDate, kExitSignalBase};
   return help;

@@ -16,7 +16,7 @@ const suite::ProgramHelp kHelp = {
     "  VENTAS.QUE   the working copy of the queue (read)\n"
     "  050PLC.VTA, VTAPLU.VTA, TARJET.VTA, VTAINS.VTA   work files (rewritten)\n"
     "  LPT1         the printer (appended to)\n",
-    std::string(suite::kDriveRootHelp) + suite::kNetworkRootHelp,
+    std::string(suite::kDriveRootHelp) + suite::kNetworkRootHelp + suite::kPrinterTimeoutHelp,
     {suite::kExitNormal, suite::kExitFatal, suite::kExitUsage, suite::kExitSortFailed,
      suite::kExitStaleQueue, suite::kExitNoQueueDate, suite::kExitSignalBase},
 };
