@@ -45,13 +45,17 @@ std::string ErrorLogLine(int code, const std::string& failure) {
 void HandleError(Session& s, int code, int location, const std::string& failure) {
   CheckInterrupt(s);
   switch (code) {
-    case kPermissionDenied:
+    case kPermissionDenied: {
+      // The log gets one line for a lock, not one for every try.
+      bool retrying = s.console.Text(23, 1, 5) == "pd...";
       s.console.Locate(23, 1);
       s.console.SetColour(16, 15);
       s.console.PrintLine("pd...");
+      if (!retrying) LogShown(s, "pd...");
       s.console.Refresh();
       if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
       return;
+    }
     case kDeviceTimeout:
     case kDeviceFault:
     case kOutOfPaper:

@@ -21,6 +21,8 @@ TEST(ErrorHandler, ALockedFileIsRetriedWithoutAKey) {
   EXPECT_EQ(m.session.console.Text(23, 1, 5), "pd...");
   EXPECT_EQ(m.session.console.At(23, 1).colour, ColourByte(16, 15));
   EXPECT_EQ(m.session.console.row(), 24);  // the line was ended
+  EXPECT_EQ(m.log.shown, std::vector<std::string>{"pd..."});  // once for the lock, not for each try
+  EXPECT_TRUE(m.log.faults.empty());
 }
 
 TEST(ErrorHandler, FatalLineOneKeyAndWrittenRecordsStay) {
