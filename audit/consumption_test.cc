@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/record_fields.h"
@@ -176,6 +178,30 @@ TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsSti
     auto pages = testing::ReadPaper(m.printer.paper());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0][9].find("INGREDIENTE I"), std::string::npos);
+  }
+}
+
+TEST_F(ConsumptionTest, ADamagedUnitsPerWholeFieldPrintsNoGarbage) {
+  // Eight 0xFF bytes are a NaN: no figure of it is greater than 0. A W so
+  // small that the figures overflow prints them in the overflow form.
+  double nan;
+  std::memset(&nan, 0xFF, sizeof nan);
+  InventoryBuilder b;
+  b.Dimensions({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10});
+  b.Ingredient({"1010001", "DANADO", true, nan}).Ingredient({"1010002", "DIMINUTO", true, 1e-310});
+  ConceptSpec taco{"6010001", "TACO", "11111"};
+  taco.sections[0] = {{"1010001", 3}, {"1010002", 3}};
+  b.Concept(taco);
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "VISA"});
+  for (const char* format : {"0111  ", "0101  "}) {
+    m.printer = testing::RecordingPrinter();
+    ASSERT_EQ(Run(b, q, format), 0);
+    auto pages = testing::ReadPaper(m.printer.paper());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][9], " 1010001 DANADO                   ") << format;
+    EXPECT_EQ(pages[0][10], " 1010002 DIMINUTO" + std::string(18, ' ') + "%Inf" + std::string(86, ' ') + "%Inf")
+        << format;
   }
 }
 
