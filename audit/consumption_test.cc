@@ -154,6 +154,19 @@ TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsSti
     EXPECT_EQ(m.printer.paper().find("CONSUMO"), std::string::npos);  // only the diagnostics
   }
   {
+    // A negative ingredient count (a damaged control record) clears and
+    // lists nothing, but the sales are still expanded.
+    InventoryBuilder b = WorkedExampleInventory();
+    b.Dimensions({1, -10, 0, 10, 0, 10, 1, 10, 1, 10, 1, 10});
+    ConceptSpec c{"6010001", "PLATO", "12345"};
+    c.sections[0] = {{"1010001", 2}};
+    b.Concept(c);
+    m.printer = testing::RecordingPrinter();
+    ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+    EXPECT_EQ(Slot(1, 4), 20);
+    EXPECT_EQ(m.printer.paper().find("CONSUMO"), std::string::npos);
+  }
+  {
     FakeMachine& fresh = m;
     fresh.printer = testing::RecordingPrinter();
     InventoryBuilder b = WorkedExampleInventory();

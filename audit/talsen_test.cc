@@ -179,6 +179,21 @@ TEST_F(TalsenTest, NoConceptsNothingPrinted) {
   EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
 }
 
+TEST_F(TalsenTest, ANegativeConceptCountStillCopiesAndScansTheQueue) {
+  // A damaged control record: D9 x D10 below 0 walks no concept, so every
+  // sale is listed as having no recipe.
+  InventoryBuilder b = Concepts(2);
+  b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 1, -2, 1, 50});
+  Install(b, OneSaleEach(2), "1011  ");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(m.shell.lines, (std::vector<std::string>{"\\KALALM2\\KALPRE", "COPY ORDER.QUE VENTAS.QUE"}));
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 2u);  // the diagnostic lines, then the form feed
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_NE(pages[0][0].find(PluOf(1) + "  ITEM        1  * PLU NO TIENE RECETA"), std::string::npos);
+  EXPECT_NE(pages[0][1].find(PluOf(2)), std::string::npos);
+}
+
 TEST_F(TalsenTest, AnInvalidSystemDateShowsTheFirstOfJanuary1993) {
   m.clock.set_date("13-45-2026");
   Install(Concepts(1), OneSaleEach(1));
