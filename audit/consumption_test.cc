@@ -194,6 +194,21 @@ TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsSti
   }
 }
 
+TEST_F(ConsumptionTest, AShortParameterFileShowsABlankSelection) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec c{"6010001", "PLATO", "12345"};
+  c.sections[0] = {{"1010001", 2}};
+  b.Concept(c);
+  ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+  m.dir.Write("PARAME.QUE", "0101");  // positions 5 and on are not in the file
+  m.printer = testing::RecordingPrinter();
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  auto pages = testing::ReadPaper(m.printer.paper());
+  ASSERT_EQ(pages.size(), 2u);  // after the diagnostic lines
+  EXPECT_EQ(pages[1][6].substr(29, 4), "S:  ");
+  EXPECT_EQ(pages[1][10].substr(1, 7), "1010001");
+}
+
 TEST_F(ConsumptionTest, ADamagedUnitsPerWholeFieldPrintsNoGarbage) {
   // Eight 0xFF bytes are a NaN: no figure of it is greater than 0. A W so
   // small that the figures overflow prints them in the overflow form.

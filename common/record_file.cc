@@ -49,8 +49,8 @@ RecordFile::~RecordFile() {
   }
 }
 
-Record RecordFile::Read(int64_t number) {
-  Record record(record_length_, '\0');
+Record RecordFile::Read(int64_t number, char beyond_end) {
+  Record record(record_length_, beyond_end);
   if (number < 1 || !file_) return record;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {

@@ -38,7 +38,9 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  Record Read(int64_t number);
+  // Bytes the file does not hold read as beyond_end: zero bytes, or blanks
+  // in a file of text records.
+  Record Read(int64_t number, char beyond_end = '\0');
   void Write(int64_t number, const Record& record);
   // Records in the file, a partial last record counting as one. A file
   // opened for reading only is measured once, when it is opened.

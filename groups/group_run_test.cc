@@ -241,6 +241,28 @@ TEST(ServerCopyCommands, UnsafeNamesAreQuotedWhole) {
   EXPECT_EQ(ServerCopyCommands("A\"B")[1], "COPY \"\\\\A B\\C\\POS\\POS-B\"");
 }
 
+TEST_F(GroupRunTest, AMissingOrShortParameterFileGivesABlankCompany) {
+  QueueBuilder q;
+  q.DateRecord("122226").Sale(AtTerminal("11111", '1', "05", "00001.00"));
+  for (bool missing : {true, false}) {
+    Install(ThreePlus(), q);
+    if (missing) {
+      ::unlink(m.dir.File("PARAMT.QUE").c_str());
+    } else {
+      m.dir.Write("PARAMT.QUE", DefaultGroupRecord1());  // record 1 alone
+    }
+    ASSERT_EQ(RUN(kTalsen6), 0);
+    auto receipt = Paper();
+    ASSERT_FALSE(receipt.empty());
+    EXPECT_EQ(receipt[0][1], std::string(50, ' ')) << missing;  // tab 11, 40 blanks, one blank
+    EXPECT_EQ(m.printer.paper().find('\0'), std::string::npos) << missing;
+    ASSERT_EQ(RUN(kTalsen2), 0);
+    auto report = Paper();
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report[0][4], std::string(58, ' ')) << missing;  // tab 20 after a mode, 40 blanks
+  }
+}
+
 TEST_F(GroupRunTest, AWrongQueueDateStillEndsAtTheFinalKey) {
   m.keyboard.TypeText("xy");
   QueueBuilder q;
