@@ -194,6 +194,20 @@ TEST_F(TalsenTest, ANegativeConceptCountStillCopiesAndScansTheQueue) {
   EXPECT_NE(pages[0][1].find(PluOf(2)), std::string::npos);
 }
 
+TEST_F(TalsenTest, ConceptsPastTheEndOfAShortLccFileHaveNoPlu) {
+  Install(Concepts(3), OneSaleEach(3));
+  std::string lcc = m.dir.Read("ABLCC001.ALM");
+  m.dir.Write("ABLCC001.ALM", lcc.substr(0, 941 + 300));  // record 1 and part of record 2
+  ASSERT_EQ(Run(), 0);
+  std::string index = m.dir.Read("050PLC.VTA");
+  ASSERT_EQ(index.size(), 2u * 14);
+  EXPECT_EQ(index.substr(0, 5), PluOf(1));
+  EXPECT_EQ(index.substr(14, 5), PluOf(2));
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0][0].find(PluOf(3) + "  ITEM        1  * PLU NO TIENE RECETA"), std::string::npos);
+}
+
 TEST_F(TalsenTest, AnInvalidSystemDateShowsTheFirstOfJanuary1993) {
   m.clock.set_date("13-45-2026");
   Install(Concepts(1), OneSaleEach(1));
