@@ -83,6 +83,47 @@ TEST_F(ConsumptionTest, TheWorkedExample) {
   EXPECT_EQ(Slot(2, 4), expected);
 }
 
+TEST_F(ConsumptionTest, TheAllowanceRaisesOnlySectionOneAndOnlyWithItsFlag) {
+  struct Case { bool flag; int section; double slot4; };
+  const Case cases[] = {
+      {true, 1, static_cast<double>(1.1f) * 10}, {true, 2, 10}, {true, 3, 10}, {false, 1, 10},
+  };
+  for (const Case& c : cases) {
+    InventoryBuilder b = WorkedExampleInventory();
+    b.Allowance(c.flag);
+    ConceptSpec concept{"6010001", "PLATO", "12345"};
+    concept.sections[static_cast<size_t>(c.section - 1)] = {{"1010001", 1}};
+    concept.allowances = {10};
+    b.Concept(concept);
+    ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+    EXPECT_EQ(Slot(1, 4), c.slot4) << "flag " << c.flag << " section " << c.section;
+  }
+}
+
+TEST_F(ConsumptionTest, ReturnsLowerConsumptionAndNegativeFiguresAreNeitherPrintedNorAdded) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec plato{"6010001", "PLATO", "12345"};
+  plato.sections[0] = {{"1010001", 2}};
+  ConceptSpec sopa{"6010002", "SOPA", "22222"};
+  sopa.sections[0] = {{"1010002", 1}};
+  b.Concept(plato).Concept(sopa);
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({"12345", '3', "VISA"})
+      .Sale({"12345", '1', "AMEX", "-0001.00"})
+      .Sale({"22222", '1', "VISA", "-0001.00"});  // only returned: not listed
+  ASSERT_EQ(Run(b, q, "0100  "), 0);
+  EXPECT_EQ(Slot(1, 1), 6);
+  EXPECT_EQ(Slot(1, 2), -2);
+  EXPECT_EQ(Slot(2, 1), -1);
+  auto pages = testing::ReadPaper(m.printer.paper());
+  ASSERT_EQ(pages.size(), 1u);
+  const testing::Page& p = pages[0];
+  EXPECT_EQ(p[9], std::string(" 1010001 INGREDIENTE I             ") + "     6.0" +
+                      std::string(82, ' ') + "       6.0");
+  EXPECT_EQ(p[11].substr(0, 21), " TOTAL:    1 INSUMOS ");
+}
+
 TEST_F(ConsumptionTest, AConceptSoldUnderTenCardsIsExpandedOnce) {
   InventoryBuilder b = WorkedExampleInventory();
   ConceptSpec c{"6010001", "PLATO", "12345"};
@@ -117,6 +158,8 @@ TEST(ConsumptionFigure, WholeLooseAndDecimal) {
       {2500.0 / 750, 750, true, true, "     3/250"},  // the row total of two slots of 1/500
       {12345.67, 1, false, true, "   12345.7"},
       {1234567.8, 1, false, false, "%1234567.8"},
+      {1.999, 1000, true, false, "   1/999"},  // a loose part of 999 still fits
+      {1.9995, 1000, true, false, "     2.0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ConsumptionFigure(c.x, c.w, c.loose, c.total), c.shown) << c.x << " W " << c.w;

@@ -70,10 +70,16 @@ class CountingSleeper : public Sleeper {
   int calls = 0;
 };
 
+// Records the command lines; with a real interpreter to forward to, also
+// runs them.
 class RecordingShell : public CommandInterpreter {
  public:
-  void Run(const std::string& command_line) override { lines.push_back(command_line); }
+  void Run(const std::string& command_line) override {
+    lines.push_back(command_line);
+    if (forward != nullptr) forward->Run(command_line);
+  }
   std::vector<std::string> lines;
+  CommandInterpreter* forward = nullptr;
 };
 
 class CountingDisplay : public Display {
