@@ -1,0 +1,217 @@
+#include "viewer/page_painter.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include "common/cp437.h"
+#include "viewer/box_drawing.h"
+
+namespace talview {
+namespace {
+
+const char kRegularFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char kBoldFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+
+constexpr double kStroke = 0.6;         // line width of box lines and underlines
+constexpr double kDoubleGap = 1.2;      // half the distance between the lines of a double stroke
+constexpr double kStrikeOffset = 0.4;   // the second pass of double-strike, lower by this
+constexpr double kItalicSlant = 0.2;
+constexpr double kUnderlineDrop = 1.6;  // below the baseline
+
+// Where a line cell starts and ends relative to its baseline.
+constexpr double kCellAbove = 0.75;
+constexpr double kCellBelow = 0.25;
+
+struct Cell {
+  double left, right, top, bottom;
+  double cx() const { return (left + right) / 2; }
+  double cy() const { return (top + bottom) / 2; }
+};
+
+Cell CellOf(const PrintedChar& c) {
+  return Cell{c.x, c.x + c.mode.advance, c.baseline - kCellAbove * c.mode.line_height,
+              c.baseline + kCellBelow * c.mode.line_height};
+}
+
+// How far from the centre, towards the arm, a stroke of an arm starts, so
+// that strokes meet the ones across them: `side` is the perpendicular arm
+// on the stroke's side (for a double stroke), `other_side` the one across,
+// `opposite` the arm continuing on the far side of the centre.
+double StrokeStart(int weight, int side, int other_side, int opposite) {
+  if (weight == 1) {
+    int across = std::max(side, other_side);
+    if (across == 2) return side && other_side ? kDoubleGap : -kDoubleGap;
+    return across == 1 ? -kStroke / 2 : 0;
+  }
+  if (side == 2) return kDoubleGap;
+  if (opposite) return 0;
+  if (other_side == 2) return -kDoubleGap;
+  return side || other_side ? -kStroke / 2 : 0;
+}
+
+void Segment(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+}
+
+void BoxLines(cairo_t* cr, const PrintedChar& c) {
+  BoxArms a = ArmsOf(c.code);
+  Cell cell = CellOf(c);
+  double cx = cell.cx(), cy = cell.cy();
+  auto offsets = [](int weight) {
+    return weight == 2 ? std::vector<double>{-kDoubleGap, kDoubleGap} : std::vector<double>{0};
+  };
+  // Horizontal arms: a stroke at offset s lies on the up side when s < 0.
+  for (double s : offsets(a.right)) {
+    if (!a.right) break;
+    int side = s < 0 ? a.up : a.down, other = s < 0 ? a.down : a.up;
+    if (s == 0) side = a.up, other = a.down;
+    Segment(cr, cx + StrokeStart(a.right, side, other, a.left), cy + s, cell.right, cy + s);
+  }
+  for (double s : offsets(a.left)) {
+    if (!a.left) break;
+    int side = s < 0 ? a.up : a.down, other = s < 0 ? a.down : a.up;
+    if (s == 0) side = a.up, other = a.down;
+    Segment(cr, cx - StrokeStart(a.left, side, other, a.right), cy + s, cell.left, cy + s);
+  }
+  // Vertical arms: a stroke at offset s lies on the left side when s < 0.
+  for (double s : offsets(a.down)) {
+    if (!a.down) break;
+    int side = s < 0 ? a.left : a.right, other = s < 0 ? a.right : a.left;
+    if (s == 0) side = a.left, other = a.right;
+    Segment(cr, cx + s, cy + StrokeStart(a.down, side, other, a.up), cx + s, cell.bottom);
+  }
+  for (double s : offsets(a.up)) {
+    if (!a.up) break;
+    int side = s < 0 ? a.left : a.right, other = s < 0 ? a.right : a.left;
+    if (s == 0) side = a.left, other = a.right;
+    Segment(cr, cx + s, cy - StrokeStart(a.up, side, other, a.down), cx + s, cell.top);
+  }
+}
+
+bool SameRun(const PrintedChar& a, const PrintedChar& b) {
+  const PrintMode& m = a.mode;
+  const PrintMode& n = b.mode;
+  return a.baseline == b.baseline && m.advance == n.advance && m.glyph_height == n.glyph_height &&
+         m.emphasized == n.emphasized && m.double_strike == n.double_strike && m.italic == n.italic;
+}
+
+}  // namespace
+
+struct PagePainter::Fonts {
+  FT_Library library = nullptr;
+  FT_Face faces[2] = {nullptr, nullptr};
+  cairo_font_face_t* cairo_faces[2] = {nullptr, nullptr};
+  double em_advance = 0.6;  // width of a character cell, in ems of the font
+
+  Fonts() {
+    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start the font library");
+    const char* files[2] = {kRegularFont, kBoldFont};
+    for (int i = 0; i < 2; ++i) {
+      if (FT_New_Face(library, files[i], 0, &faces[i]) != 0)
+        throw std::runtime_error(std::string("cannot load the font ") + files[i] +
+                                 " (Debian package fonts-dejavu-core)");
+      cairo_faces[i] = cairo_ft_font_face_create_for_ft_face(faces[i], 0);
+      // The FreeType face must live as long as cairo keeps the font.
+      static cairo_user_data_key_t key;
+      cairo_font_face_set_user_data(cairo_faces[i], &key, faces[i],
+                                    [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    }
+    FT_Face face = faces[0];
+    if (FT_Load_Char(face, '0', FT_LOAD_NO_SCALE) == 0 && face->units_per_EM > 0)
+      em_advance = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+  }
+  ~Fonts() {
+    for (int i = 0; i < 2; ++i) {
+      if (cairo_faces[i]) cairo_font_face_destroy(cairo_faces[i]);
+    }
+    // The library stays: cairo's font cache may still hold the faces, and
+    // they go when the program ends.
+  }
+
+  unsigned long Glyph(int face, unsigned char code) const {
+    FT_UInt index = FT_Get_Char_Index(faces[face], suite::Cp437ToUnicode(code));
+    return index != 0 ? index : FT_Get_Char_Index(faces[face], '?');
+  }
+};
+
+PagePainter::PagePainter() : fonts_(std::make_unique<Fonts>()) {}
+PagePainter::~PagePainter() = default;
+
+void PagePainter::Paint(cairo_t* cr, const Page& page) const {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+
+  // Text, run by run of one mode and line. Box-drawing characters go in
+  // white, under their lines: they keep the text whole for search and copy
+  // while the lines show.
+  const auto& chars = page.chars;
+  std::vector<cairo_glyph_t> glyphs;
+  std::string utf8;
+  std::vector<cairo_text_cluster_t> clusters;
+  for (int box_pass = 1; box_pass >= 0; --box_pass) {
+    for (size_t i = 0; i < chars.size();) {
+      size_t j = i;
+      const PrintMode& m = chars[i].mode;
+      int face = m.emphasized ? 1 : 0;
+      glyphs.clear();
+      utf8.clear();
+      clusters.clear();
+      for (; j < chars.size() && SameRun(chars[i], chars[j]); ++j) {
+        const PrintedChar& c = chars[j];
+        if (IsBoxDrawing(c.code) != (box_pass == 1)) continue;
+        glyphs.push_back(cairo_glyph_t{fonts_->Glyph(face, c.code), c.x, c.baseline});
+        size_t before = utf8.size();
+        suite::AppendCp437AsUtf8(utf8, c.code);
+        clusters.push_back(cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1});
+      }
+      i = j;
+      if (glyphs.empty()) continue;
+      cairo_set_font_face(cr, fonts_->cairo_faces[face]);
+      double x_scale = m.advance / fonts_->em_advance;
+      cairo_matrix_t matrix;
+      cairo_matrix_init(&matrix, x_scale, 0, m.italic ? -kItalicSlant * m.glyph_height : 0, m.glyph_height, 0, 0);
+      cairo_set_font_matrix(cr, &matrix);
+      if (box_pass) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+      } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+      }
+      int strikes = m.double_strike && !box_pass ? 2 : 1;
+      for (int s = 0; s < strikes; ++s) {
+        if (s == 1) {
+          for (cairo_glyph_t& g : glyphs) g.y += kStrikeOffset;
+        }
+        cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                               static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                               static_cast<cairo_text_cluster_flags_t>(0));
+      }
+    }
+  }
+
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, kStroke);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  for (const PrintedChar& c : chars) {
+    if (IsBoxDrawing(c.code)) BoxLines(cr, c);
+    if (c.mode.underline)
+      Segment(cr, c.x, c.baseline + kUnderlineDrop, c.x + c.mode.advance, c.baseline + kUnderlineDrop);
+  }
+  cairo_stroke(cr);
+
+  // The cuts, dashed across the whole width of the roll.
+  const double dash[] = {4, 3};
+  cairo_set_dash(cr, dash, 2, 0);
+  for (const Cut& cut : page.cuts) Segment(cr, 0, cut.y, page.width, cut.y);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace talview
