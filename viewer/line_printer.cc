@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "viewer/command_bytes.h"
 #include "viewer/paper_feed.h"
 
 namespace talview {
@@ -117,13 +118,11 @@ class LinePrinter {
  private:
   // Returns the index of the last byte of the command.
   size_t Escape(const std::string& b, size_t i) {
-    if (i + 1 >= b.size()) return i;
-    size_t at = i + 1;
-    size_t params = ParameterBytes(b, at);
-    if (at + params >= b.size()) return b.size() - 1;  // cut short: nothing more prints
-    unsigned char n = params >= 1 ? static_cast<unsigned char>(b[at + 1]) : 0;
+    Command command = TakeCommand(b, i + 1, i + 1 < b.size() ? ParameterBytes(b, i + 1) : 0);
+    if (!command.complete) return command.last;
+    unsigned char n = command.first;
     bool on = n == 1 || n == '1';
-    switch (b[at]) {
+    switch (command.code) {
       case '!': MasterSelect(modes_, n); break;
       case '@': modes_ = Modes(); break;
       case 'E': modes_.emphasized = true; break;
@@ -140,7 +139,7 @@ class LinePrinter {
       case '\x0e': modes_.line_double_width = true; break;
       default: break;
     }
-    return at + params;
+    return command.last;
   }
 
   void Control(unsigned char c) {

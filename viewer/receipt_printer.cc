@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "viewer/command_bytes.h"
 #include "viewer/paper_feed.h"
 
 namespace talview {
@@ -90,13 +91,12 @@ class ReceiptPrinter {
   }
 
  private:
+  // Both return the index of the last byte of the command.
   size_t Escape(const std::string& b, size_t i) {
-    if (i + 1 >= b.size()) return i;
-    size_t at = i + 1;
-    size_t params = EscParameterBytes(b[at]);
-    if (at + params >= b.size()) return b.size() - 1;
-    unsigned char n = params >= 1 ? static_cast<unsigned char>(b[at + 1]) : 0;
-    switch (b[at]) {
+    Command command = TakeCommand(b, i + 1, i + 1 < b.size() ? EscParameterBytes(b[i + 1]) : 0);
+    if (!command.complete) return command.last;
+    unsigned char n = command.first;
+    switch (command.code) {
       case '!': PrintModeSelect(modes_, n); break;
       case '@': modes_ = Modes(); break;
       case 'E': modes_.emphasized = n & 1; break;
@@ -110,31 +110,28 @@ class ReceiptPrinter {
       case 'i': case 'm': Cut(); break;
       default: break;
     }
-    return at + params;
+    return command.last;
   }
 
   // GS commands: the cut GS "V", character size GS "!" n; others skipped by
   // their usual one parameter byte.
   size_t GroupSeparator(const std::string& b, size_t i) {
-    if (i + 1 >= b.size()) return i;
     size_t at = i + 1;
-    char command = b[at];
     size_t params = 1;
-    if (command == 'V' && at + 1 < b.size()) {
-      unsigned char m = static_cast<unsigned char>(b[at + 1]);
-      params = m >= 65 ? 2 : 1;  // the feed-and-cut forms add a feed count
-    } else if (command == 'L' || command == 'W') {
+    if (at + 1 < b.size() && b[at] == 'V') {
+      params = static_cast<unsigned char>(b[at + 1]) >= 65 ? 2 : 1;  // the feed-and-cut forms add a count
+    } else if (at < b.size() && (b[at] == 'L' || b[at] == 'W')) {
       params = 2;
     }
-    if (at + params >= b.size()) return b.size() - 1;
-    if (command == 'V') {
+    Command command = TakeCommand(b, at, params);
+    if (!command.complete) return command.last;
+    if (command.code == 'V') {
       Cut();
-    } else if (command == '!') {
-      unsigned char n = static_cast<unsigned char>(b[at + 1]);
-      modes_.double_width = (n >> 4) != 0;
-      modes_.double_height = (n & 0x0F) != 0;
+    } else if (command.code == '!') {
+      modes_.double_width = (command.first >> 4) != 0;
+      modes_.double_height = (command.first & 0x0F) != 0;
     }
-    return at + params;
+    return command.last;
   }
 
   // The cutter works on what has been fed out: a line still in the buffer
