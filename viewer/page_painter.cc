@@ -44,14 +44,21 @@ Cell CellOf(const PrintedChar& c) {
 // on the stroke's side (for a double stroke), `other_side` the one across,
 // `opposite` the arm continuing on the far side of the centre.
 double StrokeStart(int weight, int side, int other_side, int opposite) {
+  // Strokes that end on a perpendicular one reach across its width, so
+  // that corners come out square.
+  constexpr double kNear = kDoubleGap - kStroke / 2;
+  constexpr double kFar = -kDoubleGap - kStroke / 2;
   if (weight == 1) {
     int across = std::max(side, other_side);
-    if (across == 2) return side && other_side ? kDoubleGap : -kDoubleGap;
+    // Across a double line a single one runs on through both strokes when
+    // it goes on beyond them; a tee stops at the near stroke, a corner
+    // reaches the far one.
+    if (across == 2) return opposite ? 0 : side && other_side ? kNear : kFar;
     return across == 1 ? -kStroke / 2 : 0;
   }
-  if (side == 2) return kDoubleGap;
+  if (side == 2) return kNear;
   if (opposite) return 0;
-  if (other_side == 2) return -kDoubleGap;
+  if (other_side == 2) return kFar;
   return side || other_side ? -kStroke / 2 : 0;
 }
 

@@ -226,6 +226,26 @@ class HandMadeFiles(unittest.TestCase):
             self.assertAlmostEqual(box[3] - box[1], width, delta=0.1 * 7.2, msg=f"mode {mode} width")
             x += width + 7.2  # and the pica blank after it
 
+    def test_box_lines_join_from_cell_to_cell_and_stay_text(self):
+        # Ten "═" on line 1, then "│" on lines 2 to 4: two unbroken rows of
+        # ink across the ten cells, one unbroken column down three lines.
+        pdf = self.view("box", b"\xcd" * 10 + b"\r\n" + b"\xb3\r\n" * 3)
+        self.assertEqual(run("pdftotext", "-layout", pdf, "-").split("\n")[0].strip(), "═" * 10)
+        dpi = 300
+        px = dpi / 72
+        run("pdftoppm", "-r", str(dpi), "-gray", pdf, pdf[:-4])
+        width, height, pixels = read_pgm(pdf[:-4] + "-1.pgm")
+
+        def ink(x, y):
+            return pixels[y * width + x] < 128
+        left, right = int(LINE_MARGIN * px) + 1, int((LINE_MARGIN + 72) * px) - 1
+        full_rows = [y for y in range(int(12 * px)) if all(ink(x, y) for x in range(left, right))]
+        self.assertEqual(len({y for y in full_rows if y - 1 not in full_rows}), 2, "a double line")
+        x = int((LINE_MARGIN + 3.6) * px)
+        column = [any(ink(x + dx, y) for dx in (-1, 0, 1)) for y in range(int(12 * px), int(48 * px))]
+        self.assertTrue(all(column), "the vertical line is broken")
+        self.assertFalse(any(any(ink(x, y) for x in range(width)) for y in range(int(49 * px), int(60 * px))))
+
     def test_receipt_modes_and_the_cut(self):
         data = b"\x1b!\x00" + b"N" * 40 + b"\r\n\x1b!\x20" + b"W" * 20 + b"\r\n\x1b!\x00end\r\n\x1bi \r\n"
         pdf = self.view("receipt", data)
