@@ -1,6 +1,8 @@
 #include "viewer/preview_files.h"
 
 #include <cairo-pdf.h>
+#include <glob.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,28 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
   throw std::runtime_error("cannot write " + path + ": " + reason);
+}
+
+// Temporary files are named after their target, this mark and the id of
+// the process writing them.
+const char kTemporaryMark[] = ".talview-";
+
+// Removes what a talview that was killed while writing left beside the
+// target: temporaries whose process is gone.
+void RemoveStaleTemporaries(const std::string& target) {
+  glob_t found;
+  std::string pattern = target + kTemporaryMark + "*";
+  if (glob(pattern.c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &found) != 0) return;
+  for (size_t i = 0; i < found.gl_pathc; ++i) {
+    std::string name = found.gl_pathv[i];
+    std::string prefix = target + kTemporaryMark;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;  // a pattern character in the name
+    std::string id = name.substr(prefix.size());
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = static_cast<pid_t>(std::strtol(id.c_str(), nullptr, 10));
+    if (kill(pid, 0) != 0 && errno == ESRCH) std::remove(name.c_str());
+  }
+  globfree(&found);
 }
 
 // A preview file on its way: cairo writes into a temporary file beside the
@@ -36,7 +60,8 @@ class OutputFile {
     bool plain = stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode);
     if (plain) {
       target_ = target;
-      temporary_ = target + ".talview-" + std::to_string(getpid());
+      RemoveStaleTemporaries(target);
+      temporary_ = target + kTemporaryMark + std::to_string(getpid());
     }
     file_ = std::fopen(plain ? temporary_.c_str() : target.c_str(), "wb");
     if (!file_) Fail(path_, std::strerror(errno));

@@ -259,6 +259,21 @@ class HandMadeFiles(unittest.TestCase):
         self.assertEqual(pdfinfo(self.view("receipt", data, "--printer", "line"))["Page size"],
                          "612 x 792 pts (letter)")
 
+    def test_a_preview_replaces_its_file_whole_and_clears_what_a_killed_run_left(self):
+        d = tempfile.mkdtemp(prefix="talview_replace.")
+        dead = subprocess.Popen(["true"])
+        dead.wait()
+        pdf = os.path.join(d, "r.pdf")
+        for name in ("r.pdf", f"r.pdf.talview-{dead.pid}", f"r.pdf.talview-{os.getpid()}"):
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(b"old")
+        with open(os.path.join(d, "LPT1"), "wb") as f:
+            f.write(b"x\r\n")
+        run(TALVIEW, "-o", "r.pdf", cwd=d)
+        # The temporary of a live process stays; the dead one's goes.
+        self.assertEqual(sorted(os.listdir(d)), ["LPT1", "r.pdf", f"r.pdf.talview-{os.getpid()}"])
+        self.assertEqual(pdfinfo(pdf)["Pages"], "1")
+
     def test_paper_sizes(self):
         for paper, size in (("a4", "595.28 x 841.89 pts (A4)"), ("fanfold-14", "1008 x 792 pts")):
             self.assertEqual(pdfinfo(self.view("p", b"x\r\n\f\r\ny\r\n", "--paper", paper))["Page size"], size)
