@@ -67,12 +67,12 @@ size_t ParameterBytes(const std::string& b, size_t at) {
   switch (b[at]) {
     case '!': case '-': case 'W': case '3': case 'A': case 'J': case 'j': case 'N':
     case 'Q': case 'l': case 'x': case 'k': case 'p': case 'S': case 't': case 'R':
-    case 'U': case 'a': case ' ': case 'w': case 'r': case 'I': case 'q': case 'f':
-    case '+': case 'e': case '/': case '\x19':
+    case 'U': case 'a': case ' ': case 'w': case 'r': case 'I': case 'q':
+    case '+': case '/': case '\x19':
       return 1;
     case 'C':  // page length in lines, or NUL and inches
       return rest >= 1 && b[at + 1] == '\0' ? 2 : 1;
-    case '$': case '\\':
+    case '$': case '\\': case 'c': case 'e': case 'f':
       return 2;
     case 'B': case 'D': {  // tab stops, up to a NUL
       size_t n = 0;

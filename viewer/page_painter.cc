@@ -67,39 +67,38 @@ void Segment(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_line_to(cr, x1, y1);
 }
 
+// One arm of a box character: its strokes from the centre (cx, cy) out to
+// `edge` along one axis, in direction `dir` (+1 right or down, -1 left or
+// up). `before` and `after` are the arms across the axis on its left or
+// upper side and on the other; `opposite` the arm beyond the centre.
+void Arm(cairo_t* cr, bool horizontal, double cx, double cy, int dir, double edge, int weight, int before,
+         int after, int opposite) {
+  if (weight == 0) return;
+  // Offsets of the strokes from the axis: two for a double arm, or one.
+  const double double_strokes[] = {-kDoubleGap, kDoubleGap};
+  const double single_stroke[] = {0};
+  const double* strokes = weight == 2 ? double_strokes : single_stroke;
+  for (int k = 0; k < weight; ++k) {
+    double s = strokes[k];
+    int side = s > 0 ? after : before;
+    int other = s > 0 ? before : after;
+    double start = dir * StrokeStart(weight, side, other, opposite);
+    if (horizontal) {
+      Segment(cr, cx + start, cy + s, edge, cy + s);
+    } else {
+      Segment(cr, cx + s, cy + start, cx + s, edge);
+    }
+  }
+}
+
 void BoxLines(cairo_t* cr, const PrintedChar& c) {
   BoxArms a = ArmsOf(c.code);
   Cell cell = CellOf(c);
   double cx = cell.cx(), cy = cell.cy();
-  auto offsets = [](int weight) {
-    return weight == 2 ? std::vector<double>{-kDoubleGap, kDoubleGap} : std::vector<double>{0};
-  };
-  // Horizontal arms: a stroke at offset s lies on the up side when s < 0.
-  for (double s : offsets(a.right)) {
-    if (!a.right) break;
-    int side = s < 0 ? a.up : a.down, other = s < 0 ? a.down : a.up;
-    if (s == 0) side = a.up, other = a.down;
-    Segment(cr, cx + StrokeStart(a.right, side, other, a.left), cy + s, cell.right, cy + s);
-  }
-  for (double s : offsets(a.left)) {
-    if (!a.left) break;
-    int side = s < 0 ? a.up : a.down, other = s < 0 ? a.down : a.up;
-    if (s == 0) side = a.up, other = a.down;
-    Segment(cr, cx - StrokeStart(a.left, side, other, a.right), cy + s, cell.left, cy + s);
-  }
-  // Vertical arms: a stroke at offset s lies on the left side when s < 0.
-  for (double s : offsets(a.down)) {
-    if (!a.down) break;
-    int side = s < 0 ? a.left : a.right, other = s < 0 ? a.right : a.left;
-    if (s == 0) side = a.left, other = a.right;
-    Segment(cr, cx + s, cy + StrokeStart(a.down, side, other, a.up), cx + s, cell.bottom);
-  }
-  for (double s : offsets(a.up)) {
-    if (!a.up) break;
-    int side = s < 0 ? a.left : a.right, other = s < 0 ? a.right : a.left;
-    if (s == 0) side = a.left, other = a.right;
-    Segment(cr, cx + s, cy - StrokeStart(a.up, side, other, a.down), cx + s, cell.top);
-  }
+  Arm(cr, true, cx, cy, +1, cell.right, a.right, a.up, a.down, a.left);
+  Arm(cr, true, cx, cy, -1, cell.left, a.left, a.up, a.down, a.right);
+  Arm(cr, false, cx, cy, +1, cell.bottom, a.down, a.left, a.right, a.up);
+  Arm(cr, false, cx, cy, -1, cell.top, a.up, a.left, a.right, a.down);
 }
 
 bool SameRun(const PrintedChar& a, const PrintedChar& b) {
