@@ -19,6 +19,12 @@ CONDENSED = 72 / (120 / 7)  # points a condensed character
 RECEIPT = 72 / 15
 LINE_MARGIN = 18
 RECEIPT_MARGIN = 10.8
+# Every folder a test makes goes when the tests end.
+WORK = tempfile.TemporaryDirectory(prefix="talview_test.")
+
+
+def folder(prefix):
+    return tempfile.mkdtemp(prefix=prefix, dir=WORK.name)
 
 
 def run(*args, cwd=None):
@@ -78,7 +84,7 @@ class Sample:
     def make(cls):
         if cls.dir:
             return cls.dir
-        cls.dir = tempfile.mkdtemp(prefix="talview_test.")
+        cls.dir = folder("sample.")
         d = cls.dir
         run(os.path.join(BUILD, "make_sample"), ".", cwd=d)
         for program in ("talnew", "talnew2"):
@@ -94,11 +100,11 @@ class Sample:
 class SamplePrintouts(unittest.TestCase):
     def check_printout(self, program, pitch, margin, body):
         """The text of every page read back from the PDF: each printed line
-        in its order with its words, and the lines printed in one pitch (those
-        whose numbers `body` picks from a page) column for column. Lines with pica or
-        double-width parts stand at their true widths on paper, so pdftotext
-        puts them on another grid than the text form's one column a
-        character."""
+        in its order with its words, and the lines printed in one pitch
+        (those whose numbers `body` picks from a page) column for column.
+        Lines with pica or double-width parts stand at their true widths on
+        paper, so pdftotext puts them on another grid than the text form's
+        one column a character."""
         d = Sample.make()
         text = text_pages(run(TALVIEW, program + ".lpt", "--text", cwd=d))
         pdf = pdf_pages(os.path.join(d, program + ".pdf"), pitch, margin)
@@ -204,7 +210,7 @@ class PixelMeasure(unittest.TestCase):
 
 class HandMadeFiles(unittest.TestCase):
     def view(self, name, data, *options):
-        d = tempfile.mkdtemp(prefix="talview_modes.")
+        d = folder("modes.")
         path = os.path.join(d, name)
         with open(path, "wb") as f:
             f.write(data)
@@ -260,7 +266,7 @@ class HandMadeFiles(unittest.TestCase):
                          "612 x 792 pts (letter)")
 
     def test_a_preview_replaces_its_file_whole_and_clears_what_a_killed_run_left(self):
-        d = tempfile.mkdtemp(prefix="talview_replace.")
+        d = folder("replace.")
         dead = subprocess.Popen(["true"])
         dead.wait()
         pdf = os.path.join(d, "r.pdf")
@@ -282,7 +288,7 @@ class HandMadeFiles(unittest.TestCase):
 
 class Refusals(unittest.TestCase):
     def test_bad_input_and_arguments_end_with_their_status(self):
-        d = tempfile.mkdtemp(prefix="talview_refusals.")
+        d = folder("refusals.")
         os.mkfifo(os.path.join(d, "pipe"))
         open(os.path.join(d, "empty"), "wb").close()
         with open(os.path.join(d, "LPT1"), "wb") as f:
