@@ -63,11 +63,20 @@ TEST(LinePrinterTest, SingleModeCommandsAndControlCodes) {
   EXPECT_FALSE(ch[6].mode.underline);
 }
 
-TEST(LinePrinterTest, UnknownAndGraphicsCommandsPrintNothing) {
-  // A bit image whose data holds letters and a line feed, a two-byte
-  // command with a printable parameter, an unknown command, a stray NUL.
-  std::string bytes = std::string("\x1bK\x05\x00" "AB\nCD", 9) + "\x1bxZ" + "\x1b~" + std::string("\x00", 1) + "OK\r\n";
-  EXPECT_EQ(TextForm(Line(bytes)), "---------------- page 1 (1 lines)\nOK\n");
+TEST(LinePrinterTest, CommandsAndTheirParametersPrintNothing) {
+  // Each before "OK": parameter bytes that are letters, digits or line
+  // ends must not reach the paper.
+  const std::string commands[] = {
+      "\x1bK\x05\x00" "AB\nCD"s,               // bit image with a count
+      "\x1b*\x21\x02\x00" "ABCDEF"s,           // 24-dot bit image: three bytes a column
+      "\x1b(U\x01\x00\x0a"s,                  // extended command with a counted body
+      "\x1bxZ\x1b-1\x1bW0\x1b" "3\n\x1bJ\r"s,  // one parameter each
+      "\x1b$\x10\x20\x1b" "e0A"s,              // two parameters each
+      "\x1b" "D\x08\x10\x18\x00"s,            // tab stops up to a NUL
+      "\x1b~\x00\x07\x11"s,                    // an unknown command, NUL, BEL, DC1
+  };
+  for (const std::string& command : commands)
+    EXPECT_EQ(TextForm(Line(command + "OK\r\n")), "---------------- page 1 (1 lines)\nOK\n") << command;
   // A command cut short by the end of the file prints nothing either.
   EXPECT_EQ(TextForm(Line("OK\r\n\x1bK\x05")), "---------------- page 1 (1 lines)\nOK\n");
 }
