@@ -58,7 +58,7 @@ void PrintIngredientLine(Session& s, const Record& ingredient, const std::array<
   double total = 0;
   for (int k = 1; k <= 10; ++k) {
     double v = sums[static_cast<size_t>(k - 1)] / w;
-    if (v <= 0) continue;
+    if (!(v > 0)) continue;  // also a value that is not a number
     PrintTab(s, 9 * k + 28);
     PrintText(s, ConsumptionFigure(v, w, whole_and_loose, false));
     total += v;

@@ -8,14 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "common/devices.h"
 #include "common/posix_file_system.h"
 #include "common/session.h"
 
 namespace suite::testing {
 
+// The screen as it stood at one wait for a key.
+struct ScreenShot {
+  ScreenCells cells{};
+  int row = 0, column = 0;
+  CursorShape cursor = CursorShape::kHidden;
+};
+
 class ScriptedKeyboard : public Keyboard {
  public:
+  // From now on every wait for a key first takes a picture of the screen.
+  void Watch(const Console* console) { watched_ = console; }
+  const std::vector<ScreenShot>& shots() const { return shots_; }
   // Each string is one key: a character, or NUL and a scan code.
   void Type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   void TypeText(const std::string& text) {
@@ -29,6 +40,8 @@ class ScriptedKeyboard : public Keyboard {
  private:
   std::deque<std::string> keys_;
   int waits_ = 0;
+  const Console* watched_ = nullptr;
+  std::vector<ScreenShot> shots_;
 };
 
 // Records what reaches the paper; fails the next writes on cue, after
@@ -81,17 +94,19 @@ class CountingSleeper : public Sleeper {
   int calls = 0;
 };
 
-// Records the command lines; the commands named in `failing` fail.
+// Records the command lines; the commands named in `failing` fail. With a
+// real interpreter to forward to, the others are also run.
 class RecordingShell : public CommandInterpreter {
  public:
   int Run(const std::string& command_line) override {
     lines.push_back(command_line);
     for (const std::string& f : failing)
       if (f == command_line) return 1;
-    return 0;
+    return forward != nullptr ? forward->Run(command_line) : 0;
   }
   std::vector<std::string> lines;
   std::vector<std::string> failing;
+  CommandInterpreter* forward = nullptr;
 };
 
 class RecordingLog : public RunLog {
