@@ -134,7 +134,6 @@ std::string RoundedDigits(double value, int decimals) {
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
-  if (!std::isfinite(magnitude)) return magnitude != magnitude ? "nan" : "inf";
   if (!ExactDigits(magnitude, &digits, &places)) SignificantDigits(magnitude, &digits, &places);
   if (places < 0) {
     // A whole number too large for the integers: its digits, then zeros.
@@ -190,6 +189,15 @@ void AppendField(std::string& out, const Field& f, std::string_view digits, bool
 }
 
 void AppendFormattedField(std::string& out, const Field& f, double value) {
+  // A value of a damaged record that is no number fits no picture.
+  if (std::isnan(value)) {
+    out += "%NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value > 0 ? "%Inf" : "%-Inf";
+    return;
+  }
   AppendField(out, f, RoundedDigits(value, f.decimals), value < 0);
 }
 

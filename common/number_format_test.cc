@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace suite {
@@ -126,6 +127,18 @@ TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {
   }
   EXPECT_EQ(FormatPercent("###.##", 1, 20000), "  0.01");   // 0.005 rounds up
   EXPECT_EQ(FormatPercent("###.##", 1000000, 10000), "%10000.00");
+}
+
+TEST(FormatPicture, AValueThatIsNoNumberFitsNoPicture) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const char* picture : {"#####", "###.##", "######.#"}) {
+    EXPECT_EQ(FormatPicture(picture, nan), "%NaN") << picture;
+    EXPECT_EQ(FormatPicture(picture, inf), "%Inf") << picture;
+    EXPECT_EQ(FormatPicture(picture, -inf), "%-Inf") << picture;
+  }
+  EXPECT_EQ(FormatPicture("###.##%", nan), "%NaN%");
+  EXPECT_EQ(FormatPicture("####/###", {inf, nan}), "%Inf/%NaN");
 }
 
 TEST(ListNumber, BlankOrSignBeforeAndBlankAfter) {

@@ -6,12 +6,15 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
 #include "common/posix_devices.h"
 #include "common/posix_file_system.h"
+#include "common/printer.h"
 #include "common/terminal.h"
 
 namespace suite {
@@ -45,17 +48,19 @@ void OpenMissingStandardFiles() {
 
 }  // namespace
 
-int RunOnThisMachine(ProgramRun run) {
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
+  if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
   TerminalMode mode;
   StopSignals signals(&mode);
   bool on_screen = ::isatty(STDOUT_FILENO) != 0;
   TerminalDisplay display(mode, STDOUT_FILENO);
   TerminalKeyboard keyboard(STDIN_FILENO);
-  LptPrinter printer;
+  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
   RealSleeper sleeper;
+  StandardStreamsLog log(help.name, !on_screen, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -68,27 +73,26 @@ int RunOnThisMachine(ProgramRun run) {
   // waited always, so that a scheduled run does not hammer the share.
   env.sleeper = &sleeper;
   env.interrupts = &signals;
+  env.log = &log;
 
-  int exit_code = 0;
+  int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display);
+    DosCommandInterpreter shell(session.console, env.display, env.log);
     session.env.shell = &shell;
     mode.Enter();
     try {
       run(session);
+      exit_code = session.exit_status;
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
-      session.console.Refresh();
-      mode.Leave();
-      std::fprintf(stderr, "\n%s\n", e.what());
-      exit_code = 1;
+      log.Fault(e.what());
+      exit_code = kExitFatal;
     }
-    // What the program printed before it ended reaches the paper, once.
-    size_t written = 0;
-    if (!session.printer.pending.empty())
-      printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
+    // What the program printed before it ended reaches the paper, once,
+    // unless a stop signal or a faulty printer says not to wait for it.
+    FinishPrinting(session);
     session.console.Refresh();
     mode.Leave();
     if (on_screen) {
@@ -99,6 +103,7 @@ int RunOnThisMachine(ProgramRun run) {
     } else {
       WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
     }
+    log.EndOfRun();
   }
   return exit_code;
 }

@@ -19,7 +19,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
   for (;;) {
     int code = s_.env.files->Open(name, mode, &file_);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("opening"));
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
@@ -32,10 +32,13 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
         memory_.resize(got);
       }
       if (code == 0) break;
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
   }
-  if (mode == OpenMode::kReadOnly) read_only_count_ = RecordCount();
+  if (mode == OpenMode::kReadOnly) {
+    read_only_size_ = SizeInBytes();
+    read_only_ = true;
+  }
 }
 
 RecordFile::~RecordFile() {
@@ -47,36 +50,36 @@ RecordFile::~RecordFile() {
   }
 }
 
-Record RecordFile::Read(int64_t number) { return Record(View(number)); }
+Record RecordFile::Read(int64_t number, char beyond_end) { return Record(View(number, beyond_end)); }
 
-std::string_view RecordFile::PartialRecord(const char* bytes, uint64_t available) {
-  scratch_.assign(record_length_, '\0');
+std::string_view RecordFile::PartialRecord(const char* bytes, uint64_t available, char beyond_end) {
+  scratch_.assign(record_length_, beyond_end);
   if (available > 0) scratch_.replace(0, std::min<uint64_t>(available, record_length_), bytes,
                                       std::min<uint64_t>(available, record_length_));
   return scratch_;
 }
 
-std::string_view RecordFile::View(int64_t number) {
-  if (number < 1 || !file_) return PartialRecord(nullptr, 0);
+std::string_view RecordFile::View(int64_t number, char beyond_end) {
+  if (number < 1 || !file_) return PartialRecord(nullptr, 0, beyond_end);
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
     if (offset + record_length_ <= memory_.size()) return std::string_view(memory_).substr(offset, record_length_);
-    return offset < memory_.size() ? PartialRecord(memory_.data() + offset, memory_.size() - offset)
-                                   : PartialRecord(nullptr, 0);
+    return offset < memory_.size() ? PartialRecord(memory_.data() + offset, memory_.size() - offset, beyond_end)
+                                   : PartialRecord(nullptr, 0, beyond_end);
   }
-  if (caching_ == Caching::kReadAhead) return ViewThroughWindow(offset);
+  if (caching_ == Caching::kReadAhead) return ViewThroughWindow(offset, beyond_end);
   CheckInterrupt(s_);
-  scratch_.assign(record_length_, '\0');
+  scratch_.assign(record_length_, beyond_end);
   for (;;) {
     size_t got = 0;
     int code = file_->ReadAt(offset, scratch_.data(), record_length_, &got);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("reading"));
   }
   return scratch_;
 }
 
-std::string_view RecordFile::ViewThroughWindow(uint64_t offset) {
+std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end) {
   uint64_t window_end = window_offset_ + window_size_;
   bool inside = window_valid_ && offset >= window_offset_ && offset + record_length_ <= window_end;
   // A window that ended short of a whole record reached the end of the file.
@@ -94,7 +97,7 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset) {
         window_size_ = got;
         break;
       }
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
     window_offset_ = offset;
     window_valid_ = true;
@@ -103,8 +106,8 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset) {
   if (offset >= window_offset_ && offset + record_length_ <= window_end)
     return std::string_view(memory_).substr(offset - window_offset_, record_length_);
   if (offset >= window_offset_ && offset < window_end)
-    return PartialRecord(memory_.data() + (offset - window_offset_), window_end - offset);
-  return PartialRecord(nullptr, 0);
+    return PartialRecord(memory_.data() + (offset - window_offset_), window_end - offset, beyond_end);
+  return PartialRecord(nullptr, 0, beyond_end);
 }
 
 void RecordFile::MarkDirty(uint64_t offset) {
@@ -135,7 +138,7 @@ void RecordFile::Write(int64_t number, const Record& record) {
   for (;;) {
     int code = file_->WriteAt(offset, bytes.data(), bytes.size());
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -154,19 +157,24 @@ void RecordFile::AddToDouble(int64_t number, size_t position, double value) {
   MarkDirty(offset);
 }
 
-int64_t RecordFile::RecordCount() {
-  if (read_only_count_ >= 0) return read_only_count_;
+uint64_t RecordFile::SizeInBytes() {
+  if (read_only_) return read_only_size_;
+  if (caching_ == Caching::kInMemory) return memory_.size();
   uint64_t size = 0;
-  if (caching_ == Caching::kInMemory) {
-    size = memory_.size();
-  } else {
-    for (;;) {
-      int code = file_->Size(&size);
-      if (code == 0) break;
-      HandleError(s_, code, location_);
-    }
+  for (;;) {
+    int code = file_->Size(&size);
+    if (code == 0) break;
+    HandleError(s_, code, location_, Failed("measuring"));
   }
-  return static_cast<int64_t>((size + record_length_ - 1) / record_length_);
+  return size;
+}
+
+int64_t RecordFile::RecordCount() {
+  return static_cast<int64_t>((SizeInBytes() + record_length_ - 1) / record_length_);
+}
+
+int64_t RecordFile::WholeRecordCount() {
+  return static_cast<int64_t>(SizeInBytes() / record_length_);
 }
 
 void RecordFile::WriteBack() {
@@ -176,7 +184,7 @@ void RecordFile::WriteBack() {
       dirty_begin_ = dirty_end_ = 0;
       break;
     }
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -215,8 +223,12 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
       code = s.env.files->ReplaceWhole(name, bytes);
     }
     if (code == 0) return;
-    HandleError(s, code, location);
+    HandleError(s, code, location, DescribeFailure("replacing", name, s.env.files->LastSystemError()));
   }
+}
+
+std::string RecordFile::Failed(const char* action) const {
+  return DescribeFailure(action, name_, s_.env.files->LastSystemError());
 }
 
 void RecordFile::Close() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/devices.h"
+#include "common/error_handler.h"
 #include "common/record_fields.h"
 #include "common/session.h"
 
@@ -39,10 +40,12 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  Record Read(int64_t number);
-  // The record's bytes without a copy, valid until the next read or write
-  // of this file: a scan reads its fields in place this way.
-  std::string_view View(int64_t number);
+  // Bytes the file does not hold read as beyond_end: zero bytes, or blanks
+  // in a file of text records.
+  Record Read(int64_t number, char beyond_end = '\0');
+  // The same bytes without a copy, valid until the next read or write of
+  // this file: a scan reads its fields in place this way.
+  std::string_view View(int64_t number, char beyond_end = '\0');
   void Write(int64_t number, const Record& record);
   // Adds value to the 8-byte real at a 1-based position of the record; in a
   // file held in memory the sum is changed where it lies, with no record
@@ -51,6 +54,8 @@ class RecordFile {
   // Records in the file, a partial last record counting as one. A file
   // opened for reading only is measured once, when it is opened.
   int64_t RecordCount();
+  // Whole records in the file: a partial last record is left out.
+  int64_t WholeRecordCount();
   void Close();
 
   size_t record_length() const { return record_length_; }
@@ -58,10 +63,13 @@ class RecordFile {
 
  private:
   void WriteBack();
-  std::string_view ViewThroughWindow(uint64_t offset);
-  // Copies what the file holds of a record into scratch_, zeros after it.
-  std::string_view PartialRecord(const char* bytes, uint64_t available);
+  uint64_t SizeInBytes();
+  std::string_view ViewThroughWindow(uint64_t offset, char beyond_end);
+  // Copies what the file holds of a record into scratch_, beyond_end after it.
+  std::string_view PartialRecord(const char* bytes, uint64_t available, char beyond_end);
   void MarkDirty(uint64_t offset);
+  // What failed, for the error handler's report.
+  std::string Failed(const char* action) const;
 
   Session& s_;
   std::string name_;
@@ -74,7 +82,8 @@ class RecordFile {
   size_t window_size_ = 0;      // bytes of memory_ that the last read filled
   bool window_valid_ = false;
   std::string scratch_;         // one record, for a record not held whole
-  int64_t read_only_count_ = -1;  // measured at open for read-only files
+  bool read_only_ = false;
+  uint64_t read_only_size_ = 0;  // measured at open for read-only files
   uint64_t dirty_begin_ = 0;    // byte range written since the last write-back
   uint64_t dirty_end_ = 0;
 };

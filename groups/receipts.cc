@@ -80,7 +80,7 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
       ShowProgressPercent(s, n, list.count());
       double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
       std::string_view code = plu.substr(0, 5);
-      if (code == "     " || q <= 0 || !PrefixSelects(parameters, code)) continue;
+      if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;
       double amount = GetDouble(plu, kAmountsPosition + 8 * c);
       if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
       PrintTab(s, 1);
