@@ -61,12 +61,6 @@ std::array<double, 10> SalesSums(const Record& record) {
   return sums;
 }
 
-Record SalesRecord(const std::array<double, 10>& sums) {
-  Record r(kSalesRecordLength, '\0');
-  for (size_t k = 0; k < 10; ++k) PutDouble(r, 8 * k + 1, sums[k]);
-  return r;
-}
-
 bool AnyPositive(const std::array<double, 10>& sums) {
   for (double v : sums)
     if (v > 0) return true;

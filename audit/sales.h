@@ -35,7 +35,6 @@ int CardSlot(CardTable& table, std::string_view code, bool* taken);
 
 // The ten sums of a VTAPLU.VTA record; slot s at bytes 8s-7 to 8s.
 std::array<double, 10> SalesSums(const Record& record);
-Record SalesRecord(const std::array<double, 10>& sums);
 // True when one of the ten values is greater than 0: what the reports list.
 bool AnyPositive(const std::array<double, 10>& sums);
 
