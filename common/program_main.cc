@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "common/cp437.h"
@@ -49,9 +50,14 @@ int RunOnThisMachine(ProgramRun run) {
   OpenMissingStandardFiles();
   TerminalMode mode;
   StopSignals signals(&mode);
-  bool on_screen = ::isatty(STDOUT_FILENO) != 0;
-  TerminalDisplay display(mode, STDOUT_FILENO);
-  TerminalKeyboard keyboard(STDIN_FILENO);
+  JobControlSignals job_control;
+  ScreenTerminal terminal;
+  TerminalKind kind = DetectTerminalKind(std::getenv("TERM"), std::getenv("COLORTERM"));
+  // A terminal whose type allows no cursor moves gets the final screen as
+  // text, like a log.
+  bool on_screen = terminal.fd() >= 0 && kind.addressable;
+  TerminalDisplay display(mode, terminal.fd(), kind);
+  TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
   LptPrinter printer;
   PosixFileSystem files;
   LocalClock clock;
@@ -79,6 +85,7 @@ int RunOnThisMachine(ProgramRun run) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
       session.console.Refresh();
+      if (on_screen) display.Leave();
       mode.Leave();
       std::fprintf(stderr, "\n%s\n", e.what());
       exit_code = 1;
@@ -88,15 +95,11 @@ int RunOnThisMachine(ProgramRun run) {
     if (!session.printer.pending.empty())
       printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
     session.console.Refresh();
+    // The screen stays; the shell's prompt comes below it.
+    if (on_screen) display.Leave();
     mode.Leave();
-    if (on_screen) {
-      // The shell's prompt starts on a line of its own.
-      std::string tail = "\x1b[0m\x1b[0 q\x1b[?25h";
-      if (session.console.column() != 1) tail += "\r\n";
-      WriteAll(STDOUT_FILENO, tail);
-    } else {
+    if (!on_screen || !terminal.is_standard_output())
       WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
-    }
   }
   return exit_code;
 }

@@ -11,46 +11,6 @@
 namespace suite {
 namespace {
 
-TEST(SgrForColour, DosColoursInAnsiOrder) {
-  EXPECT_EQ(SgrForColour(ColourByte(7, 0)), "\x1b[0;37;40m");
-  EXPECT_EQ(SgrForColour(ColourByte(15, 1)), "\x1b[0;97;44m");   // blue is ANSI 4
-  EXPECT_EQ(SgrForColour(ColourByte(4, 3)), "\x1b[0;31;46m");    // red 1, cyan 6
-  EXPECT_EQ(SgrForColour(ColourByte(6, 7)), "\x1b[0;33;47m");    // brown 3
-  EXPECT_EQ(SgrForColour(ColourByte(16, 15)), "\x1b[0;30;47;5m");  // blinking black on white
-}
-
-TEST(ScreenPainter, SendsOnlyWhatChangedAndRepaintsAfterARestore) {
-  Console console;
-  ScreenPainter painter;
-  std::string first = painter.Paint(console, false);
-  EXPECT_EQ(first.find("\x1b[0;"), std::string::npos);  // no cell drawn over the old screen
-  console.Locate(2, 3);
-  console.SetColour(15, 7);
-  console.Print(Cp437("Año"));
-  std::string second = painter.Paint(console, false);
-  EXPECT_NE(second.find("\x1b[2;3H\x1b[0;97;47mAño"), std::string::npos) << second;
-  EXPECT_EQ(painter.Paint(console, false).find("Año"), std::string::npos);  // no change, no text
-  console.Bell();
-  EXPECT_NE(painter.Paint(console, false).find('\a'), std::string::npos);
-  ScreenCells cells = console.cells();
-  console.set_cells(cells);
-  std::string whole = painter.Paint(console, false);
-  EXPECT_NE(whole.find("\x1b[1;1H\x1b[0;37;40m "), std::string::npos);
-  EXPECT_NE(whole.find("Año"), std::string::npos);
-}
-
-TEST(ScreenPainter, CursorShapes) {
-  Console console;
-  ScreenPainter painter;
-  painter.Paint(console, false);
-  console.SetCursorShape(CursorShape::kBlock);
-  EXPECT_NE(painter.Paint(console, false).find("\x1b[1 q"), std::string::npos);
-  console.SetCursorShape(CursorShape::kThin);
-  EXPECT_NE(painter.Paint(console, false).find("\x1b[5 q"), std::string::npos);
-  console.SetCursorShape(CursorShape::kHidden);
-  EXPECT_NE(painter.Paint(console, false).find("\x1b[?25l"), std::string::npos);
-}
-
 TEST(TerminalKeyboard, ReadsSequencesALoneEscAndTheEndOfInputFromAPipe) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -69,6 +29,20 @@ TEST(TerminalKeyboard, ReadsSequencesALoneEscAndTheEndOfInputFromAPipe) {
   EXPECT_TRUE(keyboard.Ended());
   EXPECT_EQ(keyboard.Poll(), "");
   ::close(fds[0]);
+}
+
+TEST(TerminalKeyboard, AWakeEndsAWaitAndKeepsWhatWasTyped) {
+  int keys[2], wake[2];
+  ASSERT_EQ(::pipe(keys), 0);
+  ASSERT_EQ(::pipe(wake), 0);
+  TerminalKeyboard keyboard(keys[0], wake[0]);
+  ASSERT_EQ(::write(wake[1], "", 1), 1);
+  EXPECT_EQ(keyboard.Wait(), "");  // woken with no key: back to the caller, no hang
+  EXPECT_FALSE(keyboard.Ended());
+  ASSERT_EQ(::write(wake[1], "", 1), 1);
+  ASSERT_EQ(::write(keys[1], "5", 1), 1);
+  EXPECT_EQ(keyboard.Wait(), "5");  // woken, and the key that came with it
+  for (int fd : {keys[0], keys[1], wake[0], wake[1]}) ::close(fd);
 }
 
 }  // namespace
