@@ -1,6 +1,7 @@
 #include "common/terminal.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,48 @@ TEST(TerminalKeyboard, ReadsSequencesALoneEscAndTheEndOfInputFromAPipe) {
   EXPECT_TRUE(keyboard.Ended());
   EXPECT_EQ(keyboard.Poll(), "");
   ::close(fds[0]);
+}
+
+// What a display wrote to a pipe standing in for the terminal.
+std::string Drain(int fd) {
+  std::string bytes;
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
+  return bytes;
+}
+
+TEST(TerminalDisplay, AfterAChildProgramPaintsAfreshWithTheCursorShape) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+  TerminalMode mode;
+  TerminalKind kind = DetectTerminalKind("xterm-256color", nullptr);
+  TerminalDisplay display(mode, fds[1], kind);
+  Console console(&display);
+  console.SetCursorShape(CursorShape::kBlock);
+  console.Print("SISTEMA");
+  console.Refresh();
+  Drain(fds[0]);
+  console.Refresh();
+  EXPECT_EQ(Drain(fds[0]).find(" q"), std::string::npos);  // nothing new, no shape
+
+  display.Suspend();  // the child program gets the terminal as the shell left it
+  EXPECT_EQ(Drain(fds[0]), ResetSequence(kind));
+  console.Refresh();
+  EXPECT_EQ(Drain(fds[0]), "");  // nothing is drawn while the child runs
+  display.Resume();
+  console.Refresh();
+  std::string after = Drain(fds[0]);
+  EXPECT_NE(after.find(std::string(25, '\n')), std::string::npos);  // the child's lines go up
+  EXPECT_NE(after.find("SISTEMA"), std::string::npos);
+  EXPECT_NE(after.find("\x1b[1 q"), std::string::npos);  // the block cursor again
+
+  display.Leave();
+  EXPECT_EQ(Drain(fds[0]), LeaveSequence(kind));
+  console.Refresh();
+  EXPECT_EQ(Drain(fds[0]), "");  // the shell has the terminal now
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 TEST(TerminalKeyboard, AWakeEndsAWaitAndKeepsWhatWasTyped) {

@@ -3,21 +3,8 @@
 # keys a person presses: digits, arrows, Home, End, Insert, Delete,
 # Backspace, F-keys, an accented letter and Esc. Checks the screen, the
 # saved files and that the terminal is back in its normal mode.
-set -u
-# tmux and the checks below read the screen as UTF-8, whatever the caller set.
-export LC_ALL=C.UTF-8
 build=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-work=$(mktemp -d)
-sock="suite-edit-$$"
-t() { tmux -L "$sock" "$@"; }
-trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0 checks=0
-check() {
-  local what=$1; shift
-  checks=$((checks + 1))
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/tmux_test.sh" suite-edit
 screen() { t capture-pane -p -t ed; }
 wait_for_screen() {
   for _ in $(seq 100); do screen | grep -q -- "$1" && return 0; sleep 0.1; done; return 1
@@ -84,5 +71,4 @@ check "the server is CAJA1 (Delete, F2 accepts)" [ "${record2:40:10}" = "CAJA1  
 check "the PLU prefix is 12" [ "${record2:50:5}" = "12   " ]
 check "the terminal is back in its normal mode after talcfg2" cmp -s before.txt after.txt
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+report
