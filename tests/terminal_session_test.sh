@@ -17,6 +17,7 @@ row() { screen | sed -n "${1}p"; }
 cells() {
   python3 -c 'import sys; rows = sys.argv[1].split("\n") + [""] * 30; print(rows[int(sys.argv[2]) - 1][int(sys.argv[3]) - 1:int(sys.argv[4])])' "$(screen)" "$@"
 }
+screen_differs() { [ "$(screen)" != "$1" ]; }
 cells_are() { [ "$(cells "$1" "$2" "$3")" = "$4" ]; }
 # The number of the first row holding a text.
 row_of() { screen | grep -n -m1 -- "$1" | cut -d: -f1; }
@@ -91,6 +92,28 @@ check "keys typed ahead fill the four flags: the list of field 5 opens" \
 t send-keys -t op Enter Escape
 check "talcfg ends after the typed-ahead keys" eventually shows "^PROMPT>"
 check "the flags typed ahead are saved" [ "$(head -c 4 PARAME.QUE)" = "0101" ]
+
+# Keys typed while a child program runs (here the batch file that leaves the
+# PLU list) are kept: a P typed then pauses TALSEN2's first report.
+cat > PLUPRU.BAT <<'BAT'
+#!/bin/sh
+cp PLUS.TXT ASC-B
+touch child-running
+while [ ! -e child-go ]; do sleep 0.05; done
+BAT
+chmod +x PLUPRU.BAT
+shell_session 80 30
+type_line "cd $work; $build/talsen2"
+eventually [ -e child-running ]
+before=$(screen)
+t send-keys -t op P
+eventually screen_differs "$before"  # the terminal echoed the P: it is waiting
+touch child-go
+check "a P typed while the batch file ran pauses the first report" eventually shows "<CR> para continuar"
+t send-keys -t op C
+check "talsen2 goes on to its end" eventually shows "ENTER para continuar"
+t send-keys -t op Enter
+check "and ends" eventually shows "^PROMPT>"
 
 # TALSEN with its output piped into a log: the screen is drawn on the
 # terminal, and the log gets the last screen as text.
