@@ -53,8 +53,6 @@ void OnStopSignal(int signal) {
   errno = saved_errno;
 }
 
-void OnTerminalStop(int);
-
 void CatchJobSignal(int signal, void (*handler)(int), struct sigaction* old) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -321,11 +319,11 @@ JobControlSignals::JobControlSignals() {
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
   void (*handlers[3])(int) = {OnTerminalStop, OnContinue, OnWindowChange};
   for (size_t i = 0; i < 3; ++i) {
-    CatchJobSignal(kJobSignals[i], handlers[i], &g_old_job_actions[i]);
+    ::sigaction(kJobSignals[i], nullptr, &g_old_job_actions[i]);
     // A program started with Ctrl-Z ignored (as a job of a shell without
     // job control) keeps ignoring it.
-    if (kJobSignals[i] == SIGTSTP && g_old_job_actions[i].sa_handler == SIG_IGN)
-      ::sigaction(SIGTSTP, &g_old_job_actions[i], nullptr);
+    if (kJobSignals[i] == SIGTSTP && g_old_job_actions[i].sa_handler == SIG_IGN) continue;
+    CatchJobSignal(kJobSignals[i], handlers[i], nullptr);
   }
 }
 
