@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
 #include "common/posix_devices.h"
 #include "common/posix_file_system.h"
+#include "common/printer.h"
 #include "common/terminal.h"
 
 namespace suite {
@@ -46,8 +48,9 @@ void OpenMissingStandardFiles() {
 
 }  // namespace
 
-int RunOnThisMachine(ProgramRun run) {
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
+  if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
   TerminalMode mode;
   StopSignals signals(&mode);
   JobControlSignals job_control;
@@ -56,13 +59,15 @@ int RunOnThisMachine(ProgramRun run) {
   // A terminal whose type allows no cursor moves gets the final screen as
   // text, like a log.
   bool on_screen = terminal.fd() >= 0 && kind.addressable;
+  bool output_is_log = !on_screen || !terminal.is_standard_output();
   TerminalDisplay display(mode, terminal.fd(), kind);
   TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
-  LptPrinter printer;
+  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
   RealSleeper real_sleeper;
   NoSleeper no_sleeper;
+  StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -72,34 +77,32 @@ int RunOnThisMachine(ProgramRun run) {
   env.clock = &clock;
   env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
   env.interrupts = &signals;
+  env.log = &log;
 
-  int exit_code = 0;
+  int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display);
+    DosCommandInterpreter shell(session.console, env.display, env.log);
     session.env.shell = &shell;
     mode.Enter();
     try {
       run(session);
+      exit_code = session.exit_status;
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
-      session.console.Refresh();
-      if (on_screen) display.Leave();
-      mode.Leave();
-      std::fprintf(stderr, "\n%s\n", e.what());
-      exit_code = 1;
+      log.Fault(e.what());
+      exit_code = kExitFatal;
     }
-    // What the program printed before it ended reaches the paper, once.
-    size_t written = 0;
-    if (!session.printer.pending.empty())
-      printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
+    // What the program printed before it ended reaches the paper, once,
+    // unless a stop signal or a faulty printer says not to wait for it.
+    FinishPrinting(session);
     session.console.Refresh();
     // The screen stays; the shell's prompt comes below it.
     if (on_screen) display.Leave();
     mode.Leave();
-    if (!on_screen || !terminal.is_standard_output())
-      WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
+    if (output_is_log) WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
+    log.EndOfRun();
   }
   return exit_code;
 }

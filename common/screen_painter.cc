@@ -229,7 +229,13 @@ std::string ScreenPainter::Paint(Console& console) {
   }
   shown_ = cells;
   for (int b = console.TakeBells(); b > 0; --b) out += "\a";
-  out += "\x1b[0m" + CursorTo(console.row(), std::min(console.column(), kColumns));
+  int cursor_row = console.row(), cursor_column = std::min(console.column(), kColumns);
+  bool cursor_moved = cursor_row != cursor_row_ || cursor_column != cursor_column_;
+  // Nothing changed: nothing to send, so that a wait may ask often.
+  if (out.empty() && !cursor_moved && console.cursor_shape() == shape_) return out;
+  cursor_row_ = cursor_row;
+  cursor_column_ = cursor_column;
+  out += "\x1b[0m" + CursorTo(cursor_row, cursor_column);
   if (whole || console.cursor_shape() != shape_) {
     shape_ = console.cursor_shape();
     AppendCursorShape(out, shape_);

@@ -82,6 +82,7 @@ class ScreenPainter {
   ScreenCells shown_{};
   unsigned generation_ = 0;
   CursorShape shape_ = CursorShape::kThin;
+  int cursor_row_ = 0, cursor_column_ = 0;  // where the last paint left the cursor
 };
 
 }  // namespace suite

@@ -101,9 +101,9 @@ TEST(ScreenPainter, SendsOnlyWhatChangedUntilAskedToStartAfresh) {
   console.Print(Cp437("Año"));
   std::string second = painter.Paint(console);
   EXPECT_EQ(second.find("\x1b[2;3H\x1b[0;97;47mAño\x1b[0m\x1b[2;6H"), 0u) << second;
-  std::string unchanged = painter.Paint(console);
-  EXPECT_EQ(unchanged.find("Año"), std::string::npos);
-  EXPECT_EQ(unchanged.find(" q"), std::string::npos);  // the shape is sent only when it changes
+  EXPECT_EQ(painter.Paint(console), "");  // nothing changed, nothing sent
+  console.Locate(5, 1);
+  EXPECT_EQ(painter.Paint(console), "\x1b[0m\x1b[5;1H");  // only the cursor moved
   console.Bell();
   EXPECT_NE(painter.Paint(console).find('\a'), std::string::npos);
 

@@ -3,12 +3,11 @@
 # keys a person presses: digits, arrows, Home, End, Insert, Delete,
 # Backspace, F-keys, an accented letter and Esc. Checks the screen, the
 # saved files and that the terminal is back in its normal mode.
+set -u
 build=$(realpath "$1")
-source "$(dirname "$0")/support/tmux_test.sh" suite-edit
-screen() { t capture-pane -p -t ed; }
-wait_for_screen() {
-  for _ in $(seq 100); do screen | grep -q -- "$1" && return 0; sleep 0.1; done; return 1
-}
+session=ed
+source "$(dirname "$0")/support/tmux_checks.sh"
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
 wait_for_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 cells() { python3 -c 'import sys; print(sys.argv[1].split("\n")[int(sys.argv[2]) - 1][int(sys.argv[3]) - 1:int(sys.argv[4])])' "$(screen)" "$@"; }
 keys() { t send-keys -t ed "$@"; sleep 0.15; }
@@ -71,4 +70,5 @@ check "the server is CAJA1 (Delete, F2 accepts)" [ "${record2:40:10}" = "CAJA1  
 check "the PLU prefix is 12" [ "${record2:50:5}" = "12   " ]
 check "the terminal is back in its normal mode after talcfg2" cmp -s before.txt after.txt
 
-report
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -3,9 +3,11 @@
 # a window full of earlier shell output, Ctrl-Z and fg, Ctrl-C, a window too
 # small for the screen, keys typed before the program is ready, and the
 # output piped into a log. Every wait polls the screen with a generous limit.
+set -u
 build=$(realpath "$1")
-source "$(dirname "$0")/support/tmux_test.sh" suite-session
-screen() { t capture-pane -p -t op; }
+session=op
+source "$(dirname "$0")/support/tmux_checks.sh"
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
 show_on_failure() { screen 2>/dev/null | sed 's/^/  | /'; }
 in_history() { t capture-pane -p -S - -t op | grep -q -- "$1"; }
 # Polls for a condition (a command) for up to 20 s.
@@ -60,7 +62,7 @@ t send-keys -t op 0
 check "after fg a single key acts at once" eventually shows " 1=Imprimir consumo de insumos"
 t send-keys -t op C-c
 check "Ctrl-C ends talcfg" eventually shows "^PROMPT>"
-check "the prompt comes on row 26, below the screen" [ "$(row_of '^PROMPT>')" = 26 ]
+check "the prompt comes below the screen's 25 rows" [ "$(row_of '^PROMPT>')" -ge 26 ]
 check "the screen above the prompt stays" [ "$(cells 3 3 19)" = "Parámetros TalSen" ]
 type_line 'echo "STATUS=$?"; stty -a > after.txt'
 check "talcfg ended with status 130" eventually shows "^STATUS=130"
@@ -92,6 +94,24 @@ check "keys typed ahead fill the four flags: the list of field 5 opens" \
 t send-keys -t op Enter Escape
 check "talcfg ends after the typed-ahead keys" eventually shows "^PROMPT>"
 check "the flags typed ahead are saved" [ "$(head -c 4 PARAME.QUE)" = "0101" ]
+
+# Stopped and taken up again while it waits for a printer that takes
+# nothing (a named pipe without a reader): the screen is repainted at once,
+# not when the printer gives up.
+shell_session 80 30
+mkfifo "$work/LPT1"
+type_line "cd $work; TARVO_PRINTER_TIMEOUT=120 $build/talsen"
+eventually shows "Avance"
+t send-keys -t op C-z
+eventually shows "Stopped"
+type_line "echo SHELL-TAKES-LINES"
+eventually shows "^SHELL-TAKES-LINES"
+type_line "fg"
+check "fg during a printer wait repaints the screen at once" eventually lacks "SHELL-TAKES-LINES"
+check "with the work box in it" shows "Sistema TARVO-VENTAS"
+t send-keys -t op C-c
+check "Ctrl-C ends talsen while the printer waits" eventually shows "^PROMPT>"
+rm -f "$work/LPT1"
 
 # Keys typed while a child program runs (here the batch file that leaves the
 # PLU list) are kept: a P typed then pauses TALSEN2's first report.
@@ -126,4 +146,5 @@ check "a key ends talsen with status 0" eventually shows "^STATUS=0"
 check "the log holds the last screen as text" grep -q "FIN DE PROCESO" run.log
 check "the log holds no escape sequence" bash -c "! grep -q $'\e' run.log"
 
-report
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -19,11 +19,18 @@ std::string ScriptedKeyboard::Poll() {
 
 std::string ScriptedKeyboard::Wait() {
   ++waits_;
+  if (watched_ != nullptr)
+    shots_.push_back({watched_->cells(), watched_->row(), watched_->column(), watched_->cursor_shape()});
   return Poll();
 }
 
 int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   ++attempts_;
+  if (busy_left_ > 0) {
+    --busy_left_;
+    *written = 0;
+    return 0;
+  }
   if (failures_left_ > 0) {
     --failures_left_;
     *written = std::min(partial_, size);
@@ -32,6 +39,12 @@ int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   }
   paper_.append(data, size);
   *written = size;
+  return 0;
+}
+
+int RecordingPrinter::WaitUntilReady(int) {
+  ++waits_;
+  if (on_wait_) on_wait_();
   return 0;
 }
 
@@ -64,7 +77,8 @@ class CountingFile : public FileHandle {
 int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
   auto it = open_failures_.find(name);
-  if (it != open_failures_.end() && it->second.first > 0) {
+  cued_failure_ = it != open_failures_.end() && it->second.first > 0;
+  if (cued_failure_) {
     --it->second.first;
     return it->second.second;
   }
@@ -146,13 +160,14 @@ static Env WireEnv(FakeMachine& m) {
   env.clock = &m.clock;
   env.sleeper = &m.sleeper;
   env.interrupts = &m.interrupts;
+  env.log = &m.log;
   return env;
 }
 
 int RunForTest(Session& s, void (*run)(Session&)) {
   try {
     run(s);
-    return 0;
+    return s.exit_status;
   } catch (const ProgramEnd& end) {
     return end.exit_code;
   }
