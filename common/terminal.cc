@@ -211,6 +211,9 @@ TerminalDisplay::TerminalDisplay(TerminalMode& mode, int fd, TerminalKind kind)
   ReadWindowSize(fd_, painter_);
 }
 
+// A signal must not write to the terminal once its descriptor may be closed.
+TerminalDisplay::~TerminalDisplay() { g_screen_fd = -1; }
+
 void TerminalDisplay::Write(const std::string& bytes) {
   JobSignalsHeld held;
   WriteAll(fd_, bytes);

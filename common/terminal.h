@@ -1,7 +1,7 @@
 // The Linux terminal under the console and the keyboard: raw mode entered
 // and left in one place, the grid drawn with VT sequences, keys read and
-// decoded, and the stop signals caught so that the terminal is always put
-// back the way it was found.
+// decoded, and the stop and job-control signals caught so that the terminal
+// is always put back the way it was found, and taken up again after fg.
 #pragma once
 
 #include <chrono>
@@ -49,9 +49,13 @@ class ScreenTerminal {
   bool owned_ = false;
 };
 
+// Shows the console on the screen's terminal. Each update first takes up
+// what the signals reported (stopped and continued, a new window size), so
+// that the screen is repainted at the program's next refresh or key wait.
 class TerminalDisplay : public Display {
  public:
   TerminalDisplay(TerminalMode& mode, int fd, TerminalKind kind);
+  ~TerminalDisplay() override;
   void Update(Console& console, bool urgent) override;
   void Suspend() override;
   void Resume() override;
