@@ -37,7 +37,7 @@ bool IsColourVtFamily(const std::string& term) {
   static const char* const kPrefixes[] = {
       "xterm", "screen", "tmux",  "rxvt",   "konsole", "gnome", "vte",    "alacritty",
       "kitty", "foot",   "st-",   "putty",  "mintty",  "iterm", "wezterm", "contour",
-      "Eterm", "mlterm", "termite"};
+      "Eterm", "eterm",  "mlterm", "termite"};
   if (term == "st") return true;
   for (const char* prefix : kPrefixes)
     if (StartsWith(term, prefix)) return true;
@@ -74,7 +74,7 @@ TerminalKind DetectTerminalKind(const char* term_name, const char* colorterm_nam
   std::string term = term_name != nullptr ? term_name : "";
   std::string colorterm = colorterm_name != nullptr ? colorterm_name : "";
   TerminalKind kind;
-  if (term == "linux") {
+  if (StartsWith(term, "linux")) {
     kind = {true, ColourDepth::kSixteen, CursorControl::kLinuxConsole};
   } else if (StartsWith(term, "ansi") || term == "cygwin") {
     kind = {true, ColourDepth::kSixteen, CursorControl::kNone};

@@ -38,6 +38,7 @@ TEST(DetectTerminalKind, FromTermAndColorterm) {
       {"xterm-direct", nullptr, true, ColourDepth::kTrueColour, CursorControl::kVt},
       {"screen", "yes", true, ColourDepth::kSixteen, CursorControl::kVt},
       {"linux", nullptr, true, ColourDepth::kSixteen, CursorControl::kLinuxConsole},
+      {"linux-16color", nullptr, true, ColourDepth::kSixteen, CursorControl::kLinuxConsole},
       {"vt100", "truecolor", true, ColourDepth::kMonochrome, CursorControl::kNone},
   };
   for (const Case& c : cases) {

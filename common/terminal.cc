@@ -215,6 +215,7 @@ TerminalDisplay::TerminalDisplay(TerminalMode& mode, int fd, TerminalKind kind)
 TerminalDisplay::~TerminalDisplay() { g_screen_fd = -1; }
 
 void TerminalDisplay::Write(const std::string& bytes) {
+  if (bytes.empty()) return;
   JobSignalsHeld held;
   WriteAll(fd_, bytes);
   if (painter_.painted()) g_screen_fd = fd_;
