@@ -28,24 +28,25 @@ wait_for_screen() {  # text on the screen, up to 10 s
   for _ in $(seq 100); do t capture-pane -p -t demo | grep -q -- "$1" && return 0; sleep 0.1; done; return 1
 }
 
-# The program runs in its own folder, with the terminal type given; after it
-# ends the shell records its exit status and the terminal's mode.
+# The program runs in its own folder, with the terminal type given and its
+# output into a file when one is named; after it ends the shell records its
+# exit status and the terminal's mode.
 cat > "$work/run.sh" <<SCRIPT
 cd "$work"
 export TERM=\$1
 if [ -n "\$2" ]; then export COLORTERM=\$2; else unset COLORTERM; fi
 stty -a > before.txt
-"$demo"
+if [ -n "\$3" ]; then "$demo" > "\$3"; else "$demo"; fi
 echo "\$?" > status.txt
 stty -a > after.txt
 sleep 30
 SCRIPT
 
-start_demo() {  # TERM, COLORTERM
+start_demo() {  # TERM, COLORTERM, output file
   rm -f "$work/before.txt" "$work/status.txt" "$work/after.txt"
   t kill-server 2>/dev/null
   sleep 0.2
-  t -f /dev/null new-session -d -s demo -x 80 -y 30 "bash $work/run.sh ${1:-xterm-256color} ${2:-}"
+  t -f /dev/null new-session -d -s demo -x 80 -y 30 "bash $work/run.sh ${1:-xterm-256color} '${2:-}' ${3:-}"
 }
 run_demo() { start_demo "$@"; wait_for_screen "SISTEMA TARVO"; }
 # The shell's prompt comes on row 26, below the screen, which stays as it was.
@@ -114,6 +115,20 @@ done
 run_demo
 t send-keys -t demo -l $'\e'
 check "a lone Esc ends the demo" ended_with 0
+
+# Output into a log with the keyboard a terminal: the screen is drawn on the
+# terminal. A second stop signal that comes before the program saw the first
+# ends it at once: the terminal is put right, and the log gets no escape
+# sequence. Both signals wait while the demo is stopped, so that they come
+# one right after the other when it goes on.
+run_demo xterm-256color "" demo.log
+demo_pid=$(pgrep -P "$(t display-message -p -t demo '#{pane_pid}')" -x screen_demo)
+kill -STOP "$demo_pid"; kill -TERM "$demo_pid"; kill -HUP "$demo_pid"; kill -CONT "$demo_pid"
+ended_by_either() { wait_for "$work/after.txt" && grep -Eqx '129|143' "$work/status.txt"; }
+check "two stop signals at once end the demo at once" ended_by_either
+check "the terminal is back in its normal mode after them" cmp -s "$work/before.txt" "$work/after.txt"
+check "and the cursor below the screen" cursor_below_screen
+check "the log gets no escape sequence" eval "! grep -q $'\e' $work/demo.log"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
