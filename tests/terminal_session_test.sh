@@ -68,6 +68,21 @@ type_line 'echo "STATUS=$?"; stty -a > after.txt'
 check "talcfg ended with status 130" eventually shows "^STATUS=130"
 check "the terminal is back in its normal mode" eventually cmp -s before.txt after.txt
 
+# The fatal path (here PARAME.QUE is a folder): the error line, one key, and
+# the prompt below the screen, after the fault lines.
+mkdir "$work/broken"
+(cd "$work/broken" && "$build/make_sample" . >/dev/null && mkdir PARAME.QUE)
+shell_session 80 30
+type_line "cd $work/broken; $build/talcfg; echo \"STATUS=\$?\""
+check "the error line shows" eventually shows "^Error en los datos  75  Linea  6 . Llame a KALDER."
+check "on row 23" [ "$(row_of '^Error en los datos')" = 23 ]
+t send-keys -t op x
+check "a key ends talcfg with status 1" eventually shows "^STATUS=1"
+below_screen() { [ "$(row_of "$1")" -ge 26 ]; }
+check "the fault line comes below the screen" below_screen '^talcfg: error 75'
+check "and the prompt too" below_screen '^PROMPT>'
+check "the screen above them stays" [ "$(cells 3 3 19)" = "Parámetros TalSen" ]
+
 # A window smaller than the screen gets one clear line, and the whole screen
 # once it is large enough.
 shell_session 70 20
