@@ -59,6 +59,8 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   // A terminal whose type allows no cursor moves gets the final screen as
   // text, like a log.
   bool on_screen = terminal.fd() >= 0 && kind.addressable;
+  // Standard output that shows no screen gets the messages as they happen
+  // and the final screen as text.
   bool output_is_log = !on_screen || !terminal.is_standard_output();
   TerminalDisplay display(mode, terminal.fd(), kind);
   TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
