@@ -29,7 +29,7 @@ CardTable ParseCardTable(const Record& record) {
 namespace {
 
 // Codes are compared once per sale and entry: four bytes at a time.
-bool SameCode(std::string_view a, std::string_view b) {
+inline bool SameCode(std::string_view a, std::string_view b) {
   if (a.size() != 4 || b.size() != 4) return a == b;
   uint32_t x, y;
   std::memcpy(&x, a.data(), 4);
@@ -44,13 +44,15 @@ int CardSlot(CardTable& table, std::string_view code, bool* taken) {
   // A sale without a card must not hold an entry: the next new card would
   // take the same entry and the two cards' sales would print as one.
   if (SameCode(code, "    ")) return kOtherSlot;
+  // The code (not blank) cannot match a free entry: the match is tested
+  // first, as a table once full is only ever searched.
   for (size_t k = 0; k < 9; ++k) {
+    if (SameCode(table.codes[k], code)) return static_cast<int>(k) + 1;
     if (SameCode(table.codes[k], "    ")) {
       table.codes[k] = std::string(code);
       *taken = true;
       return static_cast<int>(k) + 1;
     }
-    if (SameCode(table.codes[k], code)) return static_cast<int>(k) + 1;
   }
   return kOtherSlot;
 }

@@ -57,16 +57,22 @@ void Console::PrintLine(const std::string& text) {
 
 void Console::PrintFigure(int row, int column, unsigned char colour, const char* picture,
                           int64_t done, int64_t total) {
+  // A scan shows its figure once per record: the figure that is pending is
+  // only given its new count when the new one covers it.
+  bool covers = figure_.pending && figure_.coverable && figure_.row == row &&
+                figure_.column == column && figure_.colour == colour &&
+                figure_.picture == picture && figure_.total == total && done >= figure_.done;
+  if (covers) {
+    figure_.done = done;
+    return;
+  }
+  Settle();
   // A larger figure of the same kind covers every cell of a smaller one
   // and leaves the cursor where it would, as long as neither can reach the
   // end of the row (24 characters beyond the picture are more than the
   // widest figure); anything else writes the older figure first.
   bool within_row = column + static_cast<int>(std::strlen(picture)) + 24 <= kColumns;
-  bool covers = figure_.pending && figure_.row == row && figure_.column == column &&
-                figure_.colour == colour && figure_.picture == picture && figure_.total == total &&
-                done >= figure_.done && done >= 0 && total > 0 && within_row;
-  if (!covers) Settle();
-  figure_ = Figure{true, row, column, colour, picture, done, total};
+  figure_ = Figure{true, row, column, colour, picture, done, total, done >= 0 && total > 0 && within_row};
 }
 
 void Console::Settle() const {

@@ -91,6 +91,7 @@ class Console {
     unsigned char colour = 0;
     const char* picture = nullptr;
     int64_t done = 0, total = 0;
+    bool coverable = false;  // a later, larger count of it may replace it
   };
   // The grid as it reads is the grid with the pending figure written in:
   // readers write it first, so these change also under const.

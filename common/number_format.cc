@@ -98,6 +98,25 @@ bool ExactDigits(double magnitude, Wide* exact, int* places) {
   return false;
 }
 
+// Amounts in cents and figures of a few decimals are no binary fractions:
+// the fewest decimals (up to 8) whose whole number N reads back as the
+// magnitude are its shortest text, and so the digits that
+// SignificantDigits would find, without writing the number out. With fewer
+// than 15 digits, texts of that many decimals lie further apart than the
+// doubles do, so N is the only one.
+bool DecimalDigits(double magnitude, Wide* digits, int* places) {
+  double power = 1;
+  for (int d = 0; d <= 8; ++d, power *= 10) {
+    double scaled = std::round(magnitude * power);
+    if (!(scaled < 1e15)) return false;
+    if (scaled / power != magnitude) continue;
+    *digits = static_cast<Wide>(static_cast<uint64_t>(scaled));
+    *places = d;
+    return true;
+  }
+  return false;
+}
+
 // The 15 significant digits of a magnitude as an integer, with the places
 // after the point they stand for. The shortest text that reads back as the
 // same double is those digits whenever it has 15 or fewer: rounding the
@@ -134,7 +153,8 @@ std::string RoundedDigits(double value, int decimals) {
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
-  if (!ExactDigits(magnitude, &digits, &places)) SignificantDigits(magnitude, &digits, &places);
+  if (!ExactDigits(magnitude, &digits, &places) && !DecimalDigits(magnitude, &digits, &places))
+    SignificantDigits(magnitude, &digits, &places);
   if (places < 0) {
     // A whole number too large for the integers: its digits, then zeros.
     std::string text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');

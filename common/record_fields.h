@@ -17,10 +17,10 @@ int16_t GetInt16(std::string_view r, size_t position);
 void PutInt16(Record& r, size_t position, int16_t value);
 float GetFloat(std::string_view r, size_t position);
 void PutFloat(Record& r, size_t position, float value);
-double GetDouble(std::string_view r, size_t position);
+inline double GetDouble(std::string_view r, size_t position);
 void PutDouble(Record& r, size_t position, double value);
 // Writes an 8-byte real over the eight bytes at field.
-void PutDouble(char* field, double value);
+inline void PutDouble(char* field, double value);
 
 // The bytes of positions position .. position + width - 1.
 std::string GetText(std::string_view r, size_t position, size_t width);
@@ -29,5 +29,24 @@ void PutText(Record& r, size_t position, size_t width, const std::string& text);
 
 // Text with its trailing blanks removed; a text of blanks only stays as it is.
 std::string TrimTrailingBlanks(const std::string& text);
+
+// The reals are read and written once per sale: defined here, so that the
+// sum of a sale is added without a call.
+inline double GetDouble(std::string_view r, size_t position) {
+  // Written out, so that the compiler makes one load of it.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(r.data()) + position - 1;
+  uint64_t bits = uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24 |
+                  uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 | uint64_t{p[6]} << 48 |
+                  uint64_t{p[7]} << 56;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+inline void PutDouble(char* field, double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) field[i] = static_cast<char>(bits >> (8 * i));
+}
 
 }  // namespace suite

@@ -72,8 +72,9 @@ PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
     PluRecord plu;
     plu.code = code;
     plu.name = FromSecond(items[2], 24);
-    list.codes.push_back(GetText(PluRecordBytes(plu), 1, 5));
-    plus.Write(list.count(), PluRecordBytes(plu));
+    Record bytes = PluRecordBytes(plu);
+    list.codes.push_back(GetText(bytes, 1, 5));
+    plus.Write(list.count(), bytes);
   }
   RememberPluAnswers(&list);
   return list;

@@ -22,11 +22,20 @@ struct GroupVariant {
 extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
 
 // The 4-character group key of a sale, as the variant forms it, held
-// without an allocation: it is formed once per sale.
+// without an allocation or a call: it is formed once per sale.
 struct GroupKeyText {
   char bytes[4];
   std::string_view view() const { return std::string_view(bytes, 4); }
 };
-GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale);
+inline GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale) {
+  GroupKeyText key{{' ', ' ', ' ', ' '}};
+  switch (variant.groups_by) {
+    case GroupKind::kCard: sale.card.copy(key.bytes, 4); break;
+    case GroupKind::kSecondCard: sale.second_card.copy(key.bytes, 4); break;
+    case GroupKind::kTerminal: sale.terminal.copy(key.bytes + 2, 2); break;
+    case GroupKind::kLocation: key.bytes[3] = sale.location; break;
+  }
+  return key;
+}
 
 }  // namespace suite
