@@ -54,6 +54,9 @@ struct CountFixture : ::testing::Test {
       index.records.push_back(r);
     }
     RememberIndexAnswers(&index);
+    // 11111 is counted by its remembered live concept, the others take the
+    // whole lookup.
+    RememberLiveConcepts(concepts, &index);
     InitialiseSales(m.session, SalesFiles{sums, cards}, concepts);
     SetPrinterWidth(m.session, 150);  // as the report programs set it
   }
