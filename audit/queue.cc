@@ -104,19 +104,29 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
 QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
     : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
 
+namespace {
+
+// The figure moves faster than any screen shows it: it is given at every
+// 256th record and at the record where the scan stops.
+constexpr int64_t kProgressEvery = 256;
+
+}  // namespace
+
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {
     int64_t n = next_++;
     if (n > records_) break;
-    ShowWorkProgress(s_, n, 10000);
+    if (n % kProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
     std::string_view record = queue_.View(n);
     char type = record[8];
     if (type == '1') {
       if (ReadSale(record, n, sale, amount_)) return true;
     } else if (type != '0' && type != '2' && type != '3') {
+      ShowWorkProgress(s_, n, 10000);
       break;
     }
   }
+  if (!ended_ && records_ >= 2 && next_ > records_) ShowWorkProgress(s_, records_, 10000);
   ended_ = true;
   return false;
 }

@@ -66,9 +66,10 @@ std::string ItemReader::Next() {
   } else {
     size_t end = text_.find_first_of(",\r\n", at_);
     if (end == std::string::npos) end = text_.size();
-    item = text_.substr(at_, end - at_);
-    size_t last = item.find_last_not_of(" \t");
-    item = last == std::string::npos ? "" : item.substr(0, last + 1);
+    // Without its trailing blanks, taken in one copy.
+    size_t last = end;
+    while (last > at_ && (text_[last - 1] == ' ' || text_[last - 1] == '\t')) --last;
+    item.assign(text_, at_, last - at_);
     at_ = end;
   }
   // Step over the separator: a comma, or a line end (CR LF or LF).
