@@ -107,10 +107,12 @@ bool ExactDigits(double magnitude, Wide* exact, int* places) {
 bool DecimalDigits(double magnitude, Wide* digits, int* places) {
   double power = 1;
   for (int d = 0; d <= 8; ++d, power *= 10) {
-    double scaled = std::round(magnitude * power);
+    double scaled = magnitude * power;
     if (!(scaled < 1e15)) return false;
-    if (scaled / power != magnitude) continue;
-    *digits = static_cast<Wide>(static_cast<uint64_t>(scaled));
+    // The nearest whole number (exact: below 10^15 a half is still held).
+    auto whole = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(whole) / power != magnitude) continue;
+    *digits = whole;
     *places = d;
     return true;
   }
@@ -153,7 +155,10 @@ std::string RoundedDigits(double value, int decimals) {
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
-  if (!ExactDigits(magnitude, &digits, &places) && !DecimalDigits(magnitude, &digits, &places))
+  // Where two of these ways apply they find the same digits (a text of 15
+  // digits or fewer that reads back as the value is its only one); the
+  // decimals are tried first, as the most figures have a few of them.
+  if (!DecimalDigits(magnitude, &digits, &places) && !ExactDigits(magnitude, &digits, &places))
     SignificantDigits(magnitude, &digits, &places);
   if (places < 0) {
     // A whole number too large for the integers: its digits, then zeros.

@@ -30,14 +30,21 @@ void PutText(Record& r, size_t position, size_t width, const std::string& text);
 // Text with its trailing blanks removed; a text of blanks only stays as it is.
 std::string TrimTrailingBlanks(const std::string& text);
 
+// The files are little-endian; on a host of the same order a real is
+// copied as it lies.
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 // The reals are read and written once per sale: defined here, so that the
 // sum of a sale is added without a call.
 inline double GetDouble(std::string_view r, size_t position) {
-  // Written out, so that the compiler makes one load of it.
   const unsigned char* p = reinterpret_cast<const unsigned char*>(r.data()) + position - 1;
-  uint64_t bits = uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24 |
-                  uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 | uint64_t{p[6]} << 48 |
-                  uint64_t{p[7]} << 56;
+  uint64_t bits;
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(&bits, p, sizeof bits);  // the file's byte order: one load
+  } else {
+    bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  }
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
@@ -46,7 +53,11 @@ inline double GetDouble(std::string_view r, size_t position) {
 inline void PutDouble(char* field, double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  for (int i = 0; i < 8; ++i) field[i] = static_cast<char>(bits >> (8 * i));
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(field, &bits, sizeof bits);
+  } else {
+    for (int i = 0; i < 8; ++i) field[i] = static_cast<char>(bits >> (8 * i));
+  }
 }
 
 }  // namespace suite

@@ -2,6 +2,8 @@
 // the titles, and the few steps in which they differ.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,10 +31,14 @@ struct GroupKeyText {
 };
 inline GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale) {
   GroupKeyText key{{' ', ' ', ' ', ' '}};
+  // A field shorter than its place leaves blanks after it.
+  auto put = [&key](std::string_view field, size_t at, size_t width) {
+    std::memcpy(key.bytes + at, field.data(), std::min(field.size(), width));
+  };
   switch (variant.groups_by) {
-    case GroupKind::kCard: sale.card.copy(key.bytes, 4); break;
-    case GroupKind::kSecondCard: sale.second_card.copy(key.bytes, 4); break;
-    case GroupKind::kTerminal: sale.terminal.copy(key.bytes + 2, 2); break;
+    case GroupKind::kCard: put(sale.card, 0, 4); break;
+    case GroupKind::kSecondCard: put(sale.second_card, 0, 4); break;
+    case GroupKind::kTerminal: put(sale.terminal, 2, 2); break;
     case GroupKind::kLocation: key.bytes[3] = sale.location; break;
   }
   return key;
