@@ -46,6 +46,7 @@ Field ReadField(std::string_view p, size_t i) {
 // returned text points into.
 struct DigitBuffer {
   char text[64];
+  std::string large;  // a whole number too large for the integers
 };
 
 std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
@@ -149,9 +150,9 @@ void SignificantDigits(double magnitude, Wide* digits, int* places) {
 }
 
 // |value| rounded to `decimals` places, halves away from zero, as digit
-// text (DigitText's form). The value is first taken to 15 significant
+// text (DigitText's form) written into buffer. The value is first taken to 15 significant
 // digits, so that 2.675 (stored as 2.67499999...) rounds as written.
-std::string RoundedDigits(double value, int decimals) {
+std::string_view RoundedDigits(double value, int decimals, DigitBuffer* buffer) {
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
@@ -162,13 +163,14 @@ std::string RoundedDigits(double value, int decimals) {
     SignificantDigits(magnitude, &digits, &places);
   if (places < 0) {
     // A whole number too large for the integers: its digits, then zeros.
-    std::string text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');
+    std::string& text = buffer->large;
+    text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');
     if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
     return text;
   }
   // Far below the places shown, the figure is 0.
-  if (places - decimals > 30) return DigitText(0, decimals);
-  return DigitText(RoundScaled(digits, places, decimals), decimals);
+  if (places - decimals > 30) return DigitChars(0, decimals, buffer);
+  return DigitChars(RoundScaled(digits, places, decimals), decimals, buffer);
 }
 
 bool IsZeroText(std::string_view digits) {
@@ -223,7 +225,8 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
     out += value > 0 ? "%Inf" : "%-Inf";
     return;
   }
-  AppendField(out, f, RoundedDigits(value, f.decimals), value < 0);
+  DigitBuffer digits;
+  AppendField(out, f, RoundedDigits(value, f.decimals, &digits), value < 0);
 }
 
 }  // namespace
@@ -231,9 +234,7 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {
   std::string out;
   size_t next = 0;
-  bool any_field = false;
-  for (const char& c : picture) any_field = any_field || c == '#';
-  if (!any_field) return std::string(picture);
+  if (picture.find('#') == std::string_view::npos) return std::string(picture);
   do {
     size_t i = 0;
     while (i < picture.size()) {
