@@ -28,33 +28,46 @@ CardTable ParseCardTable(const Record& record) {
 
 namespace {
 
-// Codes are compared once per sale and entry: four bytes at a time.
-inline bool SameCode(std::string_view a, std::string_view b) {
-  if (a.size() != 4 || b.size() != 4) return a == b;
-  uint32_t x, y;
-  std::memcpy(&x, a.data(), 4);
-  std::memcpy(&y, b.data(), 4);
-  return x == y;
+// A code as the table holds it, four characters (blank-padded, cut), as
+// one number: codes are compared once per sale and entry.
+uint32_t CodeNumber(std::string_view code) {
+  char bytes[4] = {' ', ' ', ' ', ' '};
+  if (code.size() >= 4) {
+    std::memcpy(bytes, code.data(), 4);
+  } else {
+    for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
+  }
+  uint32_t n;
+  std::memcpy(&n, bytes, 4);
+  return n;
 }
+
+const uint32_t kFreeCode = CodeNumber("    ");
 
 }  // namespace
 
 int CardSlot(CardTable& table, std::string_view code, bool* taken) {
   *taken = false;
+  uint32_t wanted = CodeNumber(code);
   // A sale without a card must not hold an entry: the next new card would
   // take the same entry and the two cards' sales would print as one.
-  if (SameCode(code, "    ")) return kOtherSlot;
-  // The code (not blank) cannot match a free entry: the match is tested
-  // first, as a table once full is only ever searched.
+  if (wanted == kFreeCode) return kOtherSlot;
+  // The first entry that holds the code or is free. All nine are tested
+  // at once: the card of the next sale cannot be foretold, and a loop that
+  // left at the match would be guessed wrong by the processor most times.
+  unsigned hits = 0;
   for (size_t k = 0; k < 9; ++k) {
-    if (SameCode(table.codes[k], code)) return static_cast<int>(k) + 1;
-    if (SameCode(table.codes[k], "    ")) {
-      table.codes[k] = std::string(code);
-      *taken = true;
-      return static_cast<int>(k) + 1;
-    }
+    uint32_t held = CodeNumber(table.codes[k]);
+    hits |= static_cast<unsigned>((held == wanted) | (held == kFreeCode)) << k;
   }
-  return kOtherSlot;
+  if (hits == 0) return kOtherSlot;
+  auto k = static_cast<size_t>(__builtin_ctz(hits));
+  // The code is not blank, so a free entry does not hold it.
+  if (CodeNumber(table.codes[k]) == kFreeCode) {
+    table.codes[k].assign(reinterpret_cast<const char*>(&wanted), 4);
+    *taken = true;
+  }
+  return static_cast<int>(k) + 1;
 }
 
 std::array<double, 10> SalesSums(const Record& record) {
