@@ -31,13 +31,13 @@ namespace {
 // A code as the table holds it, four characters (blank-padded, cut), as
 // one number: codes are compared once per sale and entry.
 uint32_t CodeNumber(std::string_view code) {
-  char bytes[4] = {' ', ' ', ' ', ' '};
-  if (code.size() >= 4) {
-    std::memcpy(bytes, code.data(), 4);
-  } else {
-    for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
-  }
   uint32_t n;
+  if (code.size() >= 4) {
+    std::memcpy(&n, code.data(), 4);
+    return n;
+  }
+  char bytes[4] = {' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
   std::memcpy(&n, bytes, 4);
   return n;
 }
@@ -52,22 +52,18 @@ int CardSlot(CardTable& table, std::string_view code, bool* taken) {
   // A sale without a card must not hold an entry: the next new card would
   // take the same entry and the two cards' sales would print as one.
   if (wanted == kFreeCode) return kOtherSlot;
-  // The first entry that holds the code or is free. All nine are tested
-  // at once: the card of the next sale cannot be foretold, and a loop that
-  // left at the match would be guessed wrong by the processor most times.
-  unsigned hits = 0;
+  // The code (not blank) is not in a free entry: the match is tested
+  // first, as a table once full is only ever searched.
   for (size_t k = 0; k < 9; ++k) {
     uint32_t held = CodeNumber(table.codes[k]);
-    hits |= static_cast<unsigned>((held == wanted) | (held == kFreeCode)) << k;
+    if (held == wanted) return static_cast<int>(k) + 1;
+    if (held == kFreeCode) {
+      table.codes[k].assign(reinterpret_cast<const char*>(&wanted), 4);
+      *taken = true;
+      return static_cast<int>(k) + 1;
+    }
   }
-  if (hits == 0) return kOtherSlot;
-  auto k = static_cast<size_t>(__builtin_ctz(hits));
-  // The code is not blank, so a free entry does not hold it.
-  if (CodeNumber(table.codes[k]) == kFreeCode) {
-    table.codes[k].assign(reinterpret_cast<const char*>(&wanted), 4);
-    *taken = true;
-  }
-  return static_cast<int>(k) + 1;
+  return kOtherSlot;
 }
 
 std::array<double, 10> SalesSums(const Record& record) {
