@@ -210,8 +210,15 @@ size_t WriteField(const Field& f, std::string_view digits, bool negative, char* 
 }
 
 void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+  size_t room = FieldWidth(f) + digits.size() + 3;
+  // A report's field is written beside the text and appended once.
+  char field[128];
+  if (room <= sizeof field) {
+    out.append(field, WriteField(f, digits, negative, field));
+    return;
+  }
   size_t at = out.size();
-  out.resize(at + FieldWidth(f) + digits.size() + 3);
+  out.resize(at + room);
   out.resize(at + WriteField(f, digits, negative, &out[at]));
 }
 
