@@ -64,8 +64,10 @@ std::string ItemReader::Next() {
     at_ = close + 1;
     while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n') ++at_;
   } else {
-    size_t end = text_.find_first_of(",\r\n", at_);
-    if (end == std::string::npos) end = text_.size();
+    // The item ends at a comma or a line end (a plain loop: a search for
+    // any of three characters costs a search of the three per character).
+    size_t end = at_;
+    while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n') ++end;
     // Without its trailing blanks, taken in one copy.
     size_t last = end;
     while (last > at_ && (text_[last - 1] == ' ' || text_[last - 1] == '\t')) --last;
