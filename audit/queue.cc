@@ -69,7 +69,7 @@ bool ReadSale(const Record& record, int64_t number, Sale* sale) {
 }
 
 std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
-  auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly,
+  auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadCreated,
                                             location, Caching::kReadAhead);
   if (!CheckQueueDate(s, *queue)) return nullptr;
   ShowStepTitle(s, "Acumulando ventas... ");

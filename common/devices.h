@@ -61,8 +61,12 @@ class FileHandle {
 };
 
 enum class OpenMode {
-  kReadWrite,  // created empty when missing
-  kReadOnly,   // a missing file is created empty, then opened for reading
+  kReadWrite,    // created empty when missing
+  kReadOnly,     // a missing file reads as an empty one and is not created:
+                 // inventory files, whose names come from a file, may lie
+                 // anywhere, and nothing is left there
+  kReadCreated,  // a work file of the working folder opened for reading:
+                 // created empty when missing, then opened for reading
 };
 
 class FileSystem {

@@ -56,6 +56,21 @@ class PosixFile : public FileHandle {
   int fd_;
 };
 
+// A missing file opened for reading only: it reads as having no bytes.
+class EmptyFile : public FileHandle {
+ public:
+  int ReadAt(uint64_t, char*, size_t, size_t* got) override {
+    *got = 0;
+    return kOk;
+  }
+  int WriteAt(uint64_t, const char*, size_t) override { return kPathFileAccess; }
+  int Size(uint64_t* size) override {
+    *size = 0;
+    return kOk;
+  }
+  int Sync() override { return kOk; }
+};
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -139,8 +154,7 @@ int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_pt
       fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     } else {
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT) {
-        // A missing inventory file becomes an empty one, as it always has.
+      if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadCreated) {
         int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (created >= 0) {
           ::close(created);
@@ -149,6 +163,10 @@ int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_pt
       }
     }
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadOnly) {
+    *file = std::make_unique<EmptyFile>();
+    return kOk;
+  }
   if (fd < 0) return FileErrorFromErrno(errno);
   *file = std::make_unique<PosixFile>(fd);
   return kOk;

@@ -81,6 +81,13 @@ void PrintReport(Session& s, const GroupVariant& variant, GroupRun& run) {
   }
 }
 
+// The work files go back to disk before the run shows its end, so that a
+// write-back that fails (a full disk) ends the run through the error line.
+void CloseWorkFiles(GroupRun& run) {
+  run.plus->Close();
+  run.groups->Close();
+}
+
 void EndRun(Session& s, const GroupVariant& variant) {
   FlushPrinter(s);
   if (variant.receipts) {
@@ -122,6 +129,7 @@ void RunGroupProgram(Session& s, const GroupVariant& variant) {
   TakeQueue(s, variant, run);                                   // step 12
   ScanSales(s, variant, run);                                   // steps 12 and 13
   PrintReport(s, variant, run);                                 // steps 14 and 15
+  CloseWorkFiles(run);
   EndRun(s, variant);                                           // steps 16 and 17
 }
 

@@ -40,6 +40,11 @@ class RecordingPrinter : public PrinterDevice {
     code_ = code;
     partial_ = partial;
   }
+  // Fails the n-th write (counted from 1 over the printer's life) once.
+  void FailAttempt(int n, int code) {
+    fail_attempt_ = n;
+    fail_attempt_code_ = code;
+  }
   const std::string& paper() const { return paper_; }
   int attempts() const { return attempts_; }
 
@@ -49,6 +54,8 @@ class RecordingPrinter : public PrinterDevice {
   int code_ = 0;
   size_t partial_ = 0;
   int attempts_ = 0;
+  int fail_attempt_ = 0;
+  int fail_attempt_code_ = 0;
 };
 
 class FixedClock : public Clock {
@@ -89,23 +96,36 @@ class CuedInterrupts : public Interrupts {
   int signal = 0;
 };
 
+// Every call that can fail, of the file system and of the handles it
+// opened, numbered from 1 in the order they are made; the n-th fails once.
+struct FileCallFaults {
+  int calls = 0;
+  int fail_at = 0;
+  int code = 0;
+  std::string failed_call;  // "WriteAt VTAPLU.VTA", for a sweep's message
+  // 0 to go on with the call, or the error number it fails with.
+  int Next(const char* call, const std::string& name);
+};
+
 // The real file system of the working directory, with failures on cue: the
-// next `times` opens of a file fail with `code`.
+// next `times` opens of a file fail with `code`, or the n-th call of all.
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
-  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
-  int Remove(const std::string& name) override { return base_.Remove(name); }
-  bool Exists(const std::string& name) override { return base_.Exists(name); }
-  int ReplaceWhole(const std::string& name, const std::string& bytes) override {
-    auto it = replace_failures_.find(name);
-    return it != replace_failures_.end() ? it->second : base_.ReplaceWhole(name, bytes);
+  void FailCall(int n, int code) {
+    faults_->fail_at = n;
+    faults_->code = code;
   }
+  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  int Remove(const std::string& name) override;
+  bool Exists(const std::string& name) override { return base_.Exists(name); }
+  int ReplaceWhole(const std::string& name, const std::string& bytes) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
+  const FileCallFaults& faults() const { return *faults_; }
 
  private:
   FileSystem& base_;
@@ -113,6 +133,7 @@ class FaultyFileSystem : public FileSystem {
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
+  std::shared_ptr<FileCallFaults> faults_ = std::make_shared<FileCallFaults>();
 };
 
 // A fresh folder, removed with everything in it at the end of the test.
