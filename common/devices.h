@@ -103,7 +103,7 @@ class Sleeper {
   virtual void SleepMilliseconds(int ms) = 0;
 };
 
-// The signal (SIGINT, SIGTERM, SIGHUP) that asked the program to stop, or 0.
+// The signal (SIGINT, SIGQUIT, SIGTERM, SIGHUP) that asked the program to stop, or 0.
 class Interrupts {
  public:
   virtual ~Interrupts() = default;

@@ -40,26 +40,6 @@ bool EndsWithBat(const std::string& path) {
   return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".BAT") == 0;
 }
 
-// Reads the whole source; 0 or errno.
-int ReadWhole(const std::string& path, std::string* bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return err;
-    }
-    if (n == 0) break;
-    bytes->append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return 0;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
@@ -83,8 +63,11 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 }
 
 DosCommandInterpreter::DosCommandInterpreter(Console& console, Display* display,
-                                             std::string working_directory)
-    : console_(console), display_(display), working_directory_(std::move(working_directory)) {}
+                                             std::string working_directory, Interrupts* interrupts)
+    : console_(console),
+      display_(display),
+      working_directory_(std::move(working_directory)),
+      interrupts_(interrupts) {}
 
 std::string DosCommandInterpreter::LinuxPath(const std::string& dos_name) const {
   auto path = DosToLinuxPath(dos_name);
@@ -116,12 +99,19 @@ void DosCommandInterpreter::Copy(const std::vector<std::string>& arguments) {
   }
   const std::string& source_name = names[0];
   std::string source = LinuxPath(source_name);
-  std::string bytes;
-  if (source.empty() || !IsRegularFile(source) || ReadWhole(source, &bytes) != 0) {
+  int source_fd =
+      source.empty() || !IsRegularFile(source) ? -1 : ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source_fd < 0) {
     console_.PrintLine("File not found - " + source_name);
     console_.PrintLine("        0 file(s) copied");
     return;
   }
+  CopyTo(source_fd, source, names);
+  ::close(source_fd);
+}
+
+void DosCommandInterpreter::CopyTo(int source_fd, const std::string& source,
+                                  const std::vector<std::string>& names) {
   std::string destination;
   if (names.size() >= 2) {
     destination = LinuxPath(names[1]);
@@ -140,9 +130,13 @@ void DosCommandInterpreter::Copy(const std::vector<std::string>& arguments) {
     return;
   }
   // A temporary file beside the destination, renamed over it: a copy that
-  // fails half-way leaves the old destination whole.
-  if (!IsDirectory(FolderOf(destination)) || WriteFileAtomically(destination, bytes) != 0) {
-    console_.PrintLine("Insufficient disk space or write error");
+  // fails or is stopped half-way leaves the old destination whole.
+  int err = IsDirectory(FolderOf(destination))
+                ? CopyFileAtomically(source_fd, destination, interrupts_)
+                : ENOENT;
+  if (err != 0) {
+    // A copy stopped by a signal only says that nothing was copied.
+    if (err != EINTR) console_.PrintLine("Insufficient disk space or write error");
     console_.PrintLine("        0 file(s) copied");
     return;
   }
@@ -181,7 +175,11 @@ void DosCommandInterpreter::RunProgram(const std::vector<std::string>& words) {
   }
   if (pid > 0) {
     int status = 0;
+    bool passed_on = false;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      // A stop signal sent to this program alone reaches the program it runs.
+      int signal = interrupts_ != nullptr ? interrupts_->Pending() : 0;
+      if (signal != 0 && !passed_on) passed_on = ::kill(pid, signal) == 0;
     }
   }
   if (display_ != nullptr) display_->Resume();

@@ -14,17 +14,23 @@ namespace suite {
 
 class DosCommandInterpreter : public CommandInterpreter {
  public:
-  DosCommandInterpreter(Console& console, Display* display, std::string working_directory = ".");
+  // A pending stop signal in `interrupts` ends a COPY within a moment and is
+  // passed on to a program that runs.
+  DosCommandInterpreter(Console& console, Display* display, std::string working_directory = ".",
+                        Interrupts* interrupts = nullptr);
   void Run(const std::string& command_line) override;
 
  private:
   void Copy(const std::vector<std::string>& arguments);
+  // Copies the open source to the destination that names gives.
+  void CopyTo(int source_fd, const std::string& source, const std::vector<std::string>& names);
   void RunProgram(const std::vector<std::string>& words);
   std::string LinuxPath(const std::string& dos_name) const;
 
   Console& console_;
   Display* display_;
   std::string working_directory_;
+  Interrupts* interrupts_;
 };
 
 // The words of a command line: separated by blanks, a double-quoted word may

@@ -33,10 +33,4 @@ class RealSleeper : public Sleeper {
   void SleepMilliseconds(int ms) override;
 };
 
-// For runs nobody watches: pauses meant for reading take no time.
-class NoSleeper : public Sleeper {
- public:
-  void SleepMilliseconds(int) override {}
-};
-
 }  // namespace suite

@@ -112,29 +112,6 @@ std::string MatchPathCase(const std::string& path) {
   return result;
 }
 
-int WriteFileAtomically(const std::string& path, const std::string& bytes, bool keep_mode_of_old) {
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return errno;
-  struct stat old;
-  mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
-  if (keep_mode_of_old && ::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
-  ::fchmod(fd, mode);
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { err = errno; break; }
-    done += static_cast<size_t>(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
-}
-
 PosixFileSystem::PosixFileSystem(std::string working_directory)
     : working_directory_(std::move(working_directory)) {}
 

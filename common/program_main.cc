@@ -55,8 +55,10 @@ int RunOnThisMachine(ProgramRun run) {
   LptPrinter printer;
   PosixFileSystem files;
   LocalClock clock;
-  RealSleeper real_sleeper;
-  NoSleeper no_sleeper;
+  // Also unwatched runs really pause: a retry on a locked file must not
+  // hammer the share. The status pauses meant for reading skip themselves
+  // when nothing is drawn.
+  RealSleeper sleeper;
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -64,13 +66,13 @@ int RunOnThisMachine(ProgramRun run) {
   env.printer = &printer;
   env.files = &files;
   env.clock = &clock;
-  env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
+  env.sleeper = &sleeper;
   env.interrupts = &signals;
 
   int exit_code = 0;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display);
+    DosCommandInterpreter shell(session.console, env.display, ".", &signals);
     session.env.shell = &shell;
     mode.Enter();
     try {

@@ -130,7 +130,9 @@ void ShowStatusAndPause(Session& s, const std::string& text) {
   s.console.Bell();
   ShowStatus(s, text);
   s.console.Refresh();
-  if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
+  // A pause to read the status by; with nothing drawn there is nothing to read.
+  if (s.env.sleeper != nullptr && s.env.display != nullptr)
+    s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
   WriteMessageLine(s, 16, 15, 1, "");
   Normal(s);
 }

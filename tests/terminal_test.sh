@@ -70,6 +70,12 @@ t send-keys -t demo C-c
 check "Ctrl-C ends the demo with status 130" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = 130 ]"
 check "the terminal is back in its normal mode after Ctrl-C" cmp -s "$work/before.txt" "$work/after.txt"
 
+# Ctrl-\ (SIGQUIT) is a stop key like Ctrl-C: no core, the terminal put back.
+run_demo
+t send-keys -t demo 'C-\'
+check "Ctrl-\\ ends the demo with status 131" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = 131 ]"
+check "the terminal is back in its normal mode after Ctrl-\\" cmp -s "$work/before.txt" "$work/after.txt"
+
 for signal in TERM HUP; do
   run_demo
   # Only this terminal's demo: the child of the pane's shell.
@@ -83,6 +89,6 @@ run_demo
 t send-keys -t demo -l $'\e'
 check "a lone Esc ends the demo" bash -c "$(declare -f wait_for); wait_for $work/after.txt && [ \"\$(cat $work/status.txt)\" = 0 ]"
 
-passed=$(( 18 - failures ))
+passed=$(( 20 - failures ))
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]
