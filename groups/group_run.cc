@@ -107,12 +107,14 @@ void EndRun(Session& s, const GroupVariant& variant) {
 std::vector<std::string> ServerCopyCommands(const std::string& server) {
   std::string name = server;
   bool safe = IsSafeServerName(name);
-  // A name that is no server name (a blank, a slash, "..", a quote) must not
-  // split the command into other words: the source is quoted whole, with
-  // any quote made a blank, and so reaches no file.
+  // A name that is no server name (a blank, a slash, "..", a quote, a
+  // backslash) must not split the command into other words, nor let the path
+  // mapping take its first part for the server: the source is quoted whole,
+  // with any quote or backslash made a blank, and so reaches no file. The
+  // name that was checked is the one the path holds.
   if (!safe)
     for (char& c : name)
-      if (c == '"') c = ' ';
+      if (c == '"' || c == '\\') c = ' ';
   auto source = [&](const char* file) {
     std::string path = "\\\\" + name + "\\C\\POS\\" + file;
     return safe ? path : "\"" + path + "\"";

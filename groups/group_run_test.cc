@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
+#include "common/dos_command_interpreter.h"
+#include "common/dos_path.h"
 #include "common/record_fields.h"
 #include "groups/plu_list.h"
 #include "params/parameters.h"
@@ -233,6 +235,24 @@ TEST_F(GroupRunTest, Talsen6ServerCopies) {
   m.shell.lines.clear();
   ASSERT_EQ(RUN(kTalsen6), 0);
   EXPECT_EQ(m.shell.lines.size(), 2u);  // copy flag "0": no copy at all
+}
+
+// What a copy's source reaches is the server that was checked, or no file.
+TEST(ServerCopyCommands, TheCheckedNameIsTheNameUsed) {
+  for (std::string server : {"Servidor", "Servidor\\.", "\\\\", "a\\..", "..\\x", "A B", "a/b",
+                             "x\"\\y", "", "."}) {
+    for (const std::string& command : ServerCopyCommands(server)) {
+      std::vector<std::string> words = SplitCommandLine(command);
+      ASSERT_GE(words.size(), 2u) << command;
+      std::optional<std::string> path = DosToLinuxPath(words[1]);
+      if (IsSafeServerName(server)) {
+        ASSERT_TRUE(path.has_value()) << command;
+        EXPECT_EQ(path->rfind("/net/" + server + "/C/POS/", 0), 0u) << command;
+      } else {
+        EXPECT_FALSE(path.has_value()) << server << " reaches " << *path;
+      }
+    }
+  }
 }
 
 TEST(ServerCopyCommands, UnsafeNamesAreQuotedWhole) {
