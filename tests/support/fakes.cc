@@ -77,8 +77,9 @@ class CountingFile : public FileHandle {
 }  // namespace
 
 int FileCallFaults::Next(const char* call, const std::string& name) {
+  made.push_back(std::string(call) + " " + name);
   if (++calls != fail_at) return 0;
-  failed_call = std::string(call) + " " + name;
+  failed_call = made.back();
   return code;
 }
 

@@ -103,6 +103,7 @@ struct FileCallFaults {
   int fail_at = 0;
   int code = 0;
   std::string failed_call;  // "WriteAt VTAPLU.VTA", for a sweep's message
+  std::vector<std::string> made;  // every call so far, in that form
   // 0 to go on with the call, or the error number it fails with.
   int Next(const char* call, const std::string& name);
 };
