@@ -1,12 +1,14 @@
 #include "common/dos_command_interpreter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 
 #include "common/dos_path.h"
@@ -38,6 +40,45 @@ std::string FolderOf(const std::string& path) {
 
 bool EndsWithBat(const std::string& path) {
   return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".BAT") == 0;
+}
+
+// Forks and runs the program in folder. Signals are held across the fork,
+// and the child puts every signal back to its default before it takes them:
+// a stop signal that comes at once ends the child, never this program's
+// handler in it.
+pid_t StartProgram(char* const argv[], const std::string& folder) {
+  sigset_t all, before;
+  ::sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &before);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int signal = 1; signal < NSIG; ++signal)
+      if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return pid;
+}
+
+// Waits for the program to end. A stop signal sent to this program alone is
+// passed on to it, so that one signal ends both. The short naps (cut short
+// by a signal) leave no moment in which a signal could go unseen.
+void WaitForProgram(pid_t pid, Interrupts* interrupts) {
+  constexpr struct timespec kNap = {0, 20 * 1000 * 1000};
+  bool passed_on = false;
+  for (;;) {
+    int signal = interrupts != nullptr ? interrupts->Pending() : 0;
+    if (signal != 0 && !passed_on) passed_on = ::kill(pid, signal) == 0;
+    int status = 0;
+    pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) return;
+    ::nanosleep(&kNap, nullptr);
+  }
 }
 
 }  // namespace
@@ -167,21 +208,8 @@ void DosCommandInterpreter::RunProgram(const std::vector<std::string>& words) {
     console_.Refresh();
     display_->Suspend();
   }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(working_directory_.c_str()) != 0) ::_exit(127);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    bool passed_on = false;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      // A stop signal sent to this program alone reaches the program it runs.
-      int signal = interrupts_ != nullptr ? interrupts_->Pending() : 0;
-      if (signal != 0 && !passed_on) passed_on = ::kill(pid, signal) == 0;
-    }
-  }
+  pid_t pid = StartProgram(argv.data(), working_directory_);
+  if (pid > 0) WaitForProgram(pid, interrupts_);
   if (display_ != nullptr) display_->Resume();
   if (pid < 0) console_.PrintLine("Bad command or file name");
 }
