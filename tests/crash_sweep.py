@@ -17,7 +17,9 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from sweep import Checks, write_sample  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
 POINTS = int(sys.argv[2] if len(sys.argv) > 2 else os.environ.get("TARVO_CRASH_POINTS", "40"))
@@ -34,7 +36,11 @@ PROGRAMS = [
     ("talcfg", b"01015\r" + ESC, ["PARAME.QUE"]),
     ("talcfg2", b"0LA FONDA\rCAJA1\r12\r" + ESC, ["PARAMT.QUE"]),
 ]
-failures = []
+checks = Checks()
+
+
+def check(condition, what):
+    checks.check(condition, what, quiet=True)  # thousands of checks: failures only
 
 
 def read(path):
@@ -52,9 +58,7 @@ def paper(folder):
 
 
 def make_template(folder):
-    subprocess.run([os.path.join(BUILD, "make_sample"), folder], check=True)
-    for program in ("talnew", "talnew2"):
-        subprocess.run([os.path.join(BUILD, program)], cwd=folder, check=True)
+    write_sample(BUILD, folder)
     # Yesterday's queue: a whole, shorter copy, so that old and new differ.
     order = read(os.path.join(folder, "ORDER.QUE"))
     with open(os.path.join(folder, "VENTAS.QUE"), "wb") as f:
@@ -68,12 +72,6 @@ def run(folder, program, keys, kill_at):
                           timeout=60)
     calls = done.stderr.decode().strip().splitlines()
     return done.returncode, int(calls[-1]) if kill_at == 0 and calls else 0
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what)
 
 
 def sweep(template, work, program, keys, replaced):
@@ -119,17 +117,13 @@ def sweep(template, work, program, keys, replaced):
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="crash-sweep-")
-    try:
+    def steps(work):
         template = os.path.join(work, "template")
         os.mkdir(template)
         make_template(template)
         for program, keys, replaced in PROGRAMS:
             sweep(template, work, program, keys, replaced)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return checks.run_in_scratch("crash-sweep-", steps)
 
 
 if __name__ == "__main__":

@@ -16,8 +16,10 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from sweep import Checks, write_sample  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
 # System call numbers of x86-64 (asm/unistd_64.h).
@@ -25,13 +27,8 @@ POLL = {"7", "271", "0", "23", "270"}      # poll, ppoll, read, select, pselect6
 SLEEP = {"35", "230"}                       # nanosleep, clock_nanosleep
 # A second, and room for a busy machine.
 ALLOWED_SECONDS = 3
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
+checks = Checks()
+check = checks.check
 
 
 def blocked_in(pid):
@@ -82,9 +79,7 @@ def ends_on_one_signal(process, sig, what):
 
 
 def sample(folder):
-    subprocess.run([os.path.join(BUILD, "make_sample"), folder], check=True)
-    for program in ("talnew", "talnew2"):
-        subprocess.run([os.path.join(BUILD, program)], cwd=folder, check=True)
+    write_sample(BUILD, folder)
     shutil.copy(os.path.join(folder, "ORDER.QUE"), os.path.join(folder, "VENTAS.QUE"))
 
 
@@ -174,16 +169,12 @@ def main():
     if not os.path.exists(f"/proc/{os.getpid()}/syscall"):
         print("SKIPPED: /proc/PID/syscall is missing")
         return 77
-    work = tempfile.mkdtemp(prefix="stop-signals-")
-    try:
+    def steps(work):
         waiting_for_a_key(work)
         retrying_a_held_file(work)
         copying_the_queue(work)
         running_a_program(work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return checks.run_in_scratch("stop-signals-", steps)
 
 
 if __name__ == "__main__":
