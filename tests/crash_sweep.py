@@ -65,11 +65,16 @@ def make_template(folder):
         f.write(order[: 128 * 40])
 
 
+# The leak checker of a sanitizer build cannot work under a tracer; the
+# other whole-program tests look for leaks.
+TRACED_ENV = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+
+
 def run(folder, program, keys, kill_at):
     """The exit status, and the system calls made when kill_at is 0."""
     done = subprocess.run([TRACER, str(kill_at), os.path.join(BUILD, program)], cwd=folder,
                           input=keys, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                          timeout=60)
+                          timeout=60, env=TRACED_ENV)
     calls = done.stderr.decode().strip().splitlines()
     return done.returncode, int(calls[-1]) if kill_at == 0 and calls else 0
 

@@ -6,12 +6,9 @@
 // error line with the fatal status; a printer that nobody can mend (no key
 // left) ends it the same way; no input file changes, and what reached the
 // paper is the start of what the clean run printed.
-//
-// TARVO_SWEEP_STRIDE=k tries every k-th call only (the default, 1, tries all).
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -122,11 +119,6 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-int Stride() {
-  const char* stride = std::getenv("TARVO_SWEEP_STRIDE");
-  return stride != nullptr && std::atoi(stride) > 0 ? std::atoi(stride) : 1;
-}
-
 void ExpectInputsKept(const Program& p, const Outcome& before, const Outcome& clean,
                       const Outcome& run, const std::string& what) {
   for (const std::string& name : p.inputs)
@@ -149,7 +141,7 @@ TEST_P(FaultSweep, EveryFailingFileCallAndPrinterWriteEndsSoundly) {
   ASSERT_GT(clean.file_calls, 0);
   std::printf("%s: %d file calls and %d printer writes, each failed in turn\n", p.name, clean.file_calls,
               clean.printer_writes);
-  for (int n = 1; n <= clean.file_calls; n += Stride()) {
+  for (int n = 1; n <= clean.file_calls; ++n) {
     for (int code : CodesOf(clean.calls[static_cast<size_t>(n - 1)])) {
       std::string what = std::string(p.name) + ": " + clean.calls[static_cast<size_t>(n - 1)] +
                          " (file call " + std::to_string(n) + ") failing with " + std::to_string(code);
@@ -170,7 +162,7 @@ TEST_P(FaultSweep, EveryFailingFileCallAndPrinterWriteEndsSoundly) {
       ExpectInputsKept(p, before, clean, run, what);
     }
   }
-  for (int n = 1; n <= clean.printer_writes; n += Stride()) {
+  for (int n = 1; n <= clean.printer_writes; ++n) {
     for (int code : {kDeviceTimeout, kDeviceFault, kOutOfPaper}) {
       std::string what = std::string(p.name) + ": printer write " + std::to_string(n) +
                          " failing with " + std::to_string(code);
