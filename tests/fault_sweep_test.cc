@@ -177,7 +177,7 @@ TEST_P(FaultSweep, EveryFailingFileCallAndPrinterWriteEndsSoundly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultSweep, ::testing::ValuesIn(Programs()),
-                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Program>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 }  // namespace suite
