@@ -58,7 +58,7 @@ void PrintIngredientLine(Session& s, const Record& ingredient, const std::array<
   double total = 0;
   for (int k = 1; k <= 10; ++k) {
     double v = sums[static_cast<size_t>(k - 1)] / w;
-    if (v <= 0) continue;
+    if (!(v > 0)) continue;  // also a value that is not a number
     PrintTab(s, 9 * k + 28);
     PrintText(s, ConsumptionFigure(v, w, whole_and_loose, false));
     total += v;
@@ -86,9 +86,10 @@ bool InSelection(RecordFile& exi, int64_t r, int selection) {
 
 }  // namespace
 
-void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
+bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
   BeginReportPrinting(s);
   ConsumptionReportState r;
+  r.paging.lines_before_first_page = in.lines_on_sheet;
   r.cards = ParseCardTable(in.cards.Read(1));
   RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly);
   int64_t n1 = inv.dimensions.IngredientCount();
@@ -113,6 +114,7 @@ void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
     FillLastPage(s, r.paging);
   }
   EndReportPrinting(s);
+  return r.printed;
 }
 
 }  // namespace suite

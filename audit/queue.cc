@@ -1,7 +1,10 @@
 #include "audit/queue.h"
 
+#include <algorithm>
+
 #include "audit/work_box.h"
 #include "common/keys.h"
+#include "common/run_log.h"
 #include "common/screen_frame.h"
 #include "common/text_value.h"
 
@@ -10,11 +13,16 @@ namespace suite {
 const char* const kWorkingQueue = "VENTAS.QUE";
 const char* const kQueueCopyCommand = "COPY ORDER.QUE VENTAS.QUE";
 
-void CopyQueue(Session& s, const std::string& command_line) {
+void CopyQueue(Session& s, const std::vector<std::string>& commands) {
   s.console.Locate(7, 2);
   s.console.PrintLine("");
   SaveScreen(s);
-  s.env.shell->Run(command_line);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    int status = s.env.shell->Run(commands[i]);
+    // Only the first command refreshes VENTAS.QUE; when it fails the old
+    // copy is read as if it were today's.
+    if (i == 0 && status != 0) NoteExitStatus(s, kExitStaleQueue);
+  }
   RestoreScreen(s);
 }
 
@@ -25,9 +33,11 @@ std::string YearMonthDay(const std::string& mmddyy) {
   return mmddyy.substr(4, 2) + mmddyy.substr(0, 2) + mmddyy.substr(2, 2);
 }
 
-// The first date record among first..500, or 0.
+// The first date record among first..500, or 0. A partial last record is
+// not in the queue (see QueueScan).
 int64_t FindDateRecord(RecordFile& queue, int64_t first) {
-  for (int64_t n = first; n <= 500; ++n)
+  int64_t last = std::min<int64_t>(500, queue.WholeRecordCount());
+  for (int64_t n = first; n <= last; ++n)
     if (queue.Read(n)[8] == '0') return n;
   return 0;
 }
@@ -45,7 +55,11 @@ bool CheckQueueDate(Session& s, RecordFile& queue) {
   if (found != 0 && DateIsValid(s, GetText(queue.Read(found), 10, 6))) return true;
   if (DateIsValid(s, GetText(queue.Read(1), 41, 6))) return true;
   s.console.Bell();
-  ShowStatusLine(s, " La fecha de archivo VENTAS.QUE es incorrecta...");
+  const std::string message = " La fecha de archivo VENTAS.QUE es incorrecta...";
+  ShowStatusLine(s, message);
+  ReportFault(s, message);
+  LogShown(s, message);
+  NoteExitStatus(s, kExitNoQueueDate);
   s.frame.last_key = WaitKey(s);
   return false;
 }
@@ -77,8 +91,10 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
   return queue;
 }
 
+// A queue copied while the point of sale was writing may end in a partial
+// record: its missing bytes are not data, so the scan stops before it.
 QueueScan::QueueScan(Session& s, RecordFile& queue)
-    : s_(s), queue_(queue), records_(queue.RecordCount()) {}
+    : s_(s), queue_(queue), records_(queue.WholeRecordCount()) {}
 
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {

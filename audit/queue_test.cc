@@ -50,6 +50,16 @@ TEST(QueueDate, SearchOrderAndFallback) {
     FakeMachine m;
     EXPECT_FALSE(DateIsFound(QueueBuilder().HeaderDate("      "), m));
   }
+  // A bad date at 50 is only met when the first search, 100 to 500, finds
+  // nothing; a good date at 501 is met by neither.
+  struct Case { int64_t good_at; bool found; };
+  for (Case c : {Case{100, true}, Case{500, true}, Case{501, false}}) {
+    FakeMachine m;
+    m.keyboard.TypeText("x");
+    QueueBuilder q;
+    q.FillTo(49).DateRecord("132226").FillTo(c.good_at - 1).DateRecord("122226").FillTo(600);
+    EXPECT_EQ(DateIsFound(q, m), c.found) << c.good_at;
+  }
 }
 
 std::vector<Sale> Scan(FakeMachine& m, const QueueBuilder& q) {
@@ -100,15 +110,63 @@ TEST(QueueScan, ABlankTypeEndsTheScanAndTheFileEndDoesToo) {
   EXPECT_EQ(Scan(m2, q2).size(), 2u);
 }
 
+TEST(QueueScan, APartialLastRecordIsNotRead) {
+  // Copied while the point of sale was writing: the last sale is cut short
+  // after its PLU, its card code missing.
+  FakeMachine m;
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "AAAA"}).Sale({"11112", '1', "BBBB"});
+  std::string cut = q.bytes().substr(0, q.bytes().size() - 60);
+  m.keyboard.TypeText("x");
+  m.dir.Write("VENTAS.QUE", cut);
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  ASSERT_TRUE(CheckQueueDate(m.session, queue));
+  QueueScan scan(m.session, queue);
+  Sale sale;
+  ASSERT_TRUE(scan.Next(&sale));
+  EXPECT_EQ(sale.card, "AAAA");
+  EXPECT_FALSE(scan.Next(&sale));
+  // A date record cut short is no date record either.
+  FakeMachine m2;
+  m2.keyboard.TypeText("x");
+  std::string date_cut = QueueBuilder().DateRecord("122226").bytes().substr(0, 200);
+  m2.dir.Write("VENTAS.QUE", date_cut);
+  RecordFile queue2(m2.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  EXPECT_FALSE(CheckQueueDate(m2.session, queue2));
+}
+
 TEST(CopyQueue, RunsTheCopyWithTheScreenSavedAround) {
   FakeMachine m;
   m.session.console.Locate(5, 5);
   m.session.console.Print("keep");
-  CopyQueue(m.session, "COPY ORDER.QUE VENTAS.QUE");
+  CopyQueue(m.session, {"COPY ORDER.QUE VENTAS.QUE"});
   ASSERT_EQ(m.shell.lines.size(), 1u);
   EXPECT_EQ(m.shell.lines[0], "COPY ORDER.QUE VENTAS.QUE");
   EXPECT_EQ(m.session.console.Text(5, 5, 8), "keep");
   EXPECT_EQ(m.session.console.row(), 8);  // the command's messages start on row 8
+}
+
+TEST(CopyQueue, OnlyAFailedCopyOfTheQueueMarksTheRunStale) {
+  // TALSEN6 copies the queue first, then two files no report reads.
+  const std::vector<std::string> commands = {"COPY A VENTAS.QUE", "COPY B", "COPY C"};
+  struct Case { std::vector<std::string> failing; int status; };
+  const Case cases[] = {{{}, kExitNormal}, {{"COPY A VENTAS.QUE"}, kExitStaleQueue},
+                        {{"COPY B", "COPY C"}, kExitNormal}};
+  for (const Case& c : cases) {
+    FakeMachine m;
+    m.shell.failing = c.failing;
+    CopyQueue(m.session, commands);
+    EXPECT_EQ(m.shell.lines, commands);  // a failure does not stop the others
+    EXPECT_EQ(m.session.exit_status, c.status) << c.failing.size();
+  }
+}
+
+TEST(CopyQueue, AWrongDateAfterAFailedCopyReportsTheMissingDate) {
+  FakeMachine m;
+  m.shell.failing = {"COPY ORDER.QUE VENTAS.QUE"};
+  CopyQueue(m.session, {"COPY ORDER.QUE VENTAS.QUE"});
+  EXPECT_EQ(OpenCheckedQueue(m.session, 12), nullptr);  // VENTAS.QUE missing: no date
+  EXPECT_EQ(m.session.exit_status, kExitNoQueueDate);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ struct TalsenRun {
   ConceptDirectory concepts;
   PluIndex index;
   bool diagnostics = false;
+  // Lines already on the sheet the next report starts on: the line end of
+  // the form feed after the diagnostic lines, until a report prints a page.
+  int lines_on_sheet = 0;
   SalesFiles sales_files() { return SalesFiles{*sums, *cards}; }
 };
 
@@ -90,38 +93,43 @@ void ScanSales(Session& s, TalsenRun& run) {
 }
 
 // Initialise, build and sort the index, take the queue, count the sales.
-// The step ends early when there are no concepts, when the operator cancels
-// the index build, and when the queue's date is wrong.
+// The step ends early when the concept count is 0, when the operator cancels
+// the index build, and when the queue's date is wrong. A negative count (a
+// damaged control record) walks no concept: the index is empty and every
+// sale is listed as having no recipe.
 void Accumulate(Session& s, TalsenRun& run) {
   InitialiseSales(s, run.sales_files(), run.concepts);
-  if (run.concepts.concept_count <= 0) return;
+  if (run.concepts.concept_count == 0) return;
   if (!BuildIndex(s, *run.inventory, *run.lcc, &run.concepts, &run.index)) {
     WriteIndexFile(s, run.index);
     return;
   }
   SortIndex(s, &run.index);
-  if (run.parameters.copy_queue) CopyQueue(s, kQueueCopyCommand);
+  if (run.parameters.copy_queue) CopyQueue(s, {kQueueCopyCommand});
   ScanSales(s, run);
 }
 
-void SeparateReportsFromDiagnostics(Session& s, const TalsenRun& run) {
+void SeparateReportsFromDiagnostics(Session& s, TalsenRun& run) {
   if (!run.diagnostics) return;
   PrintFormFeed(s);
   PrintLineEnd(s);
+  run.lines_on_sheet = 1;
 }
 
 void PrintSales(Session& s, TalsenRun& run) {
   if (!run.parameters.print_sales) return;
   ShowStepTitle(s, "Imprimiendo ventas...");
-  PrintSalesReport(s, run.company, run.concepts, run.sales_files());
+  if (PrintSalesReport(s, run.company, run.concepts, run.sales_files(), run.lines_on_sheet))
+    run.lines_on_sheet = 0;
 }
 
 void ComputeAndPrintConsumption(Session& s, TalsenRun& run) {
   if (!run.parameters.print_consumption) return;
   ComputeConsumption(s, *run.inventory, run.concepts, ConsumptionFiles{*run.sums, *run.consumption});
   ShowStepTitle(s, "Imprimiendo consumos.");
-  PrintConsumptionReport(s, *run.inventory,
-                         ConsumptionReportInput{run.parameters, run.company, *run.consumption, *run.cards});
+  ConsumptionReportInput input{run.parameters, run.company, *run.consumption, *run.cards,
+                               run.lines_on_sheet};
+  if (PrintConsumptionReport(s, *run.inventory, input)) run.lines_on_sheet = 0;
 }
 
 // The work files go back to disk before the run shows its end, so that a

@@ -40,13 +40,25 @@ class Keyboard {
   virtual bool Ended() const = 0;
 };
 
+// A printer may be slow, stopped or away. Write never waits for it; the
+// caller waits through WaitUntilReady, with the screen brought up to date
+// and stop signals heeded between the waits.
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
-  // Sends bytes to the printer. Returns 0, or the error number (24 timeout,
-  // 25 device fault, 27 out of paper); *written tells how many bytes of the
-  // call reached the printer before the failure.
+  // Hands the printer what it takes at once. Returns 0, or the error number
+  // (24 device timeout, 25 device fault, 27 out of paper); *written tells how
+  // many bytes of the call reached the printer, also on a failure. 0 with
+  // fewer bytes written means the printer is busy: wait, then call again.
+  // After a fault the next call opens the printer again.
   virtual int Write(const char* data, size_t size, size_t* written) = 0;
+  // Waits up to `ms` milliseconds (less when a signal comes) for the printer
+  // to take bytes. Returns 0, or 24 once the printer has taken no byte for
+  // its timeout; the count starts again after that.
+  virtual int WaitUntilReady(int /*ms*/) { return 0; }
+  // The printer file and the system's reason for the last failure, as an
+  // operator reads it: "LPT1: Permission denied", "LPT1: no reader for 15 s".
+  virtual std::string FailureReason() const { return ""; }
 };
 
 class FileHandle {
@@ -81,13 +93,18 @@ class FileSystem {
   // Replaces the whole file at once: readers see the old bytes or the new
   // ones, never a mixture, also after a crash.
   virtual int ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
+  // The system's errno behind the last failure of this file system or of
+  // a file opened through it, 0 when it gave none.
+  virtual int LastSystemError() const { return 0; }
 };
 
 // Runs DOS command lines: COPY is built in, anything else is a program.
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
-  virtual void Run(const std::string& command_line) = 0;
+  // 0 when the command did its work (the file was copied, the program ended
+  // with status 0); otherwise non-zero, after its message.
+  virtual int Run(const std::string& command_line) = 0;
 };
 
 class Clock {
@@ -110,6 +127,19 @@ class Interrupts {
   virtual int Pending() = 0;
 };
 
+// What a run leaves for whoever reads its log, besides the screen. Texts
+// are CP437, one line each.
+class RunLog {
+ public:
+  virtual ~RunLog() = default;
+  // A fault, for standard error: the error line, a printer fault, bytes
+  // that could not be printed, a failed copy, a wrong queue date.
+  virtual void Fault(const std::string& line) = 0;
+  // A message the screen showed, written as it happens when nobody watches
+  // the screen: a key prompt, a pause, what a command printed.
+  virtual void Shown(const std::string& line) = 0;
+};
+
 struct Env {
   Display* display = nullptr;
   Keyboard* keyboard = nullptr;
@@ -119,6 +149,7 @@ struct Env {
   Clock* clock = nullptr;
   Sleeper* sleeper = nullptr;
   Interrupts* interrupts = nullptr;
+  RunLog* log = nullptr;
 };
 
 }  // namespace suite

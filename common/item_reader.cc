@@ -1,14 +1,17 @@
 #include "common/item_reader.h"
 
+#include <cerrno>
+
 #include "common/error_codes.h"
 #include "common/error_handler.h"
 
 namespace suite {
 
 ItemReader::ItemReader(Session& s, const std::string& name, int location)
-    : s_(s), location_(location) {
+    : s_(s), name_(name), location_(location) {
   for (;;) {
-    int code = s_.env.files->Exists(name) ? kOk : kFileNotFound;
+    bool exists = s_.env.files->Exists(name);
+    int code = exists ? kOk : kFileNotFound;
     std::unique_ptr<FileHandle> file;
     uint64_t size = 0;
     size_t got = 0;
@@ -20,7 +23,8 @@ ItemReader::ItemReader(Session& s, const std::string& name, int location)
       text_.resize(got);
     }
     if (code == kOk) break;
-    HandleError(s_, code, location_);
+    int reason = exists ? s_.env.files->LastSystemError() : ENOENT;
+    HandleError(s_, code, location_, DescribeFailure("reading", name, reason));
   }
   // A DOS end-of-file mark ends the text.
   size_t eof_mark = text_.find('\x1a');
@@ -32,20 +36,27 @@ void ItemReader::SkipBlanks() {
 }
 
 bool ItemReader::AtEnd() const {
+  if (after_comma_) return false;  // an empty item is still to come
   size_t i = at_;
   while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t' || text_[i] == '\r' || text_[i] == '\n')) ++i;
   return i >= text_.size();
 }
 
 std::string ItemReader::Next() {
-  // Blank lines between items count for nothing.
-  while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
-  if (AtEnd()) {
-    HandleError(s_, kInputPastEnd, location_);
-    return "";
+  if (after_comma_) {
+    SkipBlanks();
+  } else {
+    // Blank lines between items count for nothing.
+    while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    if (AtEnd()) {
+      HandleError(s_, kInputPastEnd, location_, DescribeFailure("reading", name_, 0));
+      return "";
+    }
+    SkipBlanks();
   }
-  SkipBlanks();
+  after_comma_ = false;
   std::string item;
+  if (at_ >= text_.size()) return item;  // the text ends right after a comma
   if (text_[at_] == '"') {
     size_t close = text_.find('"', at_ + 1);
     if (close == std::string::npos) close = text_.size();
@@ -63,6 +74,7 @@ std::string ItemReader::Next() {
   // Step over the separator: a comma, or a line end (CR LF or LF).
   if (at_ < text_.size() && text_[at_] == ',') {
     ++at_;
+    after_comma_ = true;
   } else {
     if (at_ < text_.size() && text_[at_] == '\r') ++at_;
     if (at_ < text_.size() && text_[at_] == '\n') ++at_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace suite {
 namespace {
 
@@ -47,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"## ", {5, 6}, " 5  6 "},           // the picture starts again
         PictureCase{"####/###", {2}, "   2/"},          // stops at a field with no number
         PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}));
+
+TEST(FormatPicture, AValueThatIsNoNumberFitsNoPicture) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const char* picture : {"#####", "###.##", "######.#"}) {
+    EXPECT_EQ(FormatPicture(picture, nan), "%NaN") << picture;
+    EXPECT_EQ(FormatPicture(picture, inf), "%Inf") << picture;
+    EXPECT_EQ(FormatPicture(picture, -inf), "%-Inf") << picture;
+  }
+  EXPECT_EQ(FormatPicture("###.##%", nan), "%NaN%");
+  EXPECT_EQ(FormatPicture("####/###", {inf, nan}), "%Inf/%NaN");
+}
 
 TEST(ListNumber, BlankOrSignBeforeAndBlankAfter) {
   EXPECT_EQ(ListNumber(53), " 53 ");

@@ -3,6 +3,8 @@
 #include "common/cp437.h"
 #include "common/keys.h"
 #include "common/number_format.h"
+#include "common/printer.h"
+#include "common/run_log.h"
 #include "common/screen_frame.h"
 
 namespace suite {
@@ -12,6 +14,9 @@ const char* const kPrintedStatus = "La impresión terminó, Gracias...          
 const char* const kCancelledStatus = "La impresión fué cancelada...              ";
 
 void CheckPrintStop(Session& s) {
+  // What was printed so far is on its way before the key is looked at, so
+  // that "P" stops the paper where the operator sees it.
+  FlushPrinter(s);
   std::string key = InKey(s);
   if (key != "P") {
     s.frame.stop_result = 3;
@@ -20,6 +25,7 @@ void CheckPrintStop(Session& s) {
   WriteMessageLine(s, 16, 15, 2, "<CR> para continuar    <C > para cancelar ");
   s.console.SetColour(15, 1);
   s.console.Locate(23, 44);
+  LogMessageLine(s);
   s.frame.last_key = WaitKey(s);
   WriteMessageLine(s, 15, 7, 2, "");
   if (s.frame.last_key == "C" || s.frame.last_key == "c") {

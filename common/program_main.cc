@@ -6,12 +6,15 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
 #include "common/posix_devices.h"
 #include "common/posix_file_system.h"
+#include "common/printer.h"
 #include "common/terminal.h"
 
 namespace suite {
@@ -45,20 +48,30 @@ void OpenMissingStandardFiles() {
 
 }  // namespace
 
-int RunOnThisMachine(ProgramRun run) {
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
+  if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
   TerminalMode mode;
   StopSignals signals(&mode);
-  bool on_screen = ::isatty(STDOUT_FILENO) != 0;
-  TerminalDisplay display(mode, STDOUT_FILENO);
-  TerminalKeyboard keyboard(STDIN_FILENO);
-  LptPrinter printer;
+  JobControlSignals job_control;
+  ScreenTerminal terminal;
+  TerminalKind kind = DetectTerminalKind(std::getenv("TERM"), std::getenv("COLORTERM"));
+  // A terminal whose type allows no cursor moves gets the final screen as
+  // text, like a log.
+  bool on_screen = terminal.fd() >= 0 && kind.addressable;
+  // Standard output that shows no screen gets the messages as they happen
+  // and the final screen as text.
+  bool output_is_log = !on_screen || !terminal.is_standard_output();
+  TerminalDisplay display(mode, terminal.fd(), kind);
+  TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
+  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
   // Also unwatched runs really pause: a retry on a locked file must not
   // hammer the share. The status pauses meant for reading skip themselves
   // when nothing is drawn.
   RealSleeper sleeper;
+  StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -68,37 +81,32 @@ int RunOnThisMachine(ProgramRun run) {
   env.clock = &clock;
   env.sleeper = &sleeper;
   env.interrupts = &signals;
+  env.log = &log;
 
-  int exit_code = 0;
+  int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display, ".", &signals);
+    DosCommandInterpreter shell(session.console, env.display, env.log, ".", &signals);
     session.env.shell = &shell;
     mode.Enter();
     try {
       run(session);
+      exit_code = session.exit_status;
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
-      session.console.Refresh();
-      mode.Leave();
-      std::fprintf(stderr, "\n%s\n", e.what());
-      exit_code = 1;
+      log.Fault(e.what());
+      exit_code = kExitFatal;
     }
-    // What the program printed before it ended reaches the paper, once.
-    size_t written = 0;
-    if (!session.printer.pending.empty())
-      printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
+    // What the program printed before it ended reaches the paper, once,
+    // unless a stop signal or a faulty printer says not to wait for it.
+    FinishPrinting(session);
     session.console.Refresh();
+    // The screen stays; the shell's prompt comes below it.
+    if (on_screen) display.Leave();
     mode.Leave();
-    if (on_screen) {
-      // The shell's prompt starts on a line of its own.
-      std::string tail = "\x1b[0m\x1b[0 q\x1b[?25h";
-      if (session.console.column() != 1) tail += "\r\n";
-      WriteAll(STDOUT_FILENO, tail);
-    } else {
-      WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
-    }
+    if (output_is_log) WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
+    log.EndOfRun();
   }
   return exit_code;
 }

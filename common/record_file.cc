@@ -18,7 +18,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
   for (;;) {
     int code = s_.env.files->Open(name, mode, &file_);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("opening"));
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
@@ -31,10 +31,13 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
         memory_.resize(got);
       }
       if (code == 0) break;
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
   }
-  if (mode != OpenMode::kReadWrite) read_only_count_ = RecordCount();
+  if (mode != OpenMode::kReadWrite) {
+    read_only_size_ = SizeInBytes();
+    read_only_ = true;
+  }
 }
 
 RecordFile::~RecordFile() {
@@ -46,8 +49,8 @@ RecordFile::~RecordFile() {
     file_->WriteAt(dirty_begin_, memory_.data() + dirty_begin_, dirty_end_ - dirty_begin_);
 }
 
-Record RecordFile::Read(int64_t number) {
-  Record record(record_length_, '\0');
+Record RecordFile::Read(int64_t number, char beyond_end) {
+  Record record(record_length_, beyond_end);
   if (number < 1 || !file_) return record;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
@@ -61,7 +64,7 @@ Record RecordFile::Read(int64_t number) {
     size_t got = 0;
     int code = file_->ReadAt(offset, record.data(), record_length_, &got);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("reading"));
   }
   return record;
 }
@@ -84,7 +87,7 @@ Record RecordFile::ReadThroughWindow(uint64_t offset, Record& record) {
         memory_.resize(got);
         break;
       }
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
     window_offset_ = offset;
     window_valid_ = true;
@@ -116,23 +119,28 @@ void RecordFile::Write(int64_t number, const Record& record) {
   for (;;) {
     int code = file_->WriteAt(offset, bytes.data(), bytes.size());
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
-int64_t RecordFile::RecordCount() {
-  if (read_only_count_ >= 0) return read_only_count_;
+uint64_t RecordFile::SizeInBytes() {
+  if (read_only_) return read_only_size_;
+  if (caching_ == Caching::kInMemory) return memory_.size();
   uint64_t size = 0;
-  if (caching_ == Caching::kInMemory) {
-    size = memory_.size();
-  } else {
-    for (;;) {
-      int code = file_->Size(&size);
-      if (code == 0) break;
-      HandleError(s_, code, location_);
-    }
+  for (;;) {
+    int code = file_->Size(&size);
+    if (code == 0) break;
+    HandleError(s_, code, location_, Failed("measuring"));
   }
-  return static_cast<int64_t>((size + record_length_ - 1) / record_length_);
+  return size;
+}
+
+int64_t RecordFile::RecordCount() {
+  return static_cast<int64_t>((SizeInBytes() + record_length_ - 1) / record_length_);
+}
+
+int64_t RecordFile::WholeRecordCount() {
+  return static_cast<int64_t>(SizeInBytes() / record_length_);
 }
 
 void RecordFile::WriteBack() {
@@ -142,7 +150,7 @@ void RecordFile::WriteBack() {
       dirty_begin_ = dirty_end_ = 0;
       break;
     }
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -181,8 +189,12 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
       code = s.env.files->ReplaceWhole(name, bytes);
     }
     if (code == 0) return;
-    HandleError(s, code, location);
+    HandleError(s, code, location, DescribeFailure("replacing", name, s.env.files->LastSystemError()));
   }
+}
+
+std::string RecordFile::Failed(const char* action) const {
+  return DescribeFailure(action, name_, s_.env.files->LastSystemError());
 }
 
 void RecordFile::Close() {

@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/devices.h"
+#include "common/exit_status.h"
 
 namespace suite {
 
@@ -21,6 +22,7 @@ struct PrinterState {
   int column = 1;         // paper column of the next printable byte
   std::string pending;    // bytes not yet handed to the device
   int location = 0;       // reported when the printer fails
+  bool faulty = false;    // the last write failed and was not yet sent again
 };
 
 struct FrameState {
@@ -57,6 +59,15 @@ struct Session {
   PrinterState printer;
   FrameState frame;
   EditorState editor;
+  // The status of the run's normal end (kExitNormal, kExitStaleQueue,
+  // kExitNoQueueDate); the fatal path and the signals throw their own.
+  int exit_status = kExitNormal;
 };
+
+// Notes how a run that goes on to its normal end went: of several outcomes
+// the worse, the higher status, is the one reported.
+inline void NoteExitStatus(Session& s, int status) {
+  if (status > s.exit_status) s.exit_status = status;
+}
 
 }  // namespace suite

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <map>
 
 #include "audit/talsen.h"
@@ -36,6 +37,9 @@ struct Program {
   std::vector<std::string> inputs;  // files the run may not change
   std::string edited;               // the file an editor rewrites: old or new
 };
+
+// The name alone in test listings.
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 void RunTalsen2(Session& s) { RunGroupProgram(s, kTalsen2); }
 void RunTalsen6(Session& s) { RunGroupProgram(s, kTalsen6); }

@@ -3,7 +3,11 @@
 # fresh sample restaurant out in sample/, writes the parameter files with
 # talnew and talnew2, runs talsen there without a terminal, and shows its
 # last screen and the printed reports as text, then the sales per terminal
-# (talsen4) and the receipts per point of sale (talsen6).
+# (talsen4) and the receipts per point of sale (talsen6). Each printout is
+# also kept as a PDF preview: talsen.pdf, talsen4.pdf, talsen6.pdf. The
+# station's drive root, with the start program \KALALM2\KALPRE, is
+# sample/drive; the point-of-sale server's share that talsen6 copies from is
+# below sample/net.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -13,17 +17,18 @@ rm -rf "$sample"
 mkdir -p "$sample"
 cd "$sample"
 "$build/make_sample" .
+export TARVO_DRIVE_ROOT="$sample/drive" TARVO_NETWORK_ROOT="$sample/net"
 "$build/talnew"
 "$build/talnew2"
-echo "== talsen's last screen"
+echo "== talsen's log: the messages it showed, then its last screen"
 "$build/talsen" </dev/null
-echo "== what talsen printed (LPT1)"
-"$build/render_paper" LPT1
-echo "== talsen4: sales per terminal (LPT1)"
+echo "== what talsen printed (LPT1, also in talsen.pdf)"
+"$build/talview" LPT1 --text -o talsen.pdf
+echo "== talsen4: sales per terminal (LPT1, also in talsen4.pdf)"
 rm -f LPT1
 "$build/talsen4" </dev/null >/dev/null
-"$build/render_paper" LPT1
-echo "== talsen6: one receipt per point of sale (LPT1)"
+"$build/talview" LPT1 --text -o talsen4.pdf
+echo "== talsen6: one receipt per point of sale (LPT1, also in talsen6.pdf)"
 rm -f LPT1
 "$build/talsen6" </dev/null >/dev/null
-"$build/render_paper" LPT1
+"$build/talview" LPT1 --text -o talsen6.pdf

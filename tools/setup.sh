@@ -12,6 +12,11 @@ command -v python3 >/dev/null || need+=(python3)
 command -v clang++-14 >/dev/null || command -v clang++ >/dev/null || need+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null ||
   need+=(libclang-rt-14-dev)
+# talview, the print preview: cairo, its font and the PDF readers its tests use.
+[ -f /usr/include/cairo/cairo.h ] || need+=(libcairo2-dev)
+command -v pkg-config >/dev/null || need+=(pkg-config)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
+command -v pdftotext >/dev/null || need+=(poppler-utils)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo_cmd=""

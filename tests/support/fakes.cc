@@ -19,6 +19,8 @@ std::string ScriptedKeyboard::Poll() {
 
 std::string ScriptedKeyboard::Wait() {
   ++waits_;
+  if (watched_ != nullptr)
+    shots_.push_back({watched_->cells(), watched_->row(), watched_->column(), watched_->cursor_shape()});
   return Poll();
 }
 
@@ -28,6 +30,11 @@ int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
     *written = 0;
     return fail_attempt_code_;
   }
+  if (busy_left_ > 0) {
+    --busy_left_;
+    *written = 0;
+    return 0;
+  }
   if (failures_left_ > 0) {
     --failures_left_;
     *written = std::min(partial_, size);
@@ -36,6 +43,12 @@ int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   }
   paper_.append(data, size);
   *written = size;
+  return 0;
+}
+
+int RecordingPrinter::WaitUntilReady(int) {
+  ++waits_;
+  if (on_wait_) on_wait_();
   return 0;
 }
 
@@ -78,7 +91,8 @@ class CountingFile : public FileHandle {
 
 int FileCallFaults::Next(const char* call, const std::string& name) {
   made.push_back(std::string(call) + " " + name);
-  if (++calls != fail_at) return 0;
+  last_failed = ++calls == fail_at;
+  if (!last_failed) return 0;
   failed_call = made.back();
   return code;
 }
@@ -91,14 +105,16 @@ int FaultyFileSystem::Remove(const std::string& name) {
 int FaultyFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
   if (int code = faults_->Next("ReplaceWhole", name)) return code;
   auto it = replace_failures_.find(name);
-  return it != replace_failures_.end() ? it->second : base_.ReplaceWhole(name, bytes);
+  cued_failure_ = it != replace_failures_.end();
+  return cued_failure_ ? it->second : base_.ReplaceWhole(name, bytes);
 }
 
 int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
   if (int code = faults_->Next("Open", name)) return code;
   auto it = open_failures_.find(name);
-  if (it != open_failures_.end() && it->second.first > 0) {
+  cued_failure_ = it != open_failures_.end() && it->second.first > 0;
+  if (cued_failure_) {
     --it->second.first;
     return it->second.second;
   }
@@ -180,13 +196,14 @@ static Env WireEnv(FakeMachine& m) {
   env.clock = &m.clock;
   env.sleeper = &m.sleeper;
   env.interrupts = &m.interrupts;
+  env.log = &m.log;
   return env;
 }
 
 int RunForTest(Session& s, void (*run)(Session&)) {
   try {
     run(s);
-    return 0;
+    return s.exit_status;
   } catch (const ProgramEnd& end) {
     return end.exit_code;
   }

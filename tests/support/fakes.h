@@ -3,18 +3,30 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "common/devices.h"
 #include "common/posix_file_system.h"
 #include "common/session.h"
 
 namespace suite::testing {
 
+// The screen as it stood at one wait for a key.
+struct ScreenShot {
+  ScreenCells cells{};
+  int row = 0, column = 0;
+  CursorShape cursor = CursorShape::kHidden;
+};
+
 class ScriptedKeyboard : public Keyboard {
  public:
+  // From now on every wait for a key first takes a picture of the screen.
+  void Watch(const Console* console) { watched_ = console; }
+  const std::vector<ScreenShot>& shots() const { return shots_; }
   // Each string is one key: a character, or NUL and a scan code.
   void Type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   void TypeText(const std::string& text) {
@@ -28,13 +40,18 @@ class ScriptedKeyboard : public Keyboard {
  private:
   std::deque<std::string> keys_;
   int waits_ = 0;
+  const Console* watched_ = nullptr;
+  std::vector<ScreenShot> shots_;
 };
 
 // Records what reaches the paper; fails the next writes on cue, after
-// letting `partial` bytes of the failing write through.
+// letting `partial` bytes of the failing write through; or is busy (takes
+// nothing) for the next writes.
 class RecordingPrinter : public PrinterDevice {
  public:
   int Write(const char* data, size_t size, size_t* written) override;
+  int WaitUntilReady(int ms) override;
+  std::string FailureReason() const override { return "LPT1: cued failure"; }
   void FailNext(int times, int code, size_t partial = 0) {
     failures_left_ = times;
     code_ = code;
@@ -45,17 +62,24 @@ class RecordingPrinter : public PrinterDevice {
     fail_attempt_ = n;
     fail_attempt_code_ = code;
   }
+  void BusyNext(int times) { busy_left_ = times; }
+  // Called at every wait, as a printer's time passes.
+  void OnWait(std::function<void()> f) { on_wait_ = std::move(f); }
   const std::string& paper() const { return paper_; }
   int attempts() const { return attempts_; }
+  int waits() const { return waits_; }
 
  private:
   std::string paper_;
   int failures_left_ = 0;
   int code_ = 0;
   size_t partial_ = 0;
+  int busy_left_ = 0;
   int attempts_ = 0;
   int fail_attempt_ = 0;
   int fail_attempt_code_ = 0;
+  int waits_ = 0;
+  std::function<void()> on_wait_;
 };
 
 class FixedClock : public Clock {
@@ -77,10 +101,26 @@ class CountingSleeper : public Sleeper {
   int calls = 0;
 };
 
+// Records the command lines; the commands named in `failing` fail. With a
+// real interpreter to forward to, the others are also run.
 class RecordingShell : public CommandInterpreter {
  public:
-  void Run(const std::string& command_line) override { lines.push_back(command_line); }
+  int Run(const std::string& command_line) override {
+    lines.push_back(command_line);
+    for (const std::string& f : failing)
+      if (f == command_line) return 1;
+    return forward != nullptr ? forward->Run(command_line) : 0;
+  }
   std::vector<std::string> lines;
+  std::vector<std::string> failing;
+  CommandInterpreter* forward = nullptr;
+};
+
+class RecordingLog : public RunLog {
+ public:
+  void Fault(const std::string& line) override { faults.push_back(line); }
+  void Shown(const std::string& line) override { shown.push_back(line); }
+  std::vector<std::string> faults, shown;
 };
 
 class CountingDisplay : public Display {
@@ -104,6 +144,7 @@ struct FileCallFaults {
   int code = 0;
   std::string failed_call;  // "WriteAt VTAPLU.VTA", for a sweep's message
   std::vector<std::string> made;  // every call so far, in that form
+  bool last_failed = false;       // the last call was the one that failed
   // 0 to go on with the call, or the error number it fails with.
   int Next(const char* call, const std::string& name);
 };
@@ -123,6 +164,10 @@ class FaultyFileSystem : public FileSystem {
   int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override { return base_.Exists(name); }
   int ReplaceWhole(const std::string& name, const std::string& bytes) override;
+  // A failure on cue has no errno behind it.
+  int LastSystemError() const override {
+    return cued_failure_ || faults_->last_failed ? 0 : base_.LastSystemError();
+  }
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
@@ -133,6 +178,7 @@ class FaultyFileSystem : public FileSystem {
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
+  bool cued_failure_ = false;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
   std::shared_ptr<FileCallFaults> faults_ = std::make_shared<FileCallFaults>();
 };
@@ -165,12 +211,13 @@ struct FakeMachine {
   CountingSleeper sleeper;
   CountingDisplay display;
   CuedInterrupts interrupts;
+  RecordingLog log;
   Env env;
   Session session;
 };
 
-// Runs a program's run function as main() would: the exit status of a
-// normal end (0) or of the fatal path.
+// Runs a program's run function as main() would: the exit status of its
+// normal end or of the fatal path.
 int RunForTest(Session& s, void (*run)(Session&));
 
 }  // namespace suite::testing
