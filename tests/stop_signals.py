@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """One stop signal, as `timeout` or an operator's Ctrl-C sends it, ends every
 program within a second, whatever it is waiting for: a key, a file another
-station holds, a queue copy, a program it runs. The end is 128 + the signal,
-and nothing it was writing is left torn or half-copied.
+station holds, a queue copy, a printer that takes nothing, a program it
+runs. The end is 128 + the signal, and nothing it was writing is left torn
+or half-copied.
 
     stop_signals.py BUILD_DIR
 
@@ -10,6 +11,7 @@ The programs run without a terminal; the state each is in is read from
 /proc/PID/syscall (the system call it is blocked in) or from the files it
 leaves, never from the clock.
 """
+import fcntl
 import glob
 import os
 import shutil
@@ -150,6 +152,30 @@ def copying_the_queue(work):
     check(not glob.glob(os.path.join(folder, "*.tarvo-tmp-*")), f"{what}: no temporary file left")
 
 
+def printing_on_a_blocked_printer(work):
+    # LPT1 a named pipe: first with no reader at all, then with a reader that
+    # took a few bytes and then stopped (its pipe made small, so it fills).
+    F_SETPIPE_SZ = 1031
+    for program, reader in [(p, r) for p in ("talsen", "talsen2", "talsen6") for r in (False, True)]:
+        folder = os.path.join(work, f"printer-{program}-{reader}")
+        os.mkdir(folder)
+        sample(folder)
+        lpt1 = os.path.join(folder, "LPT1")
+        os.mkfifo(lpt1)
+        held = None
+        if reader:
+            held = os.open(lpt1, os.O_RDONLY | os.O_NONBLOCK)
+            fcntl.fcntl(held, F_SETPIPE_SZ, 4096)
+        p = start(folder, program, stdin=subprocess.DEVNULL)
+        what = f"{program} printing on a printer " + ("that stopped taking bytes" if reader else "nobody reads")
+        # With no keyboard, the only wait that blocks is the printer's.
+        if not wait_until(lambda: blocked_in(p.pid) in POLL):
+            check(False, f"{what}: never waited for the printer")
+        ends_on_one_signal(p, signal.SIGTERM, what)
+        if held is not None:
+            os.close(held)
+
+
 def running_a_program(work):
     for n in (2, 3, 4, 5, 6):
         program = f"talsen{n}"
@@ -173,6 +199,7 @@ def main():
         waiting_for_a_key(work)
         retrying_a_held_file(work)
         copying_the_queue(work)
+        printing_on_a_blocked_printer(work)
         running_a_program(work)
     return checks.run_in_scratch("stop-signals-", steps)
 
