@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The stress stage, apart from the ordinary tests: the whole test suite
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/, then every fuzz target of fuzz/ built with clang in
-# build-fuzz/ and run for a bounded time from its seed corpus.
+# build-sanitize/, then every fuzz target (fuzz/, and the printer byte
+# readers of viewer/) built with clang in build-fuzz/ and run for a bounded
+# time from its seed corpus in fuzz/corpus/NAME/.
 #
 #   TARVO_FUZZ_SECONDS   seconds each fuzz target runs (15)
 #   TARVO_CRASH_POINTS   kill points of the crash sweep per program (40; 0: every system call)
@@ -12,6 +13,7 @@ tools/setup.sh
 jobs=$(nproc)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0}
 
 echo "== sanitizer build of the test suite (build-sanitize/)"
 # -O1 keeps the build short and the stack traces readable.
@@ -38,7 +40,9 @@ for seeds in fuzz/corpus/*/; do
   # New inputs go to the scratch folder; the committed seeds stay as they are.
   # A finding is written as build-fuzz/crash-* (or timeout-*, oom-*).
   log="$scratch/$fuzzer.log"
-  if ! "build-fuzz/$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  binary="build-fuzz/$fuzzer"
+  [ -x "$binary" ] || binary="build-fuzz/viewer/$fuzzer"  # the printer byte readers
+  if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix=build-fuzz/ "$scratch/$fuzzer" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "FAILED: $fuzzer"
