@@ -67,9 +67,6 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
-  // Also unwatched runs really pause: a retry on a locked file must not
-  // hammer the share. The status pauses meant for reading skip themselves
-  // when nothing is drawn.
   RealSleeper sleeper;
   StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
 
@@ -79,6 +76,9 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   env.printer = &printer;
   env.files = &files;
   env.clock = &clock;
+  // Pauses to read a text are skipped when no terminal shows the screen
+  // (the console knows); the pause between tries at a locked file is
+  // waited always, so that a scheduled run does not hammer the share.
   env.sleeper = &sleeper;
   env.interrupts = &signals;
   env.log = &log;

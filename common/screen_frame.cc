@@ -133,8 +133,9 @@ void ShowStatusAndPause(Session& s, const std::string& text) {
   ShowStatus(s, text);
   LogMessageLine(s);
   s.console.Refresh();
-  // A pause to read the status by; with nothing drawn there is nothing to read.
-  if (s.env.sleeper != nullptr && s.env.display != nullptr)
+  // The pause lets the operator read the text; with nobody watching it
+  // would only make the run longer.
+  if (s.console.Shown() && s.env.sleeper != nullptr)
     s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
   WriteMessageLine(s, 16, 15, 1, "");
   Normal(s);
