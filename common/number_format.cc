@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace suite {
 namespace {
@@ -67,9 +68,26 @@ std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
   return std::string_view(p, static_cast<size_t>(end - p));
 }
 
+// The places the buffer holds besides the 39 digits a Wide can have.
+constexpr int kBufferedDecimals = static_cast<int>(sizeof(DigitBuffer::text)) - 40;
+
 std::string DigitText(Wide rounded, int decimals) {
   DigitBuffer buffer;
-  return std::string(DigitChars(rounded, decimals, &buffer));
+  if (decimals <= kBufferedDecimals) return std::string(DigitChars(rounded, decimals, &buffer));
+  // More places than any report shows (a picture's field may ask for any
+  // number): the digits alone, then the point put in.
+  std::string all(DigitChars(rounded, 0, &buffer));
+  size_t places = static_cast<size_t>(decimals);
+  if (all.size() < places) all.insert(0, places - all.size(), '0');
+  return all.substr(0, all.size() - places) + "." + all.substr(all.size() - places);
+}
+
+// DigitChars' text for any number of places: more than the buffer holds
+// are written as DigitText writes them.
+std::string_view BufferedDigits(Wide rounded, int decimals, DigitBuffer* buffer) {
+  if (decimals <= kBufferedDecimals) return DigitChars(rounded, decimals, buffer);
+  buffer->large = DigitText(rounded, decimals);
+  return buffer->large;
 }
 
 // `exact` x 10^-places rounded to `decimals` places, halves away from zero.
@@ -169,8 +187,18 @@ std::string_view RoundedDigits(double value, int decimals, DigitBuffer* buffer) 
     return text;
   }
   // Far below the places shown, the figure is 0.
-  if (places - decimals > 30) return DigitChars(0, decimals, buffer);
-  return DigitChars(RoundScaled(digits, places, decimals), decimals, buffer);
+  if (places - decimals > 30) return BufferedDigits(0, decimals, buffer);
+  // Every digit stands within the places shown: nothing to round, and the
+  // places beyond the digits are zeros. Up to 20 of them the digits are
+  // scaled (below 10^35, far inside the integers); more could overflow.
+  if (decimals - places > 20) {
+    std::string text(BufferedDigits(digits, places, buffer));
+    if (places == 0) text += ".";
+    text.append(static_cast<size_t>(decimals - places), '0');
+    buffer->large = std::move(text);
+    return buffer->large;
+  }
+  return BufferedDigits(RoundScaled(digits, places, decimals), decimals, buffer);
 }
 
 bool IsZeroText(std::string_view digits) {
