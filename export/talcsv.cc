@@ -1,0 +1,117 @@
+#include "export/talcsv.h"
+
+#include "common/cp437.h"
+#include "export/work_exports.h"
+
+namespace suite {
+namespace {
+
+const char kUsage[] =
+    "Usage: talcsv ventas\n"
+    "       talcsv consumo [--selection NN]\n"
+    "       talcsv grupos [--amounts]\n"
+    "       talcsv --help | --version\n";
+
+const char kHelp[] =
+    "Writes the figures of the last run in the working folder as CSV (RFC 4180,\n"
+    "UTF-8, a header row, CR LF line ends) on standard output.\n"
+    "\n"
+    "  ventas     talsen's sales per concept and card, as \"VENTA DE PLUS POR TARJETA\"\n"
+    "  consumo    talsen's consumption per ingredient and card in whole units, as\n"
+    "             \"CONSUMO DE INSUMOS POR TARJETA\"; --selection NN narrows it to\n"
+    "             selection NN (00: every ingredient); without it, the selection of\n"
+    "             PARAME.QUE\n"
+    "  grupos     the PLU list of talsen2 to talsen6 with the ten group columns;\n"
+    "             --amounts adds talsen6's amounts\n"
+    "\n"
+    "Only what the report counts is written: values above 0 (the others are left\n"
+    "empty), the rows the report lists, totals of those values.\n"
+    "\n"
+    "Exit status: 0 written; 1 the folder holds no result of a run, or a file\n"
+    "could not be read; 2 a bad argument, or work files left by the other\n"
+    "programs (talsen's VTAPLU.VTA for grupos, a group program's for ventas or\n"
+    "consumo).\n";
+
+struct Request {
+  std::string table;
+  int selection = kSelectionOfParameters;
+  bool amounts = false;
+};
+
+// A selection as TALCFG keeps it: one or two digits.
+bool ParseSelection(const std::string& text, int* selection) {
+  if (text.empty() || text.size() > 2) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  *selection = std::stoi(text);
+  return true;
+}
+
+// The request, or "" in *problem when the arguments make none.
+bool ParseRequest(const std::vector<std::string>& args, Request* r, std::string* problem) {
+  if (args.empty()) {
+    *problem = "which table? ventas, consumo or grupos";
+    return false;
+  }
+  r->table = args[0];
+  if (r->table != "ventas" && r->table != "consumo" && r->table != "grupos") {
+    *problem = "unknown table '" + r->table + "'";
+    return false;
+  }
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--selection" && r->table == "consumo" && i + 1 < args.size()) {
+      if (!ParseSelection(args[++i], &r->selection)) {
+        *problem = "--selection takes a selection of two digits, 00 to 20";
+        return false;
+      }
+    } else if (a == "--amounts" && r->table == "grupos") {
+      r->amounts = true;
+    } else {
+      *problem = "'" + a + "' does not go with " + r->table;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string FatalLine(Session& s) {
+  std::string line = Cp437ToUtf8(s.console.Text(23));
+  size_t last = line.find_last_not_of(' ');
+  return last == std::string::npos ? "" : line.substr(0, last + 1);
+}
+
+}  // namespace
+
+TalcsvResult RunTalcsv(Session& s, const std::vector<std::string>& arguments) {
+  TalcsvResult result;
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    result.out = std::string(kUsage) + "\n" + kHelp;
+    return result;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    result.out = std::string("talcsv ") + TARVO_VERSION + "\n";
+    return result;
+  }
+  Request request;
+  std::string problem;
+  if (!ParseRequest(arguments, &request, &problem)) {
+    result.status = 2;
+    result.error = "talcsv: " + problem + "\n" + kUsage;
+    return result;
+  }
+  try {
+    if (request.table == "ventas") result.out = ExportSales(s);
+    if (request.table == "consumo") result.out = ExportConsumption(s, request.selection);
+    if (request.table == "grupos") result.out = ExportGroups(s, request.amounts);
+  } catch (const ExportRefused& refused) {
+    result = TalcsvResult{refused.status, "", "talcsv: " + refused.message + "\n"};
+  } catch (const ProgramEnd& end) {
+    // A file that could not be read: the error handler's line says which
+    // error it was.
+    result = TalcsvResult{end.exit_code, "", "talcsv: " + FatalLine(s) + "\n"};
+  }
+  return result;
+}
+
+}  // namespace suite
