@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "tests/support/fakes.h"
@@ -131,6 +132,27 @@ TEST(Initialisers, AParameterFileThatIsAFolderIsReportedAndFails) {
   std::string error;
   EXPECT_NE(RunIn(dir.path(), TALNEW_PATH, &error), 0);
   EXPECT_NE(error.find("cannot write PARAME.QUE"), std::string::npos) << error;
+}
+
+TEST(Talcsv, ExitStatusesAndStandardOutputOfTheBuiltProgram) {
+  TempDir dir;
+  auto run = [&dir](const std::string& args) {
+    std::string command = "cd " + dir.path() + " && " + TALCSV_PATH + " " + args + " >" +
+                          dir.File("../out-" + std::to_string(::getpid())) + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out = dir.File("../out-" + std::to_string(::getpid()));
+  EXPECT_EQ(run("--version"), 0);
+  std::ifstream version(out);
+  std::string line;
+  std::getline(version, line);
+  EXPECT_EQ(line, std::string("talcsv ") + TARVO_VERSION);
+  EXPECT_EQ(run("nada"), 2);
+  EXPECT_EQ(run("ventas"), 1);  // no run has left a result in an empty folder
+  EXPECT_EQ(run("grupos"), 1);
+  ::unlink(out.c_str());
+  EXPECT_FALSE(dir.Exists("VTAPLU.VTA"));  // and talcsv made none
 }
 
 }  // namespace
