@@ -38,13 +38,14 @@ struct Request {
   bool amounts = false;
 };
 
-// A selection as TALCFG keeps it: one or two digits.
+// A selection as TALCFG takes it, one or two digits, up to the 20 flags an
+// ingredient has.
 bool ParseSelection(const std::string& text, int* selection) {
   if (text.empty() || text.size() > 2) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   *selection = std::stoi(text);
-  return true;
+  return *selection <= 20;
 }
 
 // The request, or "" in *problem when the arguments make none.

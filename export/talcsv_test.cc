@@ -260,7 +260,8 @@ TEST_F(TalcsvTest, ConsumptionFiguresAreThePrintedOnesInBothFormsAndSelections) 
   EXPECT_EQ(selected[1][4], "0.18");  // 1.5 tacos on AMEX
   EXPECT_EQ(selected[2][0], "1010003");
   EXPECT_EQ(Table({"consumo", "--selection", "00"}).size(), 5u);
-  EXPECT_EQ(Table({"consumo", "--selection", "21"}).size(), 1u);  // no such selection: header alone
+  EXPECT_EQ(Table({"consumo", "--selection", "4"}).size(), 1u);  // an empty selection: the header alone
+  EXPECT_EQ(Table({"consumo", "--selection", "01"}).size(), 3u);
 }
 
 TEST_F(TalcsvTest, GroupFiguresAreTheGroupReportsAndTheReceipts) {
@@ -383,6 +384,7 @@ TEST(TalcsvArguments, UsageErrorsHelpAndVersion) {
   const std::vector<std::vector<std::string>> bad = {
       {}, {"VENTAS"}, {"ventas", "--amounts"}, {"grupos", "--selection", "01"},
       {"consumo", "--selection"}, {"consumo", "--selection", "x1"}, {"consumo", "--selection", "123"},
+      {"consumo", "--selection", "21"},
       {"--version", "ventas"}};
   for (const auto& args : bad) {
     TalcsvResult r = RunTalcsv(m.session, args);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Renders every manual page of the suite as man shows it and fails on any
+# warning of the formatter, on a page that lacks one of the sections an
+# operator looks for, or on a program without its page.
+set -u
+pages=$1
+if ! command -v man >/dev/null; then
+  echo "man is missing"; exit 1
+fi
+export LC_ALL=C.UTF-8 MANWIDTH=80
+failures=0
+for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv; do
+  page="$pages/$program.1"
+  if [ ! -f "$page" ]; then
+    echo "FAILED: no page for $program"; failures=$((failures + 1)); continue
+  fi
+  text=$(man --warnings -l -P cat "$page" 2>"$pages/.warnings")
+  if [ -s "$pages/.warnings" ]; then
+    echo "FAILED: $program.1 renders with warnings:"; cat "$pages/.warnings"
+    failures=$((failures + 1))
+  fi
+  for section in NAME SYNOPSIS DESCRIPTION FILES KEYS ENVIRONMENT "EXIT STATUS" EXAMPLE; do
+    if ! grep -q "^$section" <<<"$text"; then
+      echo "FAILED: $program.1 has no $section"; failures=$((failures + 1))
+    fi
+  done
+  if grep -q "@[A-Z_]*@" "$page"; then
+    echo "FAILED: $program.1 has a placeholder left"; failures=$((failures + 1))
+  fi
+  echo "ok: $program.1"
+done
+rm -f "$pages/.warnings"
+exit $((failures > 0))
