@@ -102,9 +102,10 @@ bool ConsumptionReportLists(const Record& ingredient, const std::array<double, 1
   return selection == 0 || InSelection(exi, n, selection);
 }
 
-void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
+bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
   BeginReportPrinting(s);
   ConsumptionReportState r;
+  r.paging.lines_before_first_page = in.lines_on_sheet;
   r.cards = ParseCardTable(in.cards.Read(1));
   RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly);
   int64_t n1 = inv.dimensions.IngredientCount();
@@ -127,6 +128,7 @@ void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
     FillLastPage(s, r.paging);
   }
   EndReportPrinting(s);
+  return r.printed;
 }
 
 }  // namespace suite

@@ -37,8 +37,10 @@ struct ConsumptionReportInput {
   const std::string& company;
   RecordFile& consumption;  // VTAINS.VTA
   RecordFile& cards;        // TARJET.VTA
+  int lines_on_sheet = 0;   // lines already on the sheet of page 1
 };
 
-void PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in);
+// True when a page was printed.
+bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in);
 
 }  // namespace suite

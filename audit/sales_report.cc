@@ -46,10 +46,11 @@ void PrintDetailLine(Session& s, SalesReportState& r, const ConceptEntry& concep
 
 }  // namespace
 
-void PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
-                      SalesFiles files) {
+bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
+                      SalesFiles files, int lines_on_sheet) {
   BeginReportPrinting(s);
   SalesReportState r;
+  r.paging.lines_before_first_page = lines_on_sheet;
   r.cards = ParseCardTable(files.cards.Read(1));
   for (int64_t n = 1; n <= concepts.walked; ++n) {
     if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(concepts.concept_count)))
@@ -67,6 +68,7 @@ void PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
     FillLastPage(s, r.paging);
   }
   EndReportPrinting(s);
+  return r.printed;
 }
 
 }  // namespace suite

@@ -9,7 +9,9 @@
 
 namespace suite {
 
-void PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
-                      SalesFiles files);
+// True when a page was printed. `lines_on_sheet` are the lines already on
+// the sheet where page 1 starts.
+bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
+                      SalesFiles files, int lines_on_sheet);
 
 }  // namespace suite

@@ -36,6 +36,9 @@ struct TalsenRun {
   ConceptDirectory concepts;
   PluIndex index;
   bool diagnostics = false;
+  // Lines already on the sheet the next report starts on: the line end of
+  // the form feed after the diagnostic lines, until a report prints a page.
+  int lines_on_sheet = 0;
   SalesFiles sales_files() { return SalesFiles{*sums, *cards}; }
 };
 
@@ -104,24 +107,27 @@ void Accumulate(Session& s, TalsenRun& run) {
   ScanSales(s, run);
 }
 
-void SeparateReportsFromDiagnostics(Session& s, const TalsenRun& run) {
+void SeparateReportsFromDiagnostics(Session& s, TalsenRun& run) {
   if (!run.diagnostics) return;
   PrintFormFeed(s);
   PrintLineEnd(s);
+  run.lines_on_sheet = 1;
 }
 
 void PrintSales(Session& s, TalsenRun& run) {
   if (!run.parameters.print_sales) return;
   ShowStepTitle(s, "Imprimiendo ventas...");
-  PrintSalesReport(s, run.company, run.concepts, run.sales_files());
+  if (PrintSalesReport(s, run.company, run.concepts, run.sales_files(), run.lines_on_sheet))
+    run.lines_on_sheet = 0;
 }
 
 void ComputeAndPrintConsumption(Session& s, TalsenRun& run) {
   if (!run.parameters.print_consumption) return;
   ComputeConsumption(s, *run.inventory, run.concepts, ConsumptionFiles{*run.sums, *run.consumption});
   ShowStepTitle(s, "Imprimiendo consumos.");
-  PrintConsumptionReport(s, *run.inventory,
-                         ConsumptionReportInput{run.parameters, run.company, *run.consumption, *run.cards});
+  ConsumptionReportInput input{run.parameters, run.company, *run.consumption, *run.cards,
+                               run.lines_on_sheet};
+  if (PrintConsumptionReport(s, *run.inventory, input)) run.lines_on_sheet = 0;
 }
 
 void EndRun(Session& s) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "common/cp437.h"
@@ -209,6 +210,38 @@ TEST_F(TalsenTest, DiagnosticsComeBeforeAFormFeedAndTheReport) {
   EXPECT_EQ(Cols(pages[0][0], 1, 40), ">>> REGISTRO:     4  PLU 55555  ITEM    ");
   EXPECT_EQ(pages[1][0], "");  // the line end after the form feed
   EXPECT_EQ(Cols(pages[1][8], 48, 51), "AMEX");  // the card without a recipe kept its slot
+}
+
+// On continuous paper every job ends at the end of a sheet: the line end
+// of the form feed after the diagnostic lines is the first line of the
+// report that follows, whichever report that is.
+TEST_F(TalsenTest, EveryReportEndsOnASheetBoundaryAfterTheDiagnosticLines) {
+  struct Case {
+    const char* parameters;
+    int reports;
+  };
+  for (bool diagnostics : {false, true}) {
+    for (Case c : {Case{"1111  ", 2}, Case{"0111  ", 1}, Case{"1011  ", 1}}) {
+      m.printer = testing::RecordingPrinter();
+      m.keyboard = testing::ScriptedKeyboard();
+      InventoryBuilder b;
+      b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 1, 5, 1, 50});
+      b.Ingredient({"1010001", "INGREDIENTE"});
+      ConceptSpec concept{ConceptCode(1), "CONCEPTO", PluOf(1)};
+      concept.sections[0] = {{"1010001", 2}};
+      b.Concept(concept);
+      QueueBuilder q = OneSaleEach(1);
+      if (diagnostics) q.Sale({"55555", '1', "VISA"});
+      Install(b, q, c.parameters);
+      ASSERT_EQ(Run(), 0);
+      std::string paper = m.printer.paper();
+      size_t feed = paper.find('\f');
+      ASSERT_EQ(feed != std::string::npos, diagnostics) << c.parameters;
+      std::string after = diagnostics ? paper.substr(feed) : paper;
+      EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 66 * c.reports)
+          << c.parameters << (diagnostics ? " with diagnostics" : "");
+    }
+  }
 }
 
 TEST_F(TalsenTest, PluMatchingIsOfAllFiveCharactersAndASharedPluCountsForOneConcept) {

@@ -48,7 +48,7 @@ bool StartDetailLine(Session& s, ReportPaging& p) {
 
 void FillLastPage(Session& s, ReportPaging& p) {
   p.line_count += 2;
-  int blanks = (p.page == 1 ? 57 : 56) - p.line_count;
+  int blanks = (p.page == 1 ? 57 - p.lines_before_first_page : 56) - p.line_count;
   for (int i = 0; i < blanks; ++i) PrintLineEnd(s);
 }
 

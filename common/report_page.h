@@ -21,6 +21,10 @@ struct ReportPaging {
   int page = 0;
   int line_count = 51;
   bool first_page_printed = false;
+  // Lines already used on the sheet where page 1 starts: 1 when a form feed
+  // and its line end went out just before the report (TALSEN's separation
+  // from the diagnostic lines), so that page 1 too ends on the sheet's end.
+  int lines_before_first_page = 0;
 };
 
 // Run before every detail line. True when a new page began and the caller
@@ -28,7 +32,9 @@ struct ReportPaging {
 bool StartDetailLine(Session& s, ReportPaging& p);
 
 // Adds the two totals lines to the count and brings the last page to 66
-// lines with blank lines.
+// lines with blank lines, counting the line end after a form feed: the one
+// of the page's own feed on later pages, the one sent before the report on
+// page 1.
 void FillLastPage(Session& s, ReportPaging& p);
 
 // Lines 1 to 5 of a page header and the start of line 6 ("SISTEMA TARVO"):
