@@ -85,16 +85,19 @@ int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_grou
   return base + (group - 1) * per_group + number;
 }
 
-Inventory::Inventory(Session& s, const InventoryNames& n, int location)
+Inventory::Inventory(Session& s, const InventoryNames& n, int location, Caching caching)
     // The control file is opened second, after the ingredient file.
     : names(n),
-      ingredients(s, FileNameOf(n.ingredients), kIngredientLength, OpenMode::kReadOnly, location),
-      control(s, FileNameOf(n.control), kControlLength, OpenMode::kReadOnly, location),
-      base_recipes(s, FileNameOf(n.base_recipes), kRecipeLength, OpenMode::kReadOnly, location),
-      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location),
-      auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location),
+      ingredients(s, FileNameOf(n.ingredients), kIngredientLength, OpenMode::kReadOnly, location,
+                  caching),
+      control(s, FileNameOf(n.control), kControlLength, OpenMode::kReadOnly, location, caching),
+      base_recipes(s, FileNameOf(n.base_recipes), kRecipeLength, OpenMode::kReadOnly, location,
+                   caching),
+      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location, caching),
+      auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location,
+                caching),
       compound_recipes(s, FileNameOf(n.compound_recipes), kRecipeLength, OpenMode::kReadOnly,
-                       location) {}
+                       location, caching) {}
 
 namespace {
 

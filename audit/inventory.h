@@ -63,9 +63,11 @@ bool IsLive(const Record& record);
 // number, group and number being the numeric values of characters 2-3, 4-7.
 int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_group);
 
-// The files TALSEN holds open for the whole run.
+// The files TALSEN holds open for the whole run. A reader that only walks
+// them in record order (talcsv) opens them with Caching::kReadAhead.
 struct Inventory {
-  Inventory(Session& s, const InventoryNames& names, int location = 0);
+  Inventory(Session& s, const InventoryNames& names, int location = 0,
+            Caching caching = Caching::kDirect);
   InventoryNames names;
   RecordFile ingredients, control, base_recipes, concepts, auxiliary, compound_recipes;
   // Kept from the control record when the work files are opened.

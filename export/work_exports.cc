@@ -56,7 +56,8 @@ void AppendCountedFigures(Row& row, const std::array<double, 10>& values) {
 
 struct TalsenFiles {
   explicit TalsenFiles(Session& s)
-      : inventory(s, ReadInventoryNames(s)),
+      // Every file is read in record order: a window of it per read.
+      : inventory(s, ReadInventoryNames(s), 0, Caching::kReadAhead),
         sums(s, kSalesFile, kSalesRecordLength, OpenMode::kReadOnly, 0, Caching::kReadAhead),
         cards(s, kCardTableFile, kCardTableLength, OpenMode::kReadOnly) {
     Record control = inventory.control.Read(1);
@@ -116,7 +117,8 @@ std::string ExportConsumption(Session& s, int selection) {
   Inventory& inv = f.inventory;
   RecordFile consumption(s, kConsumptionFile, kConsumptionRecordLength, OpenMode::kReadOnly, 0,
                          Caching::kReadAhead);
-  RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly);
+  RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly, 0,
+                 Caching::kReadAhead);
   std::string out;
   Row heading = {"INSUMO", "DESCRIPCION", "UNIDAD"};
   AppendColumnHeadings(heading, ParseCardTable(f.cards.Read(1)), "");
