@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders every manual page of the suite as man shows it and fails on any
 # warning of the formatter, on a page that lacks one of the sections an
-# operator looks for, or on a program without its page.
+# operator looks for, or on a program of the station without its page.
 set -u
 pages=$1
 if ! command -v man >/dev/null; then
@@ -10,10 +10,12 @@ fi
 export LC_ALL=C.UTF-8 MANWIDTH=80
 failures=0
 for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv; do
-  page="$pages/$program.1"
-  if [ ! -f "$page" ]; then
-    echo "FAILED: no page for $program"; failures=$((failures + 1)); continue
+  if [ ! -f "$pages/$program.1" ]; then
+    echo "FAILED: no page for $program"; failures=$((failures + 1))
   fi
+done
+for page in "$pages"/*.1; do
+  program=$(basename "$page" .1)
   text=$(man --warnings -l -P cat "$page" 2>"$pages/.warnings")
   if [ -s "$pages/.warnings" ]; then
     echo "FAILED: $program.1 renders with warnings:"; cat "$pages/.warnings"
