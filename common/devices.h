@@ -40,13 +40,33 @@ class Keyboard {
   virtual bool Ended() const = 0;
 };
 
+// A printer may be slow, stopped or away. Write never waits for it; the
+// caller waits through WaitUntilReady, with the screen brought up to date
+// and stop signals heeded between the waits.
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
-  // Sends bytes to the printer. Returns 0, or the error number (24 timeout,
-  // 25 device fault, 27 out of paper); *written tells how many bytes of the
-  // call reached the printer before the failure.
+  // Hands the printer what it takes at once. Returns 0, or the error number
+  // (24 device timeout, 25 device fault, 27 out of paper); *written tells how
+  // many bytes of the call reached the printer, also on a failure. 0 with
+  // fewer bytes written means the printer is busy: wait, then call again.
+  // After a fault the next call opens the printer again.
   virtual int Write(const char* data, size_t size, size_t* written) = 0;
+  // Waits up to `ms` milliseconds (less when a signal comes) for the printer
+  // to take bytes. Returns 0, or 24 once the printer has taken no byte for
+  // its timeout; the count starts again after that.
+  virtual int WaitUntilReady(int /*ms*/) { return 0; }
+  // The printer file and the system's reason for the last failure, as an
+  // operator reads it: "LPT1: Permission denied", "LPT1: no reader for 15 s".
+  virtual std::string FailureReason() const { return ""; }
+};
+
+// Standard error: one line for each event that the operator's log should
+// keep (a printer fault, bytes that could not be printed).
+class ErrorLog {
+ public:
+  virtual ~ErrorLog() = default;
+  virtual void Line(const std::string& text) = 0;
 };
 
 class FileHandle {
@@ -115,6 +135,7 @@ struct Env {
   Clock* clock = nullptr;
   Sleeper* sleeper = nullptr;
   Interrupts* interrupts = nullptr;
+  ErrorLog* log = nullptr;
 };
 
 }  // namespace suite

@@ -4,6 +4,25 @@
 
 namespace suite {
 
+const char* ErrorMeaning(int code) {
+  switch (code) {
+    case kOverflow: return "overflow";
+    case kDeviceTimeout: return "device timeout";
+    case kDeviceFault: return "device fault";
+    case kOutOfPaper: return "out of paper";
+    case kFileNotFound: return "file not found";
+    case kDeviceIoError: return "device I/O error";
+    case kDiskFull: return "disk full";
+    case kInputPastEnd: return "input past end of file";
+    case kBadFileName: return "bad file name";
+    case kTooManyFiles: return "too many files";
+    case kPermissionDenied: return "permission denied";
+    case kPathFileAccess: return "path/file access error";
+    case kPathNotFound: return "path not found";
+    default: return "error";
+  }
+}
+
 int FileErrorFromErrno(int err) {
   switch (err) {
     case 0: return kOk;

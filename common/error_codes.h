@@ -20,6 +20,8 @@ enum ErrorCode : int {
   kPathNotFound = 76,
 };
 
+// What an error number means, in a few words: "device fault".
+const char* ErrorMeaning(int code);
 // Error number of a failed file operation, from errno.
 int FileErrorFromErrno(int err);
 // Error number of a failed printer write, from errno.

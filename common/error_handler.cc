@@ -27,7 +27,12 @@ std::string FatalErrorLine(int code, int location) {
          ". Llame a KALDER.";
 }
 
-void HandleError(Session& s, int code, int location) {
+std::string ErrorLogLine(int code, const std::string& reason) {
+  std::string line = "error " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
+  return reason.empty() ? line : line + ": " + reason;
+}
+
+void HandleError(Session& s, int code, int location, const std::string& reason) {
   CheckInterrupt(s);
   switch (code) {
     case kPermissionDenied:
@@ -40,6 +45,7 @@ void HandleError(Session& s, int code, int location) {
     case kDeviceTimeout:
     case kDeviceFault:
     case kOutOfPaper:
+      if (s.env.log != nullptr) s.env.log->Line(ErrorLogLine(code, reason));
       // With no keyboard left, nobody can mend the printer: retrying would
       // never end.
       if (s.env.keyboard->Ended()) EndWithErrorLine(s, code, location);

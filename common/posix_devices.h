@@ -1,7 +1,10 @@
 // The Linux devices that are not the terminal: the printer file LPT1, the
-// clock and the sleeper.
+// clock, the sleeper and standard error as the log.
 #pragma once
 
+#include <signal.h>
+
+#include <chrono>
 #include <string>
 
 #include "common/devices.h"
@@ -10,16 +13,53 @@ namespace suite {
 
 // The station's printer is the file LPT1 in the working directory, opened
 // for appending when the first byte is printed; the operator points it at a
-// real printer by making LPT1 a link to the device or a named pipe.
+// real printer by making LPT1 a link to the device or a named pipe. Opening
+// and writing never block: a pipe with no reader, a busy device or a full
+// pipe is waited on through WaitUntilReady, and a printer that takes no byte
+// for the timeout is error 24. While one exists, SIGPIPE does not end the
+// program: a reader that goes away is a failed write (EPIPE), a fault.
 class LptPrinter : public PrinterDevice {
  public:
-  explicit LptPrinter(std::string working_directory = ".");
+  explicit LptPrinter(std::string working_directory = ".",
+                      int timeout_ms = kDefaultPrinterTimeoutMs);
   ~LptPrinter() override;
+  LptPrinter(const LptPrinter&) = delete;
+  LptPrinter& operator=(const LptPrinter&) = delete;
   int Write(const char* data, size_t size, size_t* written) override;
+  int WaitUntilReady(int ms) override;
+  std::string FailureReason() const override { return reason_; }
+
+  static constexpr int kDefaultPrinterTimeoutMs = 15000;
 
  private:
+  // Opens LPT1 if it can be opened now. False when it cannot: with *code 0
+  // when it is not there yet (a pipe without a reader, a device held by
+  // another program), else with the fault's error number.
+  bool Open(int* code);
+  int Fail(int code, const std::string& reason);
+  void Close();
+  // The printer took nothing: the timeout counts from the first such call.
+  void NoteNothingTaken();
+
   std::string working_directory_;
+  int timeout_ms_;
   int fd_ = -1;
+  std::string name_ = "LPT1";  // as the messages name it: "LPT1 (/dev/usb/lp0)" for a link
+  std::string waiting_for_;     // why the printer takes nothing: "no reader", ...
+  std::string reason_;
+  bool stalled_ = false;
+  std::chrono::steady_clock::time_point stalled_since_{};
+  struct sigaction old_pipe_action_ {};
+};
+
+// The printer timeout in milliseconds from TARVO_PRINTER_TIMEOUT (seconds,
+// fractions allowed); the default when it is unset or not a positive number.
+int PrinterTimeoutMilliseconds(const char* setting);
+
+// Standard error, each line after the program's name: "talsen: ...".
+class StandardErrorLog : public ErrorLog {
+ public:
+  void Line(const std::string& text) override;
 };
 
 class LocalClock : public Clock {

@@ -1,12 +1,13 @@
 #include "common/printer.h"
 
+#include "common/error_codes.h"
 #include "common/error_handler.h"
 #include "common/keys.h"
 
 namespace suite {
 namespace {
 
-// Bytes gathered before they are handed to the device in one write.
+// A line longer than this is handed to the device before its end.
 constexpr size_t kPrinterChunk = 16 * 1024;
 
 void Emit(Session& s, const std::string& bytes) {
@@ -58,6 +59,7 @@ void PrintTab(Session& s, int n) {
 void PrintLineEnd(Session& s) {
   Emit(s, "\r\n");
   s.printer.column = 1;
+  FlushPrinter(s);
 }
 
 void PrintMode(Session& s, int mode) {
@@ -66,15 +68,55 @@ void PrintMode(Session& s, int mode) {
 
 void PrintFormFeed(Session& s) { Emit(s, "\f"); }
 
+namespace {
+
+// A busy printer is asked again after waits of at most this long, so that a
+// stop signal and the screen are never kept waiting.
+constexpr int kBusyWaitMilliseconds = 100;
+
+}  // namespace
+
 void FlushPrinter(Session& s) {
   std::string& pending = s.printer.pending;
+  bool screen_current = false;
   while (!pending.empty()) {
     CheckInterrupt(s);
     size_t written = 0;
     int code = s.env.printer->Write(pending.data(), pending.size(), &written);
     pending.erase(0, written);
-    if (code != 0) HandleError(s, code, s.printer.location);
+    if (code == 0 && !pending.empty()) {
+      // The printer is slow or away: the operator sees where the run stands
+      // while it waits.
+      if (!screen_current) s.console.Refresh();
+      screen_current = true;
+      code = s.env.printer->WaitUntilReady(kBusyWaitMilliseconds);
+    }
+    if (code != 0) {
+      s.printer.faulty = true;
+      HandleError(s, code, s.printer.location, s.env.printer->FailureReason());
+      screen_current = false;
+    }
   }
+  s.printer.faulty = false;
+}
+
+size_t FinishPrinting(Session& s) {
+  std::string& pending = s.printer.pending;
+  auto stopped = [&] { return s.env.interrupts != nullptr && s.env.interrupts->Pending() != 0; };
+  // A printer that failed last time would only make the end wait again.
+  int code = s.printer.faulty ? kDeviceFault : 0;
+  while (!pending.empty() && code == 0 && !stopped()) {
+    size_t written = 0;
+    code = s.env.printer->Write(pending.data(), pending.size(), &written);
+    pending.erase(0, written);
+    if (code == 0 && !pending.empty()) code = s.env.printer->WaitUntilReady(kBusyWaitMilliseconds);
+  }
+  size_t dropped = pending.size();
+  pending.clear();
+  if (dropped > 0 && s.env.log != nullptr)
+    s.env.log->Line(std::to_string(dropped) + " bytes not printed were dropped" +
+                    (code != 0 ? " (" + s.env.printer->FailureReason() + ")" : ""));
+  return dropped;
 }
 
 }  // namespace suite

@@ -1,7 +1,9 @@
 // The printer port of the report programs: a column count for the tab rule,
-// the line width, and bytes handed to the printer device in large pieces.
-// A failed write goes to the error handler and, after the operator's key,
-// only the bytes that did not reach the printer are sent again.
+// the line width, and bytes handed to the printer device at every line end,
+// so that paper comes out as the report is made and "P" stops it where it
+// stands. A failed write goes to the error handler and, after the
+// operator's key, only the bytes that did not reach the printer are sent
+// again.
 #pragma once
 
 #include <string>
@@ -16,12 +18,17 @@ void SetPrinterWidth(Session& s, int width);
 void PrintText(Session& s, const std::string& text);
 // Blanks up to column n; from a column already past n, a line end and n - 1 blanks.
 void PrintTab(Session& s, int n);
-// Carriage return and line feed.
+// Carriage return and line feed; the line goes to the printer.
 void PrintLineEnd(Session& s);
 // An ESC/P print mode: escape, "!", mode byte.
 void PrintMode(Session& s, int mode);
 void PrintFormFeed(Session& s);
-// Hands every pending byte to the device.
+// Hands every pending byte to the device, waiting while it is busy (the
+// screen brought up to date first, a stop signal ending the wait).
 void FlushPrinter(Session& s);
+// At the end of a run, after any way out: what is still pending goes to the
+// printer unless a stop signal came or the printer fails; what it does not
+// take is dropped, and the log says how many bytes. Returns that count.
+size_t FinishPrinting(Session& s);
 
 }  // namespace suite

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error_codes.h"
+#include "common/printing_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/paper.h"
 
@@ -67,6 +68,8 @@ TEST(PrinterFailures, EveryByteReachesThePaperOnceAfterTwoFailures) {
   EXPECT_EQ(m.keyboard.waits(), 2);  // the message waited for a key each time
   EXPECT_EQ(m.session.console.TakeBells(), 2);
   EXPECT_EQ(m.session.frame.message, "Verifique el impresor...      ");
+  // Each failure leaves the code and the printer's reason in the log.
+  EXPECT_EQ(m.log.lines, std::vector<std::string>(2, "error 27 (out of paper): LPT1: cued failure"));
 }
 
 TEST(PrinterFailures, AFaultyPrinterWithNoKeyboardLeftEndsTheProgram) {
@@ -75,6 +78,58 @@ TEST(PrinterFailures, AFaultyPrinterWithNoKeyboardLeftEndsTheProgram) {
   m.printer.FailNext(1000, kDeviceFault);
   EXPECT_THROW(FlushPrinter(m.session), ProgramEnd);
   EXPECT_NE(m.session.console.Text(23).find("Error en los datos  25"), std::string::npos);
+  // The end does not try the faulty printer again: the byte is dropped, and said so.
+  int attempts = m.printer.attempts();
+  EXPECT_EQ(FinishPrinting(m.session), 1u);
+  EXPECT_EQ(m.printer.attempts(), attempts);
+  EXPECT_EQ(m.log.lines.back(), "1 bytes not printed were dropped (LPT1: cued failure)");
+}
+
+TEST(PrinterPacing, LinesGoOutAtTheirEndAndBeforeTheStopCheck) {
+  FakeMachine m;
+  PrintText(m.session, "ABC");
+  EXPECT_EQ(m.printer.paper(), "");
+  PrintLineEnd(m.session);
+  EXPECT_EQ(m.printer.paper(), "ABC\r\n");
+  PrintText(m.session, "DE");
+  CheckPrintStop(m.session);
+  EXPECT_EQ(m.printer.paper(), "ABC\r\nDE");
+  // A normal end sends what is left and drops nothing.
+  PrintText(m.session, "F");
+  EXPECT_EQ(FinishPrinting(m.session), 0u);
+  EXPECT_EQ(m.printer.paper(), "ABC\r\nDEF");
+  EXPECT_TRUE(m.log.lines.empty());
+}
+
+TEST(PrinterPacing, ABusyPrinterIsWaitedOnWithTheScreenBroughtUpToDateOnce) {
+  FakeMachine m;
+  m.printer.BusyNext(3);
+  int updates = m.display.urgent_updates;
+  PrintText(m.session, "HOLA");
+  PrintLineEnd(m.session);
+  EXPECT_EQ(m.printer.paper(), "HOLA\r\n");
+  EXPECT_EQ(m.printer.waits(), 3);
+  EXPECT_EQ(m.display.urgent_updates, updates + 1);
+  EXPECT_TRUE(m.log.lines.empty());
+}
+
+TEST(PrinterPacing, AStopSignalEndsTheWaitOnAStuckPrinterAndTheRestIsDropped) {
+  FakeMachine m;
+  m.printer.BusyNext(1 << 30);
+  m.printer.OnWait([&] {
+    if (m.printer.waits() == 5) m.interrupts.signal = 15;
+  });
+  PrintText(m.session, "x");
+  try {
+    PrintLineEnd(m.session);
+    FAIL() << "the stuck printer kept the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exit_code, 143);
+  }
+  EXPECT_EQ(m.printer.waits(), 5);
+  EXPECT_EQ(FinishPrinting(m.session), 3u);
+  EXPECT_EQ(m.printer.paper(), "");
+  EXPECT_EQ(m.log.lines, std::vector<std::string>{"3 bytes not printed were dropped"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "common/keys.h"
 #include "common/number_format.h"
+#include "common/printer.h"
 #include "common/screen_frame.h"
 
 namespace suite {
@@ -12,6 +13,9 @@ const char* const kPrintedStatus = "La impresión terminó, Gracias...          
 const char* const kCancelledStatus = "La impresión fué cancelada...              ";
 
 void CheckPrintStop(Session& s) {
+  // What was printed so far is on its way before the key is looked at, so
+  // that "P" stops the paper where the operator sees it.
+  FlushPrinter(s);
   std::string key = InKey(s);
   if (key != "P") {
     s.frame.stop_result = 3;

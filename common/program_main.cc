@@ -6,12 +6,14 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
 #include "common/posix_devices.h"
 #include "common/posix_file_system.h"
+#include "common/printer.h"
 #include "common/terminal.h"
 
 namespace suite {
@@ -52,7 +54,8 @@ int RunOnThisMachine(ProgramRun run) {
   bool on_screen = ::isatty(STDOUT_FILENO) != 0;
   TerminalDisplay display(mode, STDOUT_FILENO);
   TerminalKeyboard keyboard(STDIN_FILENO);
-  LptPrinter printer;
+  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
+  StandardErrorLog log;
   PosixFileSystem files;
   LocalClock clock;
   RealSleeper real_sleeper;
@@ -66,6 +69,7 @@ int RunOnThisMachine(ProgramRun run) {
   env.clock = &clock;
   env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
   env.interrupts = &signals;
+  env.log = &log;
 
   int exit_code = 0;
   {
@@ -83,10 +87,9 @@ int RunOnThisMachine(ProgramRun run) {
       std::fprintf(stderr, "\n%s\n", e.what());
       exit_code = 1;
     }
-    // What the program printed before it ended reaches the paper, once.
-    size_t written = 0;
-    if (!session.printer.pending.empty())
-      printer.Write(session.printer.pending.data(), session.printer.pending.size(), &written);
+    // What the program printed before it ended reaches the paper, once,
+    // unless a stop signal or a faulty printer says not to wait for it.
+    FinishPrinting(session);
     session.console.Refresh();
     mode.Leave();
     if (on_screen) {

@@ -21,6 +21,7 @@ struct PrinterState {
   int column = 1;         // paper column of the next printable byte
   std::string pending;    // bytes not yet handed to the device
   int location = 0;       // reported when the printer fails
+  bool faulty = false;    // the last write failed and was not yet sent again
 };
 
 struct FrameState {

@@ -4,24 +4,10 @@
 # Backspace, F-keys, an accented letter and Esc. Checks the screen, the
 # saved files and that the terminal is back in its normal mode.
 set -u
-# tmux and the checks below read the screen as UTF-8, whatever the caller set.
-export LC_ALL=C.UTF-8
 build=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-work=$(mktemp -d)
-sock="suite-edit-$$"
-t() { tmux -L "$sock" "$@"; }
+session=ed
+source "$(dirname "$0")/support/tmux_checks.sh"
 trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0 checks=0
-check() {
-  local what=$1; shift
-  checks=$((checks + 1))
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-screen() { t capture-pane -p -t ed; }
-wait_for_screen() {
-  for _ in $(seq 100); do screen | grep -q -- "$1" && return 0; sleep 0.1; done; return 1
-}
 wait_for_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 cells() { python3 -c 'import sys; print(sys.argv[1].split("\n")[int(sys.argv[2]) - 1][int(sys.argv[3]) - 1:int(sys.argv[4])])' "$(screen)" "$@"; }
 keys() { t send-keys -t ed "$@"; sleep 0.15; }

@@ -1,7 +1,6 @@
 // The initialisers as an operator runs them: the built programs in a folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "tests/support/fakes.h"
 #include "tests/support/installation.h"
+#include "tests/support/started_program.h"
 
 namespace suite {
 namespace {
@@ -22,30 +22,12 @@ using testing::TempDir;
 // whom folder permissions hold.
 int RunIn(const std::string& folder, const char* program, std::string* error_text,
           bool as_user = false) {
-  std::string err_file = folder + "/../stderr-" + std::to_string(::getpid());
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    FILE* f = std::freopen(err_file.c_str(), "w", stderr);
-    (void)f;
-    if (as_user && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(125);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    ::execl(program, program, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (error_text != nullptr) {
-    FILE* f = std::fopen(err_file.c_str(), "r");
-    char buf[512] = {0};
-    if (f != nullptr) {
-      size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-      buf[n] = 0;
-      std::fclose(f);
-    }
-    *error_text = buf;
-  }
-  ::unlink(err_file.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testing::StartOptions options;
+  options.as_user = as_user;
+  testing::StartedProgram run(folder, program, options);
+  int status = run.Wait();
+  if (error_text != nullptr) *error_text = run.Errors();
+  return status;
 }
 
 const std::string kAuditDefaults = "1111  " + std::string(122, '0');

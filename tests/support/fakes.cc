@@ -24,6 +24,11 @@ std::string ScriptedKeyboard::Wait() {
 
 int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   ++attempts_;
+  if (busy_left_ > 0) {
+    --busy_left_;
+    *written = 0;
+    return 0;
+  }
   if (failures_left_ > 0) {
     --failures_left_;
     *written = std::min(partial_, size);
@@ -32,6 +37,12 @@ int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   }
   paper_.append(data, size);
   *written = size;
+  return 0;
+}
+
+int RecordingPrinter::WaitUntilReady(int) {
+  ++waits_;
+  if (on_wait_) on_wait_();
   return 0;
 }
 
@@ -146,6 +157,7 @@ static Env WireEnv(FakeMachine& m) {
   env.clock = &m.clock;
   env.sleeper = &m.sleeper;
   env.interrupts = &m.interrupts;
+  env.log = &m.log;
   return env;
 }
 

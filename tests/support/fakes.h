@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,24 +32,40 @@ class ScriptedKeyboard : public Keyboard {
 };
 
 // Records what reaches the paper; fails the next writes on cue, after
-// letting `partial` bytes of the failing write through.
+// letting `partial` bytes of the failing write through; or is busy (takes
+// nothing) for the next writes.
 class RecordingPrinter : public PrinterDevice {
  public:
   int Write(const char* data, size_t size, size_t* written) override;
+  int WaitUntilReady(int ms) override;
+  std::string FailureReason() const override { return "LPT1: cued failure"; }
   void FailNext(int times, int code, size_t partial = 0) {
     failures_left_ = times;
     code_ = code;
     partial_ = partial;
   }
+  void BusyNext(int times) { busy_left_ = times; }
+  // Called at every wait, as a printer's time passes.
+  void OnWait(std::function<void()> f) { on_wait_ = std::move(f); }
   const std::string& paper() const { return paper_; }
   int attempts() const { return attempts_; }
+  int waits() const { return waits_; }
 
  private:
   std::string paper_;
   int failures_left_ = 0;
   int code_ = 0;
   size_t partial_ = 0;
+  int busy_left_ = 0;
   int attempts_ = 0;
+  int waits_ = 0;
+  std::function<void()> on_wait_;
+};
+
+class RecordingLog : public ErrorLog {
+ public:
+  void Line(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
 };
 
 class FixedClock : public Clock {
@@ -143,6 +160,7 @@ struct FakeMachine {
   CountingSleeper sleeper;
   CountingDisplay display;
   CuedInterrupts interrupts;
+  RecordingLog log;
   Env env;
   Session session;
 };
