@@ -111,7 +111,8 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   ShowWorkFile(s, "VTAINS.VTA   ");
   ShowStatusLine(s, "Inicializando consumo de INSUMOS por tarjeta, favor de esperar...");
   int64_t n1 = inv.dimensions.IngredientCount();
-  if (n1 <= 0) return false;
+  // Only a count of 0 ends the pass; a negative one clears nothing.
+  if (n1 == 0) return false;
   // Records past the end of the ingredient file mirror no ingredient: no
   // lookup finds them and the report never reaches them.
   const Record zeros(kConsumptionRecordLength, '\0');
@@ -140,7 +141,7 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   ShowStepTitle(s, "Calculando consumo...");
   ShowStatusLine(s, " Cuantificando INSUMOS por tarjeta, favor de esperar...");
   int64_t n4 = concepts.concept_count;
-  if (n4 <= 0) return;
+  if (n4 == 0) return;
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     Record concept = inv.concepts.Read(c);
     CheckPrintStop(s);

@@ -57,7 +57,7 @@ void PrintIngredientLine(Session& s, const Record& ingredient, const IngredientF
   PrintText(s, GetText(ingredient, 9, 25));
   for (int k = 1; k <= 10; ++k) {
     double v = f.slots[static_cast<size_t>(k - 1)];
-    if (v <= 0) continue;
+    if (!(v > 0)) continue;  // also a value that is not a number
     PrintTab(s, 9 * k + 28);
     PrintText(s, ConsumptionFigure(v, f.loose_per_whole, whole_and_loose, false));
   }

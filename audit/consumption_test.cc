@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/record_fields.h"
@@ -81,6 +83,47 @@ TEST_F(ConsumptionTest, TheWorkedExample) {
   EXPECT_EQ(Slot(2, 4), expected);
 }
 
+TEST_F(ConsumptionTest, TheAllowanceRaisesOnlySectionOneAndOnlyWithItsFlag) {
+  struct Case { bool flag; int section; double slot4; };
+  const Case cases[] = {
+      {true, 1, static_cast<double>(1.1f) * 10}, {true, 2, 10}, {true, 3, 10}, {false, 1, 10},
+  };
+  for (const Case& c : cases) {
+    InventoryBuilder b = WorkedExampleInventory();
+    b.Allowance(c.flag);
+    ConceptSpec concept{"6010001", "PLATO", "12345"};
+    concept.sections[static_cast<size_t>(c.section - 1)] = {{"1010001", 1}};
+    concept.allowances = {10};
+    b.Concept(concept);
+    ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+    EXPECT_EQ(Slot(1, 4), c.slot4) << "flag " << c.flag << " section " << c.section;
+  }
+}
+
+TEST_F(ConsumptionTest, ReturnsLowerConsumptionAndNegativeFiguresAreNeitherPrintedNorAdded) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec plato{"6010001", "PLATO", "12345"};
+  plato.sections[0] = {{"1010001", 2}};
+  ConceptSpec sopa{"6010002", "SOPA", "22222"};
+  sopa.sections[0] = {{"1010002", 1}};
+  b.Concept(plato).Concept(sopa);
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({"12345", '3', "VISA"})
+      .Sale({"12345", '1', "AMEX", "-0001.00"})
+      .Sale({"22222", '1', "VISA", "-0001.00"});  // only returned: not listed
+  ASSERT_EQ(Run(b, q, "0100  "), 0);
+  EXPECT_EQ(Slot(1, 1), 6);
+  EXPECT_EQ(Slot(1, 2), -2);
+  EXPECT_EQ(Slot(2, 1), -1);
+  auto pages = testing::ReadPaper(m.printer.paper());
+  ASSERT_EQ(pages.size(), 1u);
+  const testing::Page& p = pages[0];
+  EXPECT_EQ(p[9], std::string(" 1010001 INGREDIENTE I             ") + "     6.0" +
+                      std::string(82, ' ') + "       6.0");
+  EXPECT_EQ(p[11].substr(0, 21), " TOTAL:    1 INSUMOS ");
+}
+
 TEST_F(ConsumptionTest, AConceptSoldUnderTenCardsIsExpandedOnce) {
   InventoryBuilder b = WorkedExampleInventory();
   ConceptSpec c{"6010001", "PLATO", "12345"};
@@ -115,6 +158,8 @@ TEST(ConsumptionFigure, WholeLooseAndDecimal) {
       {2500.0 / 750, 750, true, true, "     3/250"},  // the row total of two slots of 1/500
       {12345.67, 1, false, true, "   12345.7"},
       {1234567.8, 1, false, false, "%1234567.8"},
+      {1.999, 1000, true, false, "   1/999"},  // a loose part of 999 still fits
+      {1.9995, 1000, true, false, "     2.0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ConsumptionFigure(c.x, c.w, c.loose, c.total), c.shown) << c.x << " W " << c.w;
@@ -152,6 +197,19 @@ TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsSti
     EXPECT_EQ(m.printer.paper().find("CONSUMO"), std::string::npos);  // only the diagnostics
   }
   {
+    // A negative ingredient count (a damaged control record) clears and
+    // lists nothing, but the sales are still expanded.
+    InventoryBuilder b = WorkedExampleInventory();
+    b.Dimensions({1, -10, 0, 10, 0, 10, 1, 10, 1, 10, 1, 10});
+    ConceptSpec c{"6010001", "PLATO", "12345"};
+    c.sections[0] = {{"1010001", 2}};
+    b.Concept(c);
+    m.printer = testing::RecordingPrinter();
+    ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+    EXPECT_EQ(Slot(1, 4), 20);
+    EXPECT_EQ(m.printer.paper().find("CONSUMO"), std::string::npos);
+  }
+  {
     FakeMachine& fresh = m;
     fresh.printer = testing::RecordingPrinter();
     InventoryBuilder b = WorkedExampleInventory();
@@ -176,6 +234,45 @@ TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsSti
     auto pages = testing::ReadPaper(m.printer.paper());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0][9].find("INGREDIENTE I"), std::string::npos);
+  }
+}
+
+TEST_F(ConsumptionTest, AShortParameterFileShowsABlankSelection) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec c{"6010001", "PLATO", "12345"};
+  c.sections[0] = {{"1010001", 2}};
+  b.Concept(c);
+  ASSERT_EQ(Run(b, TenUnitsOnSlot4("12345")), 0);
+  m.dir.Write("PARAME.QUE", "0101");  // positions 5 and on are not in the file
+  m.printer = testing::RecordingPrinter();
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  auto pages = testing::ReadPaper(m.printer.paper());
+  ASSERT_EQ(pages.size(), 2u);  // after the diagnostic lines
+  EXPECT_EQ(pages[1][6].substr(29, 4), "S:  ");
+  EXPECT_EQ(pages[1][10].substr(1, 7), "1010001");
+}
+
+TEST_F(ConsumptionTest, ADamagedUnitsPerWholeFieldPrintsNoGarbage) {
+  // Eight 0xFF bytes are a NaN: no figure of it is greater than 0. A W so
+  // small that the figures overflow prints them in the overflow form.
+  double nan;
+  std::memset(&nan, 0xFF, sizeof nan);
+  InventoryBuilder b;
+  b.Dimensions({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10});
+  b.Ingredient({"1010001", "DANADO", true, nan}).Ingredient({"1010002", "DIMINUTO", true, 1e-310});
+  ConceptSpec taco{"6010001", "TACO", "11111"};
+  taco.sections[0] = {{"1010001", 3}, {"1010002", 3}};
+  b.Concept(taco);
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "VISA"});
+  for (const char* format : {"0111  ", "0101  "}) {
+    m.printer = testing::RecordingPrinter();
+    ASSERT_EQ(Run(b, q, format), 0);
+    auto pages = testing::ReadPaper(m.printer.paper());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][9], " 1010001 DANADO                   ") << format;
+    EXPECT_EQ(pages[0][10], " 1010002 DIMINUTO" + std::string(18, ' ') + "%Inf" + std::string(86, ' ') + "%Inf")
+        << format;
   }
 }
 

@@ -46,7 +46,9 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     ConceptEntry& entry = concepts->entries[static_cast<size_t>(n - 1)];
     entry = ReadConceptEntry(concept);
     if (!entry.live) continue;
-    entry.plu = GetText(lcc.Read(n), 1, 5);
+    // An LCC file shorter than the concept file gives the concepts past its
+    // end no PLU: their records read as blanks, so they are not indexed.
+    entry.plu = GetText(lcc.Read(n, ' '), 1, 5);
     if (entry.plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.

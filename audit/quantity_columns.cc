@@ -9,8 +9,9 @@ void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, 
   double row_total = 0;
   for (int k = 1; k <= 10; ++k) {
     double v = quantities[static_cast<size_t>(k - 1)];
-    // Zero and negative figures stay blank and count nowhere.
-    if (v <= 0) continue;
+    // Zero and negative figures stay blank and count nowhere, and so does a
+    // value of a damaged record that is not a number.
+    if (!(v > 0)) continue;
     PrintTab(s, 9 * k + 30);
     PrintText(s, FormatPicture("#####", v));
     row_total += v;
@@ -31,7 +32,7 @@ void PrintQuantityTotals(Session& s, const char* count_picture, const QuantityTo
   PrintText(s, FormatPicture(count_picture, t.listed));
   for (int k = 1; k <= 10; ++k) {
     double total = t.columns[static_cast<size_t>(k - 1)];
-    if (total <= 0) continue;
+    if (!(total > 0)) continue;
     PrintTab(s, 9 * k + 28);
     PrintText(s, FormatPicture("######", total));
   }

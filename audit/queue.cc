@@ -1,5 +1,7 @@
 #include "audit/queue.h"
 
+#include <algorithm>
+
 #include "audit/work_box.h"
 #include "common/keys.h"
 #include "common/screen_frame.h"
@@ -25,9 +27,11 @@ std::string YearMonthDay(const std::string& mmddyy) {
   return mmddyy.substr(4, 2) + mmddyy.substr(0, 2) + mmddyy.substr(2, 2);
 }
 
-// The first date record among first..500, or 0.
+// The first date record among first..500, or 0. A partial last record is
+// not in the queue (see QueueScan).
 int64_t FindDateRecord(RecordFile& queue, int64_t first) {
-  for (int64_t n = first; n <= 500; ++n)
+  int64_t last = std::min<int64_t>(500, queue.WholeRecordCount());
+  for (int64_t n = first; n <= last; ++n)
     if (queue.Read(n)[8] == '0') return n;
   return 0;
 }
@@ -77,8 +81,10 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
   return queue;
 }
 
+// A queue copied while the point of sale was writing may end in a partial
+// record: its missing bytes are not data, so the scan stops before it.
 QueueScan::QueueScan(Session& s, RecordFile& queue)
-    : s_(s), queue_(queue), records_(queue.RecordCount()) {}
+    : s_(s), queue_(queue), records_(queue.WholeRecordCount()) {}
 
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {

@@ -50,6 +50,16 @@ TEST(QueueDate, SearchOrderAndFallback) {
     FakeMachine m;
     EXPECT_FALSE(DateIsFound(QueueBuilder().HeaderDate("      "), m));
   }
+  // A bad date at 50 is only met when the first search, 100 to 500, finds
+  // nothing; a good date at 501 is met by neither.
+  struct Case { int64_t good_at; bool found; };
+  for (Case c : {Case{100, true}, Case{500, true}, Case{501, false}}) {
+    FakeMachine m;
+    m.keyboard.TypeText("x");
+    QueueBuilder q;
+    q.FillTo(49).DateRecord("132226").FillTo(c.good_at - 1).DateRecord("122226").FillTo(600);
+    EXPECT_EQ(DateIsFound(q, m), c.found) << c.good_at;
+  }
 }
 
 std::vector<Sale> Scan(FakeMachine& m, const QueueBuilder& q) {
@@ -98,6 +108,31 @@ TEST(QueueScan, ABlankTypeEndsTheScanAndTheFileEndDoesToo) {
   QueueBuilder q2;
   q2.Sale({"11111"}).Sale({"11112"});
   EXPECT_EQ(Scan(m2, q2).size(), 2u);
+}
+
+TEST(QueueScan, APartialLastRecordIsNotRead) {
+  // Copied while the point of sale was writing: the last sale is cut short
+  // after its PLU, its card code missing.
+  FakeMachine m;
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "AAAA"}).Sale({"11112", '1', "BBBB"});
+  std::string cut = q.bytes().substr(0, q.bytes().size() - 60);
+  m.keyboard.TypeText("x");
+  m.dir.Write("VENTAS.QUE", cut);
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  ASSERT_TRUE(CheckQueueDate(m.session, queue));
+  QueueScan scan(m.session, queue);
+  Sale sale;
+  ASSERT_TRUE(scan.Next(&sale));
+  EXPECT_EQ(sale.card, "AAAA");
+  EXPECT_FALSE(scan.Next(&sale));
+  // A date record cut short is no date record either.
+  FakeMachine m2;
+  m2.keyboard.TypeText("x");
+  std::string date_cut = QueueBuilder().DateRecord("122226").bytes().substr(0, 200);
+  m2.dir.Write("VENTAS.QUE", date_cut);
+  RecordFile queue2(m2.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  EXPECT_FALSE(CheckQueueDate(m2.session, queue2));
 }
 
 TEST(CopyQueue, RunsTheCopyWithTheScreenSavedAround) {

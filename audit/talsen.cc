@@ -93,11 +93,13 @@ void ScanSales(Session& s, TalsenRun& run) {
 }
 
 // Initialise, build and sort the index, take the queue, count the sales.
-// The step ends early when there are no concepts, when the operator cancels
-// the index build, and when the queue's date is wrong.
+// The step ends early when the concept count is 0, when the operator cancels
+// the index build, and when the queue's date is wrong. A negative count (a
+// damaged control record) walks no concept: the index is empty and every
+// sale is listed as having no recipe.
 void Accumulate(Session& s, TalsenRun& run) {
   InitialiseSales(s, run.sales_files(), run.concepts);
-  if (run.concepts.concept_count <= 0) return;
+  if (run.concepts.concept_count == 0) return;
   if (!BuildIndex(s, *run.inventory, *run.lcc, &run.concepts, &run.index)) {
     WriteIndexFile(s, run.index);
     return;

@@ -180,6 +180,35 @@ TEST_F(TalsenTest, NoConceptsNothingPrinted) {
   EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
 }
 
+TEST_F(TalsenTest, ANegativeConceptCountStillCopiesAndScansTheQueue) {
+  // A damaged control record: D9 x D10 below 0 walks no concept, so every
+  // sale is listed as having no recipe.
+  InventoryBuilder b = Concepts(2);
+  b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 1, -2, 1, 50});
+  Install(b, OneSaleEach(2), "1011  ");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(m.shell.lines, (std::vector<std::string>{"\\KALALM2\\KALPRE", "COPY ORDER.QUE VENTAS.QUE"}));
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 2u);  // the diagnostic lines, then the form feed
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_NE(pages[0][0].find(PluOf(1) + "  ITEM        1  * PLU NO TIENE RECETA"), std::string::npos);
+  EXPECT_NE(pages[0][1].find(PluOf(2)), std::string::npos);
+}
+
+TEST_F(TalsenTest, ConceptsPastTheEndOfAShortLccFileHaveNoPlu) {
+  Install(Concepts(3), OneSaleEach(3));
+  std::string lcc = m.dir.Read("ABLCC001.ALM");
+  m.dir.Write("ABLCC001.ALM", lcc.substr(0, 941 + 300));  // record 1 and part of record 2
+  ASSERT_EQ(Run(), 0);
+  std::string index = m.dir.Read("050PLC.VTA");
+  ASSERT_EQ(index.size(), 2u * 14);
+  EXPECT_EQ(index.substr(0, 5), PluOf(1));
+  EXPECT_EQ(index.substr(14, 5), PluOf(2));
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0][0].find(PluOf(3) + "  ITEM        1  * PLU NO TIENE RECETA"), std::string::npos);
+}
+
 TEST_F(TalsenTest, AnInvalidSystemDateShowsTheFirstOfJanuary1993) {
   m.clock.set_date("13-45-2026");
   Install(Concepts(1), OneSaleEach(1));
@@ -210,6 +239,60 @@ TEST_F(TalsenTest, DiagnosticsComeBeforeAFormFeedAndTheReport) {
   EXPECT_EQ(Cols(pages[0][0], 1, 40), ">>> REGISTRO:     4  PLU 55555  ITEM    ");
   EXPECT_EQ(pages[1][0], "");  // the line end after the form feed
   EXPECT_EQ(Cols(pages[1][8], 48, 51), "AMEX");  // the card without a recipe kept its slot
+}
+
+TEST_F(TalsenTest, WithTheSalesReportOffTheDiagnosticsStillEndInAFormFeed) {
+  QueueBuilder q = OneSaleEach(1);
+  q.Sale({"55555", '2', "VISA"});
+  Install(Concepts(1), q, "0000  ");
+  ASSERT_EQ(Run(), 0);
+  const std::string& paper = m.printer.paper();
+  ASSERT_GE(paper.size(), 3u);
+  EXPECT_EQ(paper.substr(paper.size() - 3), "\f\r\n");
+  EXPECT_EQ(Paper().size(), 2u);
+}
+
+TEST_F(TalsenTest, ReturnsLowerTheirSlotAndNegativeFiguresAreNeitherPrintedNorAdded) {
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({PluOf(1), '4', "VISA"})
+      .Sale({PluOf(1), '3', "AMEX"})
+      .Sale({PluOf(1), '1', "AMEX", "-0001.00"})
+      .Sale({PluOf(1), '1', "DINE", "-0001.00"})
+      .Sale({PluOf(2), '1', "VISA", "-0002.00"});  // only returned: not listed
+  Install(Concepts(2), q);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(GetDouble(m.dir.Read("VTAPLU.VTA"), 9), 2);  // AMEX: 3 sold, 1 returned
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 1u);
+  const testing::Page& p = pages[0];
+  ASSERT_EQ(p[9].size(), 133u);
+  EXPECT_EQ(Cols(p[9], 38, 51), "    4        2");
+  EXPECT_EQ(Cols(p[9], 52, 127), std::string(76, ' '));  // DINE's -1 stays blank
+  EXPECT_EQ(Cols(p[9], 128, 133), "     6");
+  EXPECT_EQ(p[10], "");
+  EXPECT_EQ(p[11], " TOTAL:    1 CONCEPTOS " + std::string(13, ' ') + "     4   " + "     2" +
+                       std::string(75, ' ') + "      6");
+}
+
+TEST_F(TalsenTest, TheIndexIsSortedOnUnsignedCharacters) {
+  // A PLU starting with a byte above 127 sorts after every digit, as the
+  // lookup compares: sorted on signed characters, the halving misses 11111.
+  InventoryBuilder b;
+  b.Dimensions({1, 50, 1, 50, 1, 50, 1, 50, 1, 10, 1, 50});
+  b.Concept({"6010001", "CEDILLA", "\x80" "2345"});
+  b.Concept({"6010002", "TACO", "11111"});
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "VISA"}).Sale({"\x80" "2345", '2', "VISA"});
+  Install(b, q);
+  ASSERT_EQ(Run(), 0);
+  std::string index = m.dir.Read("050PLC.VTA");
+  ASSERT_EQ(index.size(), 28u);
+  EXPECT_EQ(index.substr(0, 5), "11111");
+  std::string sums = m.dir.Read("VTAPLU.VTA");
+  EXPECT_EQ(GetDouble(sums, 1), 2);
+  EXPECT_EQ(GetDouble(sums.substr(80), 1), 1);
+  EXPECT_EQ(Paper().size(), 1u);  // no diagnostic line
 }
 
 // On continuous paper every job ends at the end of a sheet: the line end

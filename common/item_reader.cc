@@ -32,20 +32,27 @@ void ItemReader::SkipBlanks() {
 }
 
 bool ItemReader::AtEnd() const {
+  if (after_comma_) return false;  // an empty item is still to come
   size_t i = at_;
   while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t' || text_[i] == '\r' || text_[i] == '\n')) ++i;
   return i >= text_.size();
 }
 
 std::string ItemReader::Next() {
-  // Blank lines between items count for nothing.
-  while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
-  if (AtEnd()) {
-    HandleError(s_, kInputPastEnd, location_);
-    return "";
+  if (after_comma_) {
+    SkipBlanks();
+  } else {
+    // Blank lines between items count for nothing.
+    while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    if (AtEnd()) {
+      HandleError(s_, kInputPastEnd, location_);
+      return "";
+    }
+    SkipBlanks();
   }
-  SkipBlanks();
+  after_comma_ = false;
   std::string item;
+  if (at_ >= text_.size()) return item;  // the text ends right after a comma
   if (text_[at_] == '"') {
     size_t close = text_.find('"', at_ + 1);
     if (close == std::string::npos) close = text_.size();
@@ -63,6 +70,7 @@ std::string ItemReader::Next() {
   // Step over the separator: a comma, or a line end (CR LF or LF).
   if (at_ < text_.size() && text_[at_] == ',') {
     ++at_;
+    after_comma_ = true;
   } else {
     if (at_ < text_.size() && text_[at_] == '\r') ++at_;
     if (at_ < text_.size() && text_[at_] == '\n') ++at_;

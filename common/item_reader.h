@@ -2,6 +2,9 @@
 // separated by commas or line ends; leading blanks are skipped; an item in
 // double quotes runs to the closing quote and may hold commas; an unquoted
 // item runs to the next comma or line end and loses its trailing blanks.
+// A line end or the end of the text right after a comma ends an empty item
+// (exports leave the last item of a line empty that way); a blank line
+// between items counts for nothing.
 #pragma once
 
 #include <string>
@@ -26,6 +29,7 @@ class ItemReader {
   int location_;
   std::string text_;
   size_t at_ = 0;
+  bool after_comma_ = false;  // the last item ended at a comma
 };
 
 }  // namespace suite

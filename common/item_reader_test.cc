@@ -19,6 +19,16 @@ TEST(ItemReader, CommasLinesQuotesAndBlanks) {
                                              "3", "", "x"}));
 }
 
+TEST(ItemReader, ALineEndRightAfterACommaEndsAnEmptyItem) {
+  FakeMachine m;
+  m.dir.Write("ASC-B", "a,\r\n\r\nb, c ,\nd,");
+  ItemReader r(m.session, "ASC-B");
+  std::vector<std::string> items;
+  while (!r.AtEnd()) items.push_back(r.Next());
+  EXPECT_EQ(items, (std::vector<std::string>{"a", "", "b", "c", "", "d", ""}));
+  EXPECT_THROW(r.Next(), ProgramEnd);
+}
+
 TEST(ItemReader, MissingFileAndReadingPastTheEndAreErrors) {
   {
     FakeMachine m;

@@ -76,6 +76,9 @@ bool IsZeroText(const std::string& digits) {
 }
 
 std::string FormatField(const Field& f, double value) {
+  // A value of a damaged record that is no number fits no picture.
+  if (std::isnan(value)) return "%NaN";
+  if (std::isinf(value)) return value > 0 ? "%Inf" : "%-Inf";
   std::string digits = RoundedDigits(value, f.decimals);
   bool negative = value < 0 && !IsZeroText(digits);
   int width = f.integer_positions + (f.has_point ? 1 + f.decimals : 0);

@@ -12,7 +12,8 @@ namespace suite {
 // next number: right-aligned, rounded to the places shown (halves away from
 // zero), a minus sign taking a digit position, a 0 kept before the point of a
 // value below 1 when a position is free. A number too wide for its field is
-// printed whole after a "%". With more numbers than fields the picture starts
+// printed whole after a "%"; so are a NaN ("%NaN") and an infinity ("%Inf",
+// "%-Inf"). With more numbers than fields the picture starts
 // again; output stops at the first field left without a number.
 std::string FormatPicture(const std::string& picture, const std::vector<double>& numbers);
 inline std::string FormatPicture(const std::string& picture, double number) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 namespace suite {
 namespace {
@@ -76,6 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"####/###", {2}, "   2/"},          // stops at a field with no number
         PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}),
     PictureCaseName);
+
+TEST(FormatPicture, AValueThatIsNoNumberFitsNoPicture) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const char* picture : {"#####", "###.##", "######.#"}) {
+    EXPECT_EQ(FormatPicture(picture, nan), "%NaN") << picture;
+    EXPECT_EQ(FormatPicture(picture, inf), "%Inf") << picture;
+    EXPECT_EQ(FormatPicture(picture, -inf), "%-Inf") << picture;
+  }
+  EXPECT_EQ(FormatPicture("###.##%", nan), "%NaN%");
+  EXPECT_EQ(FormatPicture("####/###", {inf, nan}), "%Inf/%NaN");
+}
 
 TEST(ListNumber, BlankOrSignBeforeAndBlankAfter) {
   EXPECT_EQ(ListNumber(53), " 53 ");

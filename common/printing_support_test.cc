@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
+#include "tests/support/expected_screen.h"
 #include "tests/support/fakes.h"
 
 namespace suite {
@@ -35,10 +36,17 @@ TEST(CheckPrintStop, OnlyAnUpperCasePPauses) {
 
 TEST(CheckPrintStop, ThePausePromptWaitsInTheKeyBox) {
   FakeMachine m;
+  m.keyboard.Watch(&m.session.console);
   m.keyboard.Type({"P"});  // the input ends at the prompt: it goes on
   CheckPrintStop(m.session);
   EXPECT_EQ(m.keyboard.waits(), 1);
   EXPECT_EQ(m.session.frame.stop_result, 2);
+  ASSERT_EQ(m.keyboard.shots().size(), 1u);
+  testing::ExpectedScreen prompt;
+  prompt.Put(23, 1, std::string(80, ' '), 16, 15);
+  prompt.Put(23, 2, "<CR> para continuar    <C > para cancelar ", 16, 15);
+  prompt.Cursor(23, 44, CursorShape::kThin);  // the console's cursor, where the key is typed
+  EXPECT_EQ(prompt.Differences(m.keyboard.shots()[0]), "");
 }
 
 TEST(ProgressBox, DrawPercentAndClear) {

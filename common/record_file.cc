@@ -34,7 +34,10 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
       HandleError(s_, code, location_);
     }
   }
-  if (mode == OpenMode::kReadOnly) read_only_count_ = RecordCount();
+  if (mode == OpenMode::kReadOnly) {
+    read_only_size_ = SizeInBytes();
+    read_only_ = true;
+  }
 }
 
 RecordFile::~RecordFile() {
@@ -46,8 +49,8 @@ RecordFile::~RecordFile() {
   }
 }
 
-Record RecordFile::Read(int64_t number) {
-  Record record(record_length_, '\0');
+Record RecordFile::Read(int64_t number, char beyond_end) {
+  Record record(record_length_, beyond_end);
   if (number < 1 || !file_) return record;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
@@ -120,19 +123,24 @@ void RecordFile::Write(int64_t number, const Record& record) {
   }
 }
 
-int64_t RecordFile::RecordCount() {
-  if (read_only_count_ >= 0) return read_only_count_;
+uint64_t RecordFile::SizeInBytes() {
+  if (read_only_) return read_only_size_;
+  if (caching_ == Caching::kInMemory) return memory_.size();
   uint64_t size = 0;
-  if (caching_ == Caching::kInMemory) {
-    size = memory_.size();
-  } else {
-    for (;;) {
-      int code = file_->Size(&size);
-      if (code == 0) break;
-      HandleError(s_, code, location_);
-    }
+  for (;;) {
+    int code = file_->Size(&size);
+    if (code == 0) break;
+    HandleError(s_, code, location_);
   }
-  return static_cast<int64_t>((size + record_length_ - 1) / record_length_);
+  return size;
+}
+
+int64_t RecordFile::RecordCount() {
+  return static_cast<int64_t>((SizeInBytes() + record_length_ - 1) / record_length_);
+}
+
+int64_t RecordFile::WholeRecordCount() {
+  return static_cast<int64_t>(SizeInBytes() / record_length_);
 }
 
 void RecordFile::WriteBack() {

@@ -38,11 +38,15 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  Record Read(int64_t number);
+  // Bytes the file does not hold read as beyond_end: zero bytes, or blanks
+  // in a file of text records.
+  Record Read(int64_t number, char beyond_end = '\0');
   void Write(int64_t number, const Record& record);
   // Records in the file, a partial last record counting as one. A file
   // opened for reading only is measured once, when it is opened.
   int64_t RecordCount();
+  // Whole records in the file: a partial last record is left out.
+  int64_t WholeRecordCount();
   void Close();
 
   size_t record_length() const { return record_length_; }
@@ -50,6 +54,7 @@ class RecordFile {
 
  private:
   void WriteBack();
+  uint64_t SizeInBytes();
   Record ReadThroughWindow(uint64_t offset, Record& record);
 
   Session& s_;
@@ -61,7 +66,8 @@ class RecordFile {
   std::string memory_;          // the whole file, or the read-ahead window
   uint64_t window_offset_ = 0;  // where the read-ahead window starts
   bool window_valid_ = false;
-  int64_t read_only_count_ = -1;  // measured at open for read-only files
+  bool read_only_ = false;
+  uint64_t read_only_size_ = 0;  // measured at open for read-only files
   uint64_t dirty_begin_ = 0;    // byte range written since the last write-back
   uint64_t dirty_end_ = 0;
 };

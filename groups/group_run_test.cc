@@ -3,8 +3,13 @@
 #include "groups/group_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "common/cp437.h"
+#include "common/dos_command_interpreter.h"
+#include "common/dos_path.h"
 #include "common/record_fields.h"
 #include "groups/plu_list.h"
 #include "params/parameters.h"
@@ -36,12 +41,40 @@ SaleSpec AtTerminal(const std::string& plu, char q, const std::string& terminal,
   return s;
 }
 
+// A queue with one sale that no test's report may show: the queue that a
+// copy should have replaced, or the one it must not bring in.
+std::string OtherQueue() {
+  SaleSpec other{"11111", '7', "XXXX"};
+  other.second_card = "XXXX";
+  other.terminal = "99";
+  other.location = 'Z';
+  other.amount = "00777.00";
+  return QueueBuilder().DateRecord("122226").Sale(other).bytes();
+}
+
+// The programs run their command lines through the real command
+// interpreter: PLUPRU.BAT is a script that leaves the list in ASC-B, the
+// queue copies are the built-in COPY, and the server's share lies below a
+// network root in the working folder.
 struct GroupRunTest : ::testing::Test {
   FakeMachine m;
+  DosCommandInterpreter dos{m.session.console, nullptr, m.dir.path()};
+  std::string share() const { return m.dir.File("net/CAJA1/C/POS"); }
   void Install(const std::string& asc_b, const QueueBuilder& q, const std::string& prefix = "     ",
                char copy = '0', const std::string& server = "CAJA1") {
-    m.dir.Write("ASC-B", asc_b);
-    m.dir.Write("VENTAS.QUE", q.bytes());
+    m.dir.Write("PLUS.TXT", asc_b);
+    m.dir.Write("PLUPRU.BAT", "#!/bin/sh\ncp PLUS.TXT ASC-B\n");
+    ::chmod(m.dir.File("PLUPRU.BAT").c_str(), 0755);
+    ::unlink(m.dir.File("ASC-B").c_str());
+    // With the copy flag the sales come from ORDER.QUE (TALSEN6: the
+    // server's); without it from VENTAS.QUE.
+    m.dir.Write(copy == '1' ? "ORDER.QUE" : "VENTAS.QUE", q.bytes());
+    m.dir.Write(copy == '1' ? "VENTAS.QUE" : "ORDER.QUE", OtherQueue());
+    for (const char* folder : {"net", "net/CAJA1", "net/CAJA1/C", "net/CAJA1/C/POS"})
+      ::mkdir(m.dir.File(folder).c_str(), 0700);
+    m.dir.Write("net/CAJA1/C/POS/ORDER.QUE", copy == '1' ? q.bytes() : OtherQueue());
+    m.dir.Write("net/CAJA1/C/POS/POS-B", "pos-b");
+    m.dir.Write("net/CAJA1/C/POS/POS-B.XXX", "pos-b.xxx");
     Record r2 = DefaultGroupRecord2();
     PutText(r2, 1, 40, "LA FONDA");
     PutText(r2, 41, 10, server);
@@ -61,7 +94,12 @@ struct GroupRunTest : ::testing::Test {
     return padded.substr(first - 1, last - first + 1);
   }
   std::vector<testing::Page> Paper() { return ReadPaper(m.printer.paper()); }
-  void SetUp() override { current_ = nullptr; }
+  void SetUp() override {
+    current_ = nullptr;
+    m.shell.forward = &dos;
+    ::setenv(kNetworkRootSetting, m.dir.File("net").c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv(kNetworkRootSetting); }
   const GroupVariant* variant_ = nullptr;
   static const GroupVariant* current_;
 };
@@ -223,22 +261,138 @@ TEST_F(GroupRunTest, Talsen6ColumnTenIsLabelledPosAlone) {
 }
 
 TEST_F(GroupRunTest, Talsen6ServerCopies) {
-  Install(ThreePlus(), QueueBuilder().DateRecord("122226"), "     ", '1', "CAJA1");
+  QueueBuilder q;
+  q.DateRecord("122226").Sale(AtTerminal("12222", '4', "05", "00008.00"));
+  Install(ThreePlus(), q, "     ", '1', "CAJA1");
   ASSERT_EQ(RUN(kTalsen6), 0);
   EXPECT_EQ(m.shell.lines, (std::vector<std::string>{
                                "PLUPRU.BAT", "\\KALALM2\\KALPRE",
                                "COPY \\\\CAJA1\\C\\POS\\ORDER.QUE VENTAS.QUE",
                                "COPY \\\\CAJA1\\C\\POS\\POS-B", "COPY \\\\CAJA1\\C\\POS\\POS-B.XXX"}));
+  EXPECT_EQ(m.dir.Read("VENTAS.QUE"), q.bytes());
+  EXPECT_EQ(m.dir.Read("POS-B") + m.dir.Read("POS-B.XXX"), "pos-bpos-b.xxx");
+  auto receipt = Paper();
+  ASSERT_EQ(receipt.size(), 1u);
+  EXPECT_EQ(receipt[0][7], "12222 TORTA                 4       8.00");
   Install(ThreePlus(), QueueBuilder().DateRecord("122226"), "     ", '0');
   m.shell.lines.clear();
   ASSERT_EQ(RUN(kTalsen6), 0);
   EXPECT_EQ(m.shell.lines.size(), 2u);  // copy flag "0": no copy at all
 }
 
+TEST_F(GroupRunTest, Talsen2To5TakeOrderQueWhenTheirFlagIsOne) {
+  SaleSpec sale{"22222", '2', "VISA"};
+  sale.second_card = "VISA";
+  sale.terminal = "03";
+  sale.location = 'A';
+  QueueBuilder q;
+  q.DateRecord("122226").Sale(sale);
+  for (const GroupVariant* v : {&kTalsen2, &kTalsen3, &kTalsen4, &kTalsen5}) {
+    Install(ThreePlus(), q, "     ", '1');
+    m.shell.lines.clear();
+    ASSERT_EQ(RUN(*v), 0) << v->program_title;
+    EXPECT_EQ(m.shell.lines.back(), "COPY ORDER.QUE VENTAS.QUE") << v->program_title;
+    EXPECT_EQ(m.dir.Read("VENTAS.QUE"), q.bytes()) << v->program_title;
+    auto pages = Paper();
+    ASSERT_EQ(pages.size(), 1u) << v->program_title;
+    EXPECT_EQ(Cols(pages[0][9], 2, 6) + Cols(pages[0][9], 38, 42), "22222    2") << v->program_title;
+    EXPECT_EQ(Cols(pages[0][11], 1, 18), " TOTAL:    1 PLUs ") << v->program_title;
+  }
+}
+
+TEST_F(GroupRunTest, ReturnsLowerTheirColumnAndNegativeFiguresAreNeitherPrintedNorAdded) {
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale(AtTerminal("11111", '4', "01"))
+      .Sale(AtTerminal("11111", '3', "02"))
+      .Sale({"11111", '1', "    ", "-0001.00"});  // a return at the blank terminal: OTROS
+  SaleSpec return_at_02{"11111", '1', "    ", "-0001.00"};
+  return_at_02.terminal = "02";
+  SaleSpec return_at_03 = return_at_02;
+  return_at_03.terminal = "03";
+  SaleSpec only_returned{"22222", '1', "    ", "-0002.00"};
+  only_returned.terminal = "03";
+  q.Sale(return_at_02).Sale(return_at_03).Sale(only_returned);
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen4), 0);
+  PluRecord taco = ParsePluRecord(m.dir.Read("VTAPLU.VTA").substr(0, kPluRecordLength));
+  EXPECT_EQ(taco.quantities[1], 2);   // 3 sold, 1 returned
+  EXPECT_EQ(taco.quantities[2], -1);
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 1u);
+  const testing::Page& p = pages[0];
+  // One line: 4, 2, and nothing for the returns of terminal 03 and OTROS.
+  ASSERT_EQ(p[9].size(), 133u);
+  EXPECT_EQ(Cols(p[9], 38, 51), "    4        2");
+  EXPECT_EQ(Cols(p[9], 52, 127), std::string(76, ' '));
+  EXPECT_EQ(Cols(p[9], 128, 133), "     6");
+  EXPECT_EQ(p[10], "");
+  EXPECT_EQ(p[11], " TOTAL:    1 PLUs " + std::string(18, ' ') + "     4   " + "     2" + std::string(75, ' ') +
+                       "      6");
+}
+
+TEST_F(GroupRunTest, AGroupWhoseFirstSaleIsNotListedTakesItsSlot) {
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale(AtTerminal("55555", '1', "03"))
+      .Sale(AtTerminal("11111", '1', "01"))
+      .Sale(AtTerminal("11111", '2', "03"));
+  Install(ThreePlus(), q);
+  ASSERT_EQ(RUN(kTalsen4), 0);
+  EXPECT_EQ(m.dir.Read("TARJET.VTA"), "  03  01" + std::string(28, ' '));
+  auto p = Paper()[0];
+  EXPECT_EQ(Cols(p[7], 39, 42) + Cols(p[7], 48, 51), "  03  01");
+  EXPECT_EQ(Cols(p[9], 38, 51), "    2        1");
+}
+
+TEST_F(GroupRunTest, ReceiptTotalsAreTheSumsOfThePrintedLines) {
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale(AtTerminal("11111", '3', "05", "00045.50"))
+      .Sale(AtTerminal("11111", '0', "05", "00005.00"))   // an amount without a quantity
+      .Sale(AtTerminal("12222", '2', "05", "00010.00"))
+      .Sale(AtTerminal("22222", '1', "05", "00099.00"));  // outside the prefix
+  SaleSpec returned = AtTerminal("12222", '1', "06", "-0020.00");
+  returned.decimal = "-0001.00";
+  q.Sale(returned);  // terminal 06 only returned: no receipt
+  Install(ThreePlus(), q, "1    ");
+  ASSERT_EQ(RUN(kTalsen6), 0);
+  auto pages = Paper();
+  ASSERT_EQ(pages.size(), 1u);
+  const testing::Page& p = pages[0];
+  ASSERT_EQ(p.size(), 7u + 2 + 1 + 8 + 1);
+  EXPECT_EQ(p[6], "POS 05 ");
+  EXPECT_EQ(p[7], "11111 TACO                  3      50.50");
+  EXPECT_EQ(p[8], "12222 TORTA                 2      10.00");
+  EXPECT_EQ(p[9], "      TOTALES    2 Plus     5      60.50");
+}
+
 TEST(ServerCopyCommands, UnsafeNamesAreQuotedWhole) {
   EXPECT_EQ(ServerCopyCommands(std::string(10, ' '))[0],
             "COPY \"\\\\          \\C\\POS\\ORDER.QUE\" VENTAS.QUE");
   EXPECT_EQ(ServerCopyCommands("A\"B")[1], "COPY \"\\\\A B\\C\\POS\\POS-B\"");
+}
+
+TEST_F(GroupRunTest, AMissingOrShortParameterFileGivesABlankCompany) {
+  QueueBuilder q;
+  q.DateRecord("122226").Sale(AtTerminal("11111", '1', "05", "00001.00"));
+  for (bool missing : {true, false}) {
+    Install(ThreePlus(), q);
+    if (missing) {
+      ::unlink(m.dir.File("PARAMT.QUE").c_str());
+    } else {
+      m.dir.Write("PARAMT.QUE", DefaultGroupRecord1());  // record 1 alone
+    }
+    ASSERT_EQ(RUN(kTalsen6), 0);
+    auto receipt = Paper();
+    ASSERT_FALSE(receipt.empty());
+    EXPECT_EQ(receipt[0][1], std::string(50, ' ')) << missing;  // tab 11, 40 blanks, one blank
+    EXPECT_EQ(m.printer.paper().find('\0'), std::string::npos) << missing;
+    ASSERT_EQ(RUN(kTalsen2), 0);
+    auto report = Paper();
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report[0][4], std::string(58, ' ')) << missing;  // tab 20 after a mode, 40 blanks
+  }
 }
 
 TEST_F(GroupRunTest, AWrongQueueDateStillEndsAtTheFinalKey) {

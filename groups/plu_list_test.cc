@@ -72,6 +72,31 @@ TEST_F(PluListTest, AMissingListAndAnEntryCutShortEndTheProgram) {
   EXPECT_NE(m.session.console.Text(23).find("Error en los datos  62 "), std::string::npos);
 }
 
+// Exports whose 28th item is empty end their lines in a comma; the list
+// reads the same whatever the line ends and whether the last one is there.
+TEST_F(PluListTest, LinesEndingInACommaLoadTheSamePlus) {
+  auto list = [](bool trailing_comma, const std::string& line_end, bool final_line_end) {
+    std::string text;
+    for (int i = 1; i <= 28; ++i) {
+      std::string line = "1,\"P" + std::to_string(11110 + i) + "\",\"NPLATO\"";
+      for (int item = 4; item <= 27; ++item) line += ",0";
+      line += trailing_comma ? "," : ",0";
+      text += line + (i < 28 || final_line_end ? line_end : "");
+    }
+    return text;
+  };
+  struct Case { bool comma; const char* end; bool final_end; };
+  for (Case c : {Case{false, "\r\n", true}, Case{true, "\r\n", true}, Case{true, "\n", true},
+                 Case{true, "\r\n", false}, Case{true, "\n", false}, Case{false, "\n", false},
+                 Case{true, "\r\n\r\n", true}}) {
+    m.dir.Write("ASC-B", list(c.comma, c.end, c.final_end));
+    PluList loaded = LoadPluList(m.session, plus, groups);
+    ASSERT_EQ(loaded.count(), 28) << c.comma << " " << ::testing::PrintToString(c.end) << " " << c.final_end;
+    EXPECT_EQ(loaded.codes.front(), "11111");
+    EXPECT_EQ(loaded.codes.back(), "11138");
+  }
+}
+
 TEST_F(PluListTest, AnEmptyListHasNoPlus) {
   m.dir.Write("ASC-B", "");
   EXPECT_EQ(LoadPluList(m.session, plus, groups).count(), 0);

@@ -77,7 +77,7 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
       SetProgressPosition(s);
       ShowProgressPercent(s, static_cast<double>(n), static_cast<double>(list.count()));
       double q = plu.quantities[c];
-      if (plu.code == "     " || q <= 0 || !PrefixSelects(parameters, plu.code)) continue;
+      if (plu.code == "     " || !(q > 0) || !PrefixSelects(parameters, plu.code)) continue;
       if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
       PrintTab(s, 1);
       PrintText(s, plu.code);

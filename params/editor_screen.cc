@@ -57,7 +57,12 @@ int EditParameterField(Session& s, int row, int column, int width, int leading_b
                        std::string& text) {
   s.editor.leading_blank_mode = leading_blank_mode;
   s.console.SetColour(15, 1);
-  return EditField(s, column, row, width, text);
+  int exit_key = EditField(s, column, row, width, text);
+  // Every mode but 3 drops a leading blank: of the starting text, which the
+  // editor does on entry, and of what the operator typed, so that a prefix
+  // typed as " 12" is stored as "12".
+  if (leading_blank_mode != 3 && !text.empty() && text[0] == ' ') text.erase(0, 1);
+  return exit_key;
 }
 
 bool StepsBack(int exit_key) { return exit_key == kEscape || exit_key == kUp; }

@@ -17,7 +17,8 @@ void DrawBevelledBox(Session& s, int row, int column, int inner_width, int inner
 void ShowLabel(Session& s, int row, int column, const std::string& label);
 // A stored value in colour (16, 15).
 void ShowStoredValue(Session& s, int row, int column, const std::string& value);
-// Edits a field in colour (15, 1); returns the exit key.
+// Edits a field in colour (15, 1); returns the exit key. Unless the mode
+// is 3, a leading blank of the edited text is dropped.
 int EditParameterField(Session& s, int row, int column, int width, int leading_blank_mode,
                        std::string& text);
 bool StepsBack(int exit_key);  // Esc or the up arrow

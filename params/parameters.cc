@@ -23,7 +23,7 @@ Record DefaultGroupRecord2() {
 AuditParameters ParseAuditParameters(const Record& record) {
   AuditParameters p;
   p.record = record;
-  p.record.resize(kParameterRecordLength, '\0');
+  p.record.resize(kParameterRecordLength, ' ');
   p.print_sales = p.record[0] == '1';
   p.print_consumption = p.record[1] == '1';
   p.whole_and_loose = p.record[2] == '1';
@@ -44,7 +44,7 @@ int LeadingDigits(const std::string& field) {
 GroupParameters ParseGroupParameters(const Record& record1, const Record& record2) {
   GroupParameters p;
   Record r2 = record2;
-  r2.resize(kParameterRecordLength, '\0');
+  r2.resize(kParameterRecordLength, ' ');
   p.copy_queue = !record1.empty() && record1[0] == '1';
   p.company = TrimTrailingBlanks(GetText(r2, 1, 40));
   p.server = TrimTrailingBlanks(GetText(r2, 41, 10));
@@ -58,15 +58,17 @@ bool PrefixSelects(const GroupParameters& p, const std::string& plu_code) {
   return n == 0 || plu_code.compare(0, n, p.plu_prefix, 0, n) == 0;
 }
 
+Record ReadParameterRecord(RecordFile& file, int64_t number) { return file.Read(number, ' '); }
+
 AuditParameters ReadAuditParameters(Session& s, int location) {
   RecordFile file(s, kAuditParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location);
-  return ParseAuditParameters(file.Read(1));
+  return ParseAuditParameters(ReadParameterRecord(file, 1));
 }
 
 GroupParameters ReadGroupParameters(Session& s, int location) {
   RecordFile file(s, kGroupParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location);
-  Record r1 = file.Read(1);
-  Record r2 = file.Read(2);
+  Record r1 = ReadParameterRecord(file, 1);
+  Record r2 = ReadParameterRecord(file, 2);
   return ParseGroupParameters(r1, r2);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/record_fields.h"
+#include "common/record_file.h"
 #include "common/session.h"
 
 namespace suite {
@@ -46,6 +47,11 @@ bool PrefixSelects(const GroupParameters& p, const std::string& plu_code);
 
 // Number of leading digit characters of a field.
 int LeadingDigits(const std::string& field);
+
+// A record of a parameter file: bytes that a missing or short file does not
+// hold read as blanks, so that its text fields print as blanks and no flag
+// reads as "1".
+Record ReadParameterRecord(RecordFile& file, int64_t number);
 
 AuditParameters ReadAuditParameters(Session& s, int location = 0);
 GroupParameters ReadGroupParameters(Session& s, int location = 0);

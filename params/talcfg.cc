@@ -60,7 +60,7 @@ void StartUp(Session& s, TalcfgRun& run) {
     ShowLabel(s, kSelectionRow, 3, Cp437(kSelectionLabel));
     RecordFile parameters(s, kAuditParameterFile, kParameterRecordLength, OpenMode::kReadWrite,
                           kStepParameters);
-    run.record = parameters.Read(1);
+    run.record = ReadParameterRecord(parameters, 1);
     ShowStoredValues(s, run);
     // The selection names, opened in the control file's place.
     run.names = std::make_unique<RecordFile>(s, FileNameOf(SubName(inventory.names.ingredients)),

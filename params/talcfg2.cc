@@ -53,8 +53,8 @@ void StartUp(Session& s, Talcfg2Run& run) {
   StartUpDate(s);
   RecordFile parameters(s, kGroupParameterFile, kParameterRecordLength, OpenMode::kReadWrite,
                         kStepParameters);
-  run.record1 = parameters.Read(1);
-  run.record2 = parameters.Read(2);
+  run.record1 = ReadParameterRecord(parameters, 1);
+  run.record2 = ReadParameterRecord(parameters, 2);
   RunStartProgram(s);
   s.frame.program_title = Cp437("Parámetros TalSen2");
   s.frame.subtitle = TrimTrailingBlanks(GetText(run.record2, 1, 40));

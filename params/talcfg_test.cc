@@ -164,16 +164,10 @@ TEST_F(Talcfg2Test, CompanyKeepsItsLeadingBlankThePrefixLosesIt) {
   ASSERT_EQ(Run("1", std::string(40, ' '), "Servidor  ", "     ", keys), 0);
   std::string file = m.dir.Read("PARAMT.QUE");
   EXPECT_EQ(file.substr(0, 128), "0" + tail1);
-  EXPECT_EQ(Record2(), " LA FONDA" + std::string(31, ' ') + "CAJA1     " + " 12  " + tail2);
-  // Typed with its leading blank, the prefix keeps it while typing; it is the
-  // initial text that loses one (mode 1): Enter through the fields the next
-  // time stores it without, while the company keeps its blank (mode 3).
-  m.keyboard = testing::ScriptedKeyboard();
-  m.keyboard.Type({"0", "\r", "\r", "\r", kEsc});
-  m.session.console = Console();
-  ASSERT_EQ(testing::RunForTest(m.session, RunTalcfg2), 0);
-  EXPECT_EQ(Record2().substr(0, 9), " LA FONDA");
-  EXPECT_EQ(Record2().substr(50, 5), "12   ");
+  // Typed with a leading blank, the company keeps it (mode 3) and the prefix
+  // loses it (mode 1), so that the reports select the PLUs starting with 12.
+  EXPECT_EQ(Record2(), " LA FONDA" + std::string(31, ' ') + "CAJA1     " + "12   " + tail2);
+  EXPECT_EQ(m.session.console.Text(13, 38, 42), "12   ");
 }
 
 TEST_F(Talcfg2Test, StoredLeadingBlanksModeByField) {
@@ -200,6 +194,15 @@ TEST_F(Talcfg2Test, EscOnTheCompanyReturnsAndKeepsIt) {
   EXPECT_EQ(m.session.console.Text(7, 38, 45), "LA FONDA");
   EXPECT_EQ(m.session.console.Text(3, 3, 20), Cp437("Parámetros TalSen2"));
   EXPECT_EQ(m.session.console.Text(3, 36, 43), "LA FONDA");
+}
+
+TEST_F(Talcfg2Test, AMissingParameterFileReadsAsBlanks) {
+  m.keyboard.Type({"1", "\r", "\r", "\r", kEsc});
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalcfg2), 0);
+  EXPECT_EQ(m.dir.Read("PARAMT.QUE"), "1" + std::string(255, ' '));
+  EXPECT_EQ(m.session.console.Text(7, 38, 77), std::string(40, ' '));
+  EXPECT_EQ(m.session.console.Text(10, 38, 47), std::string(10, ' '));
+  EXPECT_EQ(m.session.console.Text(13, 38, 42), std::string(5, ' '));
 }
 
 TEST_F(Talcfg2Test, AnInvalidCopyFlag) {

@@ -3,7 +3,8 @@
 # fresh sample restaurant out in sample/, writes the parameter files with
 # talnew and talnew2, runs talsen there without a terminal, and shows its
 # last screen and the printed reports as text, then the sales per terminal
-# (talsen4) and the receipts per point of sale (talsen6).
+# (talsen4) and the receipts per point of sale (talsen6). Each printout is
+# also kept as a PDF preview: talsen.pdf, talsen4.pdf, talsen6.pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -17,13 +18,13 @@ cd "$sample"
 "$build/talnew2"
 echo "== talsen's last screen"
 "$build/talsen" </dev/null
-echo "== what talsen printed (LPT1)"
-"$build/render_paper" LPT1
-echo "== talsen4: sales per terminal (LPT1)"
+echo "== what talsen printed (LPT1, also in talsen.pdf)"
+"$build/talview" LPT1 --text -o talsen.pdf
+echo "== talsen4: sales per terminal (LPT1, also in talsen4.pdf)"
 rm -f LPT1
 "$build/talsen4" </dev/null >/dev/null
-"$build/render_paper" LPT1
-echo "== talsen6: one receipt per point of sale (LPT1)"
+"$build/talview" LPT1 --text -o talsen4.pdf
+echo "== talsen6: one receipt per point of sale (LPT1, also in talsen6.pdf)"
 rm -f LPT1
 "$build/talsen6" </dev/null >/dev/null
-"$build/render_paper" LPT1
+"$build/talview" LPT1 --text -o talsen6.pdf

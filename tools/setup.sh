@@ -9,6 +9,11 @@ command -v tmux >/dev/null || need+=(tmux)
 command -v python3 >/dev/null || need+=(python3)
 command -v man >/dev/null || need+=(man-db)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# talview, the print preview: cairo, its font and the PDF readers its tests use.
+[ -f /usr/include/cairo/cairo.h ] || need+=(libcairo2-dev)
+command -v pkg-config >/dev/null || need+=(pkg-config)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
+command -v pdftotext >/dev/null || need+=(poppler-utils)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo_cmd=""

@@ -19,6 +19,8 @@ std::string ScriptedKeyboard::Poll() {
 
 std::string ScriptedKeyboard::Wait() {
   ++waits_;
+  if (watched_ != nullptr)
+    shots_.push_back({watched_->cells(), watched_->row(), watched_->column(), watched_->cursor_shape()});
   return Poll();
 }
 

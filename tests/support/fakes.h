@@ -8,14 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "common/devices.h"
 #include "common/posix_file_system.h"
 #include "common/session.h"
 
 namespace suite::testing {
 
+// The screen as it stood at one wait for a key.
+struct ScreenShot {
+  ScreenCells cells{};
+  int row = 0, column = 0;
+  CursorShape cursor = CursorShape::kHidden;
+};
+
 class ScriptedKeyboard : public Keyboard {
  public:
+  // From now on every wait for a key first takes a picture of the screen.
+  void Watch(const Console* console) { watched_ = console; }
+  const std::vector<ScreenShot>& shots() const { return shots_; }
   // Each string is one key: a character, or NUL and a scan code.
   void Type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   void TypeText(const std::string& text) {
@@ -29,6 +40,8 @@ class ScriptedKeyboard : public Keyboard {
  private:
   std::deque<std::string> keys_;
   int waits_ = 0;
+  const Console* watched_ = nullptr;
+  std::vector<ScreenShot> shots_;
 };
 
 // Records what reaches the paper; fails the next writes on cue, after
@@ -87,10 +100,16 @@ class CountingSleeper : public Sleeper {
   int calls = 0;
 };
 
+// Records the command lines; with a real interpreter to forward to, also
+// runs them.
 class RecordingShell : public CommandInterpreter {
  public:
-  void Run(const std::string& command_line) override { lines.push_back(command_line); }
+  void Run(const std::string& command_line) override {
+    lines.push_back(command_line);
+    if (forward != nullptr) forward->Run(command_line);
+  }
   std::vector<std::string> lines;
+  CommandInterpreter* forward = nullptr;
 };
 
 class CountingDisplay : public Display {

@@ -1,0 +1,37 @@
+#include "common/text_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace suite {
+namespace {
+
+TEST(TextValue, BlanksSignDigitsAndOnePoint) {
+  struct Case { const char* text; double value; };
+  const Case cases[] = {
+      {"00002.50", 2.5}, {" 1 2.5  ", 12.5}, {"-0010.00", -10}, {"+7", 7}, {"-3.5x9", -3.5},
+      {"1.2.3", 1.2},    {"1-2", 1},         {"--1", 0},        {".5", 0.5}, {"5.", 5},
+      {"", 0},           {"   ", 0},         {"abc", 0},        {".", 0},    {"-", 0},
+      {"12345", 12345},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextValue, IsTheDoubleNearestTheText) {
+  EXPECT_EQ(TextValue("00003.41"), 3.41);
+  // Every quantity text of the queue's form from 00000.00 to 00999.99.
+  char text[16];
+  for (int cents = 0; cents < 100000; ++cents) {
+    std::snprintf(text, sizeof text, "%05d.%02d", cents / 100, cents % 100);
+    double nearest = std::strtod(text, nullptr);
+    if (TextValue(text) != nearest) {
+      ADD_FAILURE() << text;
+      break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,149 @@
+#include "viewer/preview_files.h"
+
+#include <cairo-pdf.h>
+#include <glob.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace talview {
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw std::runtime_error("cannot write " + path + ": " + reason);
+}
+
+// Temporary files are named after their target, this mark and the id of
+// the process writing them.
+const char kTemporaryMark[] = ".talview-";
+
+// Removes what a talview that was killed while writing left beside the
+// target: temporaries whose process is gone.
+void RemoveStaleTemporaries(const std::string& target) {
+  glob_t found;
+  std::string pattern = target + kTemporaryMark + "*";
+  if (glob(pattern.c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &found) != 0) return;
+  for (size_t i = 0; i < found.gl_pathc; ++i) {
+    std::string name = found.gl_pathv[i];
+    std::string prefix = target + kTemporaryMark;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;  // a pattern character in the name
+    std::string id = name.substr(prefix.size());
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = static_cast<pid_t>(std::strtol(id.c_str(), nullptr, 10));
+    if (kill(pid, 0) != 0 && errno == ESRCH) std::remove(name.c_str());
+  }
+  globfree(&found);
+}
+
+// A preview file on its way: cairo writes into a temporary file beside the
+// target, which takes the target's name only once it is complete. A link
+// is followed, so the file it points to is replaced, not the link. A target
+// that is no plain file (a pipe, a terminal, /dev/stdout) is written
+// straight into: it cannot be replaced and holds no old preview.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path) : path_(path) {
+    std::string target = path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved) {
+      target = resolved;
+      std::free(resolved);
+    }
+    struct stat st;
+    bool plain = stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+    if (plain) {
+      target_ = target;
+      RemoveStaleTemporaries(target);
+      temporary_ = target + kTemporaryMark + std::to_string(getpid());
+    }
+    file_ = std::fopen(plain ? temporary_.c_str() : target.c_str(), "wb");
+    if (!file_) Fail(path_, std::strerror(errno));
+  }
+  ~OutputFile() {
+    if (file_) std::fclose(file_);
+    if (!published_ && !temporary_.empty()) std::remove(temporary_.c_str());
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<OutputFile*>(self);
+    // A failed flush of the buffer may leave fwrite's count whole: the
+    // stream's error flag tells.
+    if (std::fwrite(data, 1, length, out->file_) == length && !std::ferror(out->file_)) return CAIRO_STATUS_SUCCESS;
+    if (out->error_ == 0) out->error_ = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  // `status` is cairo's word on the drawing and writing.
+  void Publish(cairo_status_t status) {
+    if (error_ != 0) Fail(path_, std::strerror(error_));
+    if (status != CAIRO_STATUS_SUCCESS) Fail(path_, cairo_status_to_string(status));
+    int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) Fail(path_, std::strerror(errno));
+    if (!temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0)
+      Fail(path_, std::strerror(errno));
+    published_ = true;
+  }
+
+ private:
+  std::string path_;    // as the user named it, for messages
+  std::string target_;  // the plain file it names, links followed
+  std::string temporary_;
+  FILE* file_ = nullptr;
+  int error_ = 0;
+  bool published_ = false;
+};
+
+}  // namespace
+
+void WritePdf(const Printout& printout, const PagePainter& painter, const std::string& path,
+              const std::string& title) {
+  OutputFile out(path);
+  const Page& first = printout.pages.front();
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(OutputFile::Write, &out, first.width, first.height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "talview " TARVO_VERSION);
+  cairo_t* cr = cairo_create(surface);
+  for (const Page& page : printout.pages) {
+    cairo_pdf_surface_set_size(surface, page.width, page.height);
+    painter.Paint(cr, page);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  out.Publish(status);
+}
+
+void WritePngPages(const Printout& printout, const PagePainter& painter, const std::string& dir, int dpi) {
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Fail(dir, std::strerror(errno));
+  double scale = dpi / 72.0;
+  for (size_t p = 0; p < printout.pages.size(); ++p) {
+    const Page& page = printout.pages[p];
+    char name[32];
+    std::snprintf(name, sizeof name, "/page-%03zu.png", p + 1);
+    OutputFile out(dir + name);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(page.width * scale)),
+                                   static_cast<int>(std::lround(page.height * scale)));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    painter.Paint(cr, page);
+    cairo_destroy(cr);
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface, OutputFile::Write, &out);
+    cairo_surface_destroy(surface);
+    out.Publish(status);
+  }
+}
+
+}  // namespace talview
