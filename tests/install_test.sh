@@ -17,6 +17,10 @@ for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 tals
   check "bin/$program" test -x "$prefix/bin/$program"
   check "man1/$program.1" test -f "$prefix/share/man/man1/$program.1"
 done
+if [ -x "$build/talview" ]; then  # built where its libraries are found
+  check "bin/talview" test -x "$prefix/bin/talview"
+  check "man1/talview.1" test -f "$prefix/share/man/man1/talview.1"
+fi
 doc="$prefix/share/doc/tarvo_audit"
 check "README" test -f "$doc/README.md"
 check "systemd units" test -f "$doc/station/tarvo-audit.timer"
