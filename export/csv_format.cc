@@ -1,5 +1,6 @@
 #include "export/csv_format.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/cp437.h"
@@ -12,6 +13,9 @@ std::string CsvText(const std::string& cp437) {
 }
 
 std::string CsvFigure(double value) {
+  // A corrupted sum is written as the reports print it, without their "%".
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.4f", value);
   std::string text = buf;
