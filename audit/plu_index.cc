@@ -8,6 +8,7 @@
 #include "common/number_format.h"
 #include "common/printing_support.h"
 #include "common/record_fields.h"
+#include "common/run_log.h"
 
 namespace suite {
 
@@ -52,7 +53,7 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     if (entry.plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.
-    if (n > 32767) HandleError(s, kOverflow, 0);
+    if (n > 32767) HandleError(s, kOverflow, 0, DescribeFailure("building", kIndexFile, 0));
     index->records.push_back(IndexRecord(entry.plu, entry.code, n));
     ShowIndexCount(s, index->records.size());
   }
@@ -74,11 +75,15 @@ void SortIndex(Session& s, PluIndex* index) {
                    [](const Record& a, const Record& b) { return a.compare(0, 5, b, 0, 5) < 0; });
   int status = WriteIndexFile(s, *index);
   if (status != 0) {
-    s.console.PrintLine("");
-    s.console.PrintLine(
+    std::string line =
         "*** ERROR AL ORDENAR ARCHIVO INDICE PLU/CONCEPTO...VERFIFIQUE QUE HAYA ESPACIO SUFICIENTE" +
-        ListNumber(status));
-    throw ProgramEnd{2};
+        ListNumber(status);
+    s.console.PrintLine("");
+    s.console.PrintLine(line);
+    LogShown(s, line);
+    ReportFault(s, ErrorLogLine(status, DescribeFailure("writing the sorted", kIndexFile,
+                                                        s.env.files->LastSystemError())));
+    throw ProgramEnd{kExitSortFailed};
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "audit/work_box.h"
 #include "common/keys.h"
+#include "common/run_log.h"
 #include "common/screen_frame.h"
 #include "common/text_value.h"
 
@@ -12,11 +13,16 @@ namespace suite {
 const char* const kWorkingQueue = "VENTAS.QUE";
 const char* const kQueueCopyCommand = "COPY ORDER.QUE VENTAS.QUE";
 
-void CopyQueue(Session& s, const std::string& command_line) {
+void CopyQueue(Session& s, const std::vector<std::string>& commands) {
   s.console.Locate(7, 2);
   s.console.PrintLine("");
   SaveScreen(s);
-  s.env.shell->Run(command_line);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    int status = s.env.shell->Run(commands[i]);
+    // Only the first command refreshes VENTAS.QUE; when it fails the old
+    // copy is read as if it were today's.
+    if (i == 0 && status != 0) NoteExitStatus(s, kExitStaleQueue);
+  }
   RestoreScreen(s);
 }
 
@@ -49,7 +55,11 @@ bool CheckQueueDate(Session& s, RecordFile& queue) {
   if (found != 0 && DateIsValid(s, GetText(queue.Read(found), 10, 6))) return true;
   if (DateIsValid(s, GetText(queue.Read(1), 41, 6))) return true;
   s.console.Bell();
-  ShowStatusLine(s, " La fecha de archivo VENTAS.QUE es incorrecta...");
+  const std::string message = " La fecha de archivo VENTAS.QUE es incorrecta...";
+  ShowStatusLine(s, message);
+  ReportFault(s, message);
+  LogShown(s, message);
+  NoteExitStatus(s, kExitNoQueueDate);
   s.frame.last_key = WaitKey(s);
   return false;
 }

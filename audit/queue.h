@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/record_file.h"
 #include "common/session.h"
@@ -29,9 +30,10 @@ struct Sale {
   double amount = 0;        // positions 70-77
 };
 
-// Runs a copy command with the screen saved around it; the command's own
-// messages appear from row 8.
-void CopyQueue(Session& s, const std::string& command_line);
+// Runs the copy commands, each waited for, with the screen saved around
+// them; their own messages appear from row 8. The first replaces
+// VENTAS.QUE: when it fails, the run is marked as one of a stale queue.
+void CopyQueue(Session& s, const std::vector<std::string>& commands);
 
 // The business date: the first date record of 100..500, else of 2..500,
 // else record 1's positions 41-46. False, after the message and a key,

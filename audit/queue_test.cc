@@ -139,11 +139,34 @@ TEST(CopyQueue, RunsTheCopyWithTheScreenSavedAround) {
   FakeMachine m;
   m.session.console.Locate(5, 5);
   m.session.console.Print("keep");
-  CopyQueue(m.session, "COPY ORDER.QUE VENTAS.QUE");
+  CopyQueue(m.session, {"COPY ORDER.QUE VENTAS.QUE"});
   ASSERT_EQ(m.shell.lines.size(), 1u);
   EXPECT_EQ(m.shell.lines[0], "COPY ORDER.QUE VENTAS.QUE");
   EXPECT_EQ(m.session.console.Text(5, 5, 8), "keep");
   EXPECT_EQ(m.session.console.row(), 8);  // the command's messages start on row 8
+}
+
+TEST(CopyQueue, OnlyAFailedCopyOfTheQueueMarksTheRunStale) {
+  // TALSEN6 copies the queue first, then two files no report reads.
+  const std::vector<std::string> commands = {"COPY A VENTAS.QUE", "COPY B", "COPY C"};
+  struct Case { std::vector<std::string> failing; int status; };
+  const Case cases[] = {{{}, kExitNormal}, {{"COPY A VENTAS.QUE"}, kExitStaleQueue},
+                        {{"COPY B", "COPY C"}, kExitNormal}};
+  for (const Case& c : cases) {
+    FakeMachine m;
+    m.shell.failing = c.failing;
+    CopyQueue(m.session, commands);
+    EXPECT_EQ(m.shell.lines, commands);  // a failure does not stop the others
+    EXPECT_EQ(m.session.exit_status, c.status) << c.failing.size();
+  }
+}
+
+TEST(CopyQueue, AWrongDateAfterAFailedCopyReportsTheMissingDate) {
+  FakeMachine m;
+  m.shell.failing = {"COPY ORDER.QUE VENTAS.QUE"};
+  CopyQueue(m.session, {"COPY ORDER.QUE VENTAS.QUE"});
+  EXPECT_EQ(OpenCheckedQueue(m.session, 12), nullptr);  // VENTAS.QUE missing: no date
+  EXPECT_EQ(m.session.exit_status, kExitNoQueueDate);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void Accumulate(Session& s, TalsenRun& run) {
     return;
   }
   SortIndex(s, &run.index);
-  if (run.parameters.copy_queue) CopyQueue(s, kQueueCopyCommand);
+  if (run.parameters.copy_queue) CopyQueue(s, {kQueueCopyCommand});
   ScanSales(s, run);
 }
 

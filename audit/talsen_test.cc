@@ -222,7 +222,9 @@ TEST_F(TalsenTest, AWrongQueueDateCountsNothingButTheRunGoesOn) {
   QueueBuilder q;
   q.DateRecord("133126").Sale({PluOf(1), '1', "VISA"}).Sale({"55555", '1', "VISA"});
   Install(Concepts(1), q);
-  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(Run(), kExitNoQueueDate);
+  EXPECT_EQ(m.log.faults, (std::vector<std::string>{"La fecha de archivo VENTAS.QUE es incorrecta..."}));
+  EXPECT_EQ(m.log.shown.front(), "La fecha de archivo VENTAS.QUE es incorrecta...");
   EXPECT_EQ(m.keyboard.waits(), 2);   // the date message, then the end box
   EXPECT_EQ(m.printer.paper(), "");   // empty sales: no report, no diagnostics
   EXPECT_EQ(GetDouble(m.dir.Read("VTAPLU.VTA"), 1), 0);
@@ -372,7 +374,8 @@ TEST_F(TalsenTest, ASortThatCannotWriteTheIndexEndsTheProgram) {
   m.keyboard.TypeText("x");
   m.files.FailReplace("050PLC.VTA", kDiskFull);
   Install(Concepts(2), OneSaleEach(2));
-  EXPECT_NE(Run(), 0);
+  EXPECT_EQ(Run(), kExitSortFailed);
+  EXPECT_EQ(m.log.faults, (std::vector<std::string>{"error 61 (disk full) writing the sorted 050PLC.VTA"}));
   EXPECT_EQ(m.printer.paper(), "");
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += m.session.console.Text(row);

@@ -61,14 +61,6 @@ class PrinterDevice {
   virtual std::string FailureReason() const { return ""; }
 };
 
-// Standard error: one line for each event that the operator's log should
-// keep (a printer fault, bytes that could not be printed).
-class ErrorLog {
- public:
-  virtual ~ErrorLog() = default;
-  virtual void Line(const std::string& text) = 0;
-};
-
 class FileHandle {
  public:
   virtual ~FileHandle() = default;
@@ -97,13 +89,18 @@ class FileSystem {
   // Replaces the whole file at once: readers see the old bytes or the new
   // ones, never a mixture, also after a crash.
   virtual int ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
+  // The system's errno behind the last failure of this file system or of
+  // a file opened through it, 0 when it gave none.
+  virtual int LastSystemError() const { return 0; }
 };
 
 // Runs DOS command lines: COPY is built in, anything else is a program.
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
-  virtual void Run(const std::string& command_line) = 0;
+  // 0 when the command did its work (the file was copied, the program ended
+  // with status 0); otherwise non-zero, after its message.
+  virtual int Run(const std::string& command_line) = 0;
 };
 
 class Clock {
@@ -126,6 +123,19 @@ class Interrupts {
   virtual int Pending() = 0;
 };
 
+// What a run leaves for whoever reads its log, besides the screen. Texts
+// are CP437, one line each.
+class RunLog {
+ public:
+  virtual ~RunLog() = default;
+  // A fault, for standard error: the error line, a printer fault, bytes
+  // that could not be printed, a failed copy, a wrong queue date.
+  virtual void Fault(const std::string& line) = 0;
+  // A message the screen showed, written as it happens when nobody watches
+  // the screen: a key prompt, a pause, what a command printed.
+  virtual void Shown(const std::string& line) = 0;
+};
+
 struct Env {
   Display* display = nullptr;
   Keyboard* keyboard = nullptr;
@@ -135,7 +145,7 @@ struct Env {
   Clock* clock = nullptr;
   Sleeper* sleeper = nullptr;
   Interrupts* interrupts = nullptr;
-  ErrorLog* log = nullptr;
+  RunLog* log = nullptr;
 };
 
 }  // namespace suite

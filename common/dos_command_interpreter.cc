@@ -1,19 +1,27 @@
 #include "common/dos_command_interpreter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "common/dos_path.h"
 #include "common/posix_file_system.h"
 
 namespace suite {
 namespace {
+
+// Batch files that run batch files: a file that runs itself stops here.
+constexpr int kMaxBatchDepth = 8;
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
@@ -40,6 +48,29 @@ bool EndsWithBat(const std::string& path) {
   return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".BAT") == 0;
 }
 
+// DOS words are matched without regard to case.
+bool IsWord(const std::string& word, const char* name) { return ::strcasecmp(word.c_str(), name) == 0; }
+
+// "ECHO", "ECHO text", "ECHO." but not "ECHOES".
+bool StartsWithWord(const std::string& line, const char* name) {
+  size_t n = std::strlen(name);
+  return line.size() >= n && ::strncasecmp(line.c_str(), name, n) == 0 &&
+         (line.size() == n || line[n] == ' ' || line[n] == '\t' || line[n] == '.');
+}
+
+// Switches such as /Y, /B or /Q change nothing here.
+std::vector<std::string> WithoutSwitches(const std::vector<std::string>& arguments) {
+  std::vector<std::string> names;
+  for (const std::string& a : arguments)
+    if (!(a.size() == 2 && a[0] == '/')) names.push_back(a);
+  return names;
+}
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? resolved : "";
+}
+
 // Reads the whole source; 0 or errno.
 int ReadWhole(const std::string& path, std::string* bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -58,6 +89,55 @@ int ReadWhole(const std::string& path, std::string* bytes) {
   }
   ::close(fd);
   return 0;
+}
+
+std::string Trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A file whose first line begins with "#!" is a script: the interpreter
+// that line names, with its one argument, as the kernel would start it
+// (also when the file, copied from a DOS machine, may not be executed).
+// Nothing when the file is no script; no words when "#!" names nothing.
+std::optional<std::vector<std::string>> ScriptInterpreter(const std::string& path) {
+  char head[256] = {0};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ssize_t n = ::read(fd, head, sizeof head - 1);
+  ::close(fd);
+  if (n < 2 || head[0] != '#' || head[1] != '!') return std::nullopt;
+  std::string line(head + 2, static_cast<size_t>(n - 2));
+  line = Trimmed(line.substr(0, line.find_first_of("\r\n")));
+  std::vector<std::string> words;
+  if (line.empty()) return words;
+  size_t blank = line.find_first_of(" \t");
+  words.push_back(line.substr(0, blank));
+  if (blank != std::string::npos) words.push_back(Trimmed(line.substr(blank)));
+  return words;
+}
+
+// The files of folder that a DOS name matches, "*" and "?" as wildcards,
+// without regard to case.
+std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  if (name.find_first_of("*?") == std::string::npos) {
+    std::string path = MatchPathCase(folder + "/" + name);
+    if (IsRegularFile(path)) found.push_back(path);
+    return found;
+  }
+  // DOS "*.*" means every file, also those without a dot.
+  std::string pattern = name == "*.*" ? "*" : name;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* d = ::readdir(dir)) {
+      std::string path = folder + "/" + d->d_name;
+      if (::fnmatch(pattern.c_str(), d->d_name, FNM_CASEFOLD | FNM_PERIOD) == 0 && IsRegularFile(path))
+        found.push_back(path);
+    }
+    ::closedir(dir);
+  }
+  return found;
 }
 
 }  // namespace
@@ -82,87 +162,225 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
   return words;
 }
 
-DosCommandInterpreter::DosCommandInterpreter(Console& console, Display* display,
+DosCommandInterpreter::DosCommandInterpreter(Console& console, Display* display, RunLog* log,
                                              std::string working_directory)
-    : console_(console), display_(display), working_directory_(std::move(working_directory)) {}
+    : console_(console),
+      display_(display),
+      log_(log),
+      working_directory_(std::move(working_directory)) {}
 
-std::string DosCommandInterpreter::LinuxPath(const std::string& dos_name) const {
+void DosCommandInterpreter::Say(const std::string& text) {
+  console_.PrintLine(text);
+  if (log_ != nullptr) log_->Shown(text);
+}
+
+int DosCommandInterpreter::Fail(const std::string& command, const std::string& message) {
+  Say(message);
+  if (log_ != nullptr) log_->Fault(command + ": " + message);
+  return 1;
+}
+
+std::string DosCommandInterpreter::LinuxPath(const std::string& dos_name,
+                                             const std::string& folder) const {
   auto path = DosToLinuxPath(dos_name);
   if (!path) return "";
-  std::string full = (*path)[0] == '/' ? *path : working_directory_ + "/" + *path;
+  std::string full = (*path)[0] == '/' ? *path : folder + "/" + *path;
   return MatchPathCase(full);
 }
 
-void DosCommandInterpreter::Run(const std::string& command_line) {
-  std::vector<std::string> words = SplitCommandLine(command_line);
-  if (words.empty()) return;
-  if (::strcasecmp(words[0].c_str(), "COPY") == 0) {
-    Copy(std::vector<std::string>(words.begin() + 1, words.end()));
-  } else {
-    RunProgram(words);
-  }
+int DosCommandInterpreter::Run(const std::string& command_line) {
+  Batch batch;
+  batch.folder = working_directory_;
+  return Execute(command_line, batch);
 }
 
-void DosCommandInterpreter::Copy(const std::vector<std::string>& arguments) {
-  std::vector<std::string> names;
-  for (const std::string& a : arguments) {
-    // Switches such as /Y or /B change nothing here.
-    if (a.size() == 2 && a[0] == '/') continue;
-    names.push_back(a);
+int DosCommandInterpreter::Execute(const std::string& line, Batch& batch) {
+  std::vector<std::string> words = SplitCommandLine(line);
+  if (words.empty()) return 0;
+  std::string saved_command = command_;
+  command_ = line;
+  std::vector<std::string> arguments(words.begin() + 1, words.end());
+  int status;
+  if (IsWord(words[0], "COPY")) {
+    status = Copy(arguments, batch);
+  } else if (IsWord(words[0], "DEL") || IsWord(words[0], "ERASE")) {
+    status = Delete(arguments, batch);
+  } else if (IsWord(words[0], "CD") || IsWord(words[0], "CHDIR")) {
+    status = ChangeFolder(arguments, batch);
+  } else {
+    status = RunProgram(words, batch);
   }
-  if (names.empty()) {
-    console_.PrintLine("Required parameter missing");
-    return;
+  command_ = saved_command;
+  return status;
+}
+
+int DosCommandInterpreter::RunBatchFile(const std::string& path, const Batch& caller) {
+  if (caller.depth >= kMaxBatchDepth) return Fail(command_, "Batch files nested too deep");
+  std::string text;
+  if (ReadWhole(path, &text) != 0) return Fail(command_, "Bad command or file name");
+  // A DOS end-of-file mark ends the batch.
+  size_t eof_mark = text.find('\x1a');
+  if (eof_mark != std::string::npos) text.resize(eof_mark);
+  Batch batch;
+  batch.folder = caller.folder;
+  batch.depth = caller.depth + 1;
+  batch.echo = true;
+  int status = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    status = RunBatchLine(line, batch);
+    at = end + 1;
   }
+  return status;
+}
+
+int DosCommandInterpreter::RunBatchLine(std::string line, Batch& batch) {
+  size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return 0;
+  line.erase(0, first);
+  bool quiet = line[0] == '@';
+  if (quiet) line.erase(0, 1);
+  if (line.empty() || line[0] == ':') return 0;  // a label: nothing to run
+  if (batch.echo && !quiet) Say(line);
+  std::string first_word = line.substr(0, line.find_first_of(" \t"));
+  if (IsWord(first_word, "REM")) return 0;
+  // Redirection and pipes are not understood: such a line runs nothing.
+  if (line.find_first_of("<>|") != std::string::npos) return Fail(line, "Bad command or file name");
+  if (StartsWithWord(line, "ECHO")) return Echo(line, batch);
+  return Execute(line, batch);
+}
+
+int DosCommandInterpreter::Echo(const std::string& line, Batch& batch) {
+  std::string rest = line.substr(4);
+  if (rest.empty()) {
+    Say(batch.echo ? "ECHO is on" : "ECHO is off");
+    return 0;
+  }
+  std::string text = rest.substr(1);  // after the blank or the "." of "ECHO."
+  std::string word = Trimmed(text);
+  if (rest[0] != '.' && IsWord(word, "OFF")) {
+    batch.echo = false;
+  } else if (rest[0] != '.' && IsWord(word, "ON")) {
+    batch.echo = true;
+  } else {
+    Say(text);
+  }
+  return 0;
+}
+
+int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const Batch& batch) {
+  std::vector<std::string> names = WithoutSwitches(arguments);
+  if (names.empty()) return Fail(command_, "Required parameter missing");
   const std::string& source_name = names[0];
-  std::string source = LinuxPath(source_name);
+  std::string source = LinuxPath(source_name, batch.folder);
   std::string bytes;
-  if (source.empty() || !IsRegularFile(source) || ReadWhole(source, &bytes) != 0) {
-    console_.PrintLine("File not found - " + source_name);
-    console_.PrintLine("        0 file(s) copied");
-    return;
-  }
+  auto not_copied = [&](const std::string& message) {
+    Fail(command_, message);
+    Say("        0 file(s) copied");
+    return 1;
+  };
+  if (source.empty() || !IsRegularFile(source) || ReadWhole(source, &bytes) != 0)
+    return not_copied("File not found - " + source_name);
   std::string destination;
   if (names.size() >= 2) {
-    destination = LinuxPath(names[1]);
-    if (destination.empty()) {
-      console_.PrintLine("Invalid path");
-      console_.PrintLine("        0 file(s) copied");
-      return;
-    }
+    destination = LinuxPath(names[1], batch.folder);
+    if (destination.empty()) return not_copied("Invalid path");
     if (IsDirectory(destination)) destination += "/" + BaseName(source);
   } else {
-    destination = working_directory_ + "/" + BaseName(source);
+    destination = batch.folder + "/" + BaseName(source);
   }
-  if (MatchPathCase(destination) == source) {
-    console_.PrintLine("File cannot be copied onto itself");
-    console_.PrintLine("        0 file(s) copied");
-    return;
-  }
+  if (MatchPathCase(destination) == source) return not_copied("File cannot be copied onto itself");
   // A temporary file beside the destination, renamed over it: a copy that
   // fails half-way leaves the old destination whole.
-  if (!IsDirectory(FolderOf(destination)) || WriteFileAtomically(destination, bytes) != 0) {
-    console_.PrintLine("Insufficient disk space or write error");
-    console_.PrintLine("        0 file(s) copied");
-    return;
-  }
-  console_.PrintLine("        1 file(s) copied");
+  if (!IsDirectory(FolderOf(destination)) || WriteFileAtomically(destination, bytes) != 0)
+    return not_copied("Insufficient disk space or write error");
+  Say("        1 file(s) copied");
+  return 0;
 }
 
-void DosCommandInterpreter::RunProgram(const std::vector<std::string>& words) {
-  std::string program = LinuxPath(words[0]);
-  if (!program.empty() && !IsRegularFile(program) && !EndsWithBat(program)) {
-    std::string bat = MatchPathCase(program + ".BAT");
-    if (IsRegularFile(bat)) program = bat;
+int DosCommandInterpreter::Delete(const std::vector<std::string>& arguments, const Batch& batch) {
+  std::vector<std::string> names = WithoutSwitches(arguments);
+  if (names.empty()) return Fail(command_, "Required parameter missing");
+  int status = 0;
+  for (const std::string& name : names) {
+    // Only files of the batch's own folder: no path, no drive.
+    if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") {
+      status = Fail(command_, "Access denied - " + name);
+      continue;
+    }
+    std::vector<std::string> matches = MatchingFiles(batch.folder, name);
+    if (matches.empty()) {
+      status = Fail(command_, "File not found - " + name);
+      continue;
+    }
+    for (const std::string& path : matches)
+      if (::unlink(path.c_str()) != 0) status = Fail(command_, "Access denied - " + BaseName(path));
   }
-  bool batch = EndsWithBat(program);
-  if (program.empty() || !IsRegularFile(program) ||
-      (!batch && ::access(program.c_str(), X_OK) != 0)) {
-    console_.PrintLine("Bad command or file name");
-    return;
+  return status;
+}
+
+int DosCommandInterpreter::ChangeFolder(const std::vector<std::string>& arguments, Batch& batch) {
+  if (arguments.empty()) {
+    Say(batch.folder);
+    return 0;
   }
+  // A folder below the working folder: never another drive or the root.
+  const std::string& name = arguments[0];
+  auto relative = DosToLinuxPath(name);
+  std::string target = relative && (*relative)[0] != '/' && name.find(':') == std::string::npos
+                           ? RealPath(MatchPathCase(batch.folder + "/" + *relative))
+                           : "";
+  std::string top = RealPath(working_directory_);
+  bool below = !target.empty() && !top.empty() &&
+               (target == top || target.compare(0, top.size() + 1, top + "/") == 0);
+  if (!below || !IsDirectory(target)) return Fail(command_, "Invalid directory");
+  batch.folder = target;
+  return 0;
+}
+
+std::string DosCommandInterpreter::FindProgram(const std::string& dos_name,
+                                               const std::string& folder) const {
+  auto path = DosToLinuxPath(dos_name);
+  if (!path) return "";
+  // A program is a regular file that may be executed; a batch file needs
+  // only to be read. The DOS user may leave the .BAT out.
+  auto usable = [](const std::string& candidate) -> std::string {
+    for (const std::string& c : {MatchPathCase(candidate), MatchPathCase(candidate + ".BAT")}) {
+      if (!IsRegularFile(c)) continue;
+      if (EndsWithBat(c) || ::access(c.c_str(), X_OK) == 0) return c;
+    }
+    return "";
+  };
+  if ((*path)[0] == '/') return usable(*path);
+  std::string found = usable(folder + "/" + *path);
+  if (!found.empty() || path->find('/') != std::string::npos) return found;
+  const char* search = std::getenv("PATH");
+  std::string folders = search != nullptr ? search : "";
+  size_t at = 0;
+  while (found.empty() && at <= folders.size()) {
+    size_t colon = folders.find(':', at);
+    if (colon == std::string::npos) colon = folders.size();
+    std::string entry = folders.substr(at, colon - at);
+    if (!entry.empty()) found = usable(entry + "/" + *path);
+    at = colon + 1;
+  }
+  return found;
+}
+
+int DosCommandInterpreter::RunProgram(const std::vector<std::string>& words, const Batch& batch) {
+  std::string program = FindProgram(words[0], batch.folder);
+  if (program.empty()) return Fail(command_, "Bad command or file name");
   std::vector<std::string> argv_text;
-  if (batch) argv_text.push_back("/bin/sh");
+  if (EndsWithBat(program)) {
+    std::optional<std::vector<std::string>> interpreter = ScriptInterpreter(program);
+    if (!interpreter) return RunBatchFile(program, batch);
+    if (interpreter->empty()) return Fail(command_, "Bad command or file name");
+    argv_text = *interpreter;
+  }
   argv_text.push_back(program);
   argv_text.insert(argv_text.end(), words.begin() + 1, words.end());
   std::vector<char*> argv;
@@ -175,17 +393,18 @@ void DosCommandInterpreter::RunProgram(const std::vector<std::string>& words) {
   }
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::chdir(working_directory_.c_str()) != 0) ::_exit(127);
+    if (::chdir(batch.folder.c_str()) != 0) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  int status = 0;
   if (pid > 0) {
-    int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
   if (display_ != nullptr) display_->Resume();
-  if (pid < 0) console_.PrintLine("Bad command or file name");
+  if (pid < 0) return Fail(command_, "Bad command or file name");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace suite

@@ -38,10 +38,27 @@ TEST(DosPath, Table) {
   EXPECT_EQ(DosToLinuxPath("\\\\CAJA1\\C\\POS\\POS-B").value_or(""), "/net/CAJA1/C/POS/POS-B");
 }
 
+TEST(DosPath, PathsFromTheDriveRootLieBelowTheDriveRootSetting) {
+  ::setenv(kDriveRootSetting, "/srv/station/", 1);
+  struct Case { const char* dos; const char* linux_path; };
+  const Case cases[] = {
+      {"\\KALALM2\\KALPRE", "/srv/station/KALALM2/KALPRE"},
+      {"C:\\INV\\ART.ALM", "/srv/station/INV/ART.ALM"},
+      {"\\INV\\..\\ART.ALM", "/srv/station/ART.ALM"},
+      {"\\..\\etc\\passwd", ""},  // no climbing out of the drive root
+      {"\\INV\\..\\..\\etc", ""},
+      {"ORDER.QUE", "ORDER.QUE"},     // relative names stay relative
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosToLinuxPath(c.dos).value_or(""), c.linux_path) << c.dos;
+  ::unsetenv(kDriveRootSetting);
+  EXPECT_EQ(DosToLinuxPath("\\KALALM2\\KALPRE").value_or(""), "/KALALM2/KALPRE");
+}
+
 struct CopyFixture : ::testing::Test {
   TempDir dir;
   Console console;
-  DosCommandInterpreter shell{console, nullptr, dir.path()};
+  testing::RecordingLog log;
+  DosCommandInterpreter shell{console, nullptr, &log, dir.path()};
   std::string Screen() {
     std::string s;
     for (int row = 1; row <= 3; ++row) s += console.Text(row) + "|";
@@ -127,13 +144,111 @@ TEST_F(CopyFixture, ProgramsRunDirectlyNeverThroughAShell) {
   EXPECT_FALSE(dir.Exists("HACKED"));
   EXPECT_EQ(console.Text(1, 1, 24), "Bad command or file name");
   EXPECT_EQ(console.Text(2, 1, 24), "Bad command or file name");
-  // A batch file runs with its arguments as plain words, in the working folder.
-  dir.Write("plupru.bat", "printf '%s' \"$1\" > ASC-B\n");
+  // A script batch file runs with its arguments as plain words, in the
+  // working folder, also when it may not be executed.
+  dir.Write("plupru.bat", "#!/bin/sh\nprintf '%s' \"$1\" > ASC-B\n");
   shell.Run("PLUPRU.BAT \";touch HACKED\"");
   EXPECT_EQ(dir.Read("ASC-B"), ";touch HACKED");
   EXPECT_FALSE(dir.Exists("HACKED"));
   shell.Run("PLUPRU");  // found with the .BAT the DOS user leaves out
   EXPECT_EQ(dir.Read("ASC-B"), "");
+}
+
+TEST_F(CopyFixture, FailedCommandsAreReportedAndWhatTheyPrintIsLogged) {
+  shell.Run("COPY ORDER.QUE VENTAS.QUE");
+  shell.Run("NOSUCH");
+  EXPECT_EQ(log.faults, (std::vector<std::string>{"COPY ORDER.QUE VENTAS.QUE: File not found - ORDER.QUE",
+                                                  "NOSUCH: Bad command or file name"}));
+  EXPECT_EQ(log.shown, (std::vector<std::string>{"File not found - ORDER.QUE", "        0 file(s) copied",
+                                                 "Bad command or file name"}));
+  dir.Write("ORDER.QUE", "q");
+  EXPECT_EQ(shell.Run("COPY ORDER.QUE VENTAS.QUE"), 0);
+  EXPECT_EQ(log.faults.size(), 2u);  // a copy that works is no fault
+  EXPECT_EQ(log.shown.back(), "        1 file(s) copied");
+}
+
+// A DOS batch file as an installation leaves it: CR LF line ends, "@", REM,
+// ECHO, blank lines, COPY.
+const char kDosBatch[] =
+    "@ECHO OFF\r\n"
+    "REM Lista de PLUs para los reportes\r\n"
+    "\r\n"
+    "COPY PLUS.TXT ASC-B\r\n";
+
+TEST_F(CopyFixture, ADosBatchFileRunsLineByLine) {
+  dir.Write("PLUS.TXT", "11111,TACO\r\n");
+  dir.Write("PLUPRU.BAT", kDosBatch);
+  EXPECT_EQ(shell.Run("PLUPRU.BAT"), 0);
+  EXPECT_EQ(dir.Read("ASC-B"), "11111,TACO\r\n");
+  EXPECT_FALSE(dir.Exists("ASC-B\r"));
+  // With ECHO OFF only the command's own message shows.
+  EXPECT_EQ(Screen(), "        1 file(s) copied" + std::string(56, ' ') + "|" + std::string(80, ' ') +
+                          "|" + std::string(80, ' ') + "|");
+}
+
+TEST_F(CopyFixture, BatchLinesThatAreNotUnderstoodShowBadCommandAndTheBatchGoesOn) {
+  dir.Write("PLUS.TXT", "p");
+  dir.Write("RUN.BAT",
+            "ECHO Inicio\n"
+            "SET X=1\n"
+            "TYPE PLUS.TXT > HACKED\n"
+            "@COPY PLUS.TXT ASC-B\n"
+            "ECHO.\n"
+            ":fin\n");
+  shell.Run("run");
+  EXPECT_FALSE(dir.Exists("HACKED"));
+  EXPECT_EQ(dir.Read("ASC-B"), "p");
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 9; ++row) {
+    std::string text = console.Text(row);
+    rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+  }
+  // ECHO is on: each line is shown before it runs, except after "@".
+  EXPECT_EQ(rows, (std::vector<std::string>{"ECHO Inicio", "Inicio", "SET X=1", "Bad command or file name",
+                                            "TYPE PLUS.TXT > HACKED", "Bad command or file name",
+                                            "        1 file(s) copied", "ECHO.", ""}));
+}
+
+TEST_F(CopyFixture, BatchFilesDeleteAndChangeFolderOnlyBelowTheWorkingFolder) {
+  ::mkdir(dir.File("SUB").c_str(), 0700);
+  dir.Write("OLD.TMP", "x");
+  dir.Write("old2.tmp", "x");
+  dir.Write("KEEP.TXT", "k");
+  dir.Write("PLUS.TXT", "p");
+  dir.Write("MOVE.BAT",
+            "@echo off\n"
+            "del *.TMP\n"
+            "erase ..\\outside\n"
+            "cd \\\n"
+            "cd ..\n"
+            "cd sub\n"
+            "copy ..\\PLUS.TXT ASC-B\n");
+  shell.Run("MOVE.BAT");
+  EXPECT_FALSE(dir.Exists("OLD.TMP"));
+  EXPECT_FALSE(dir.Exists("old2.tmp"));
+  EXPECT_EQ(dir.Read("KEEP.TXT"), "k");
+  EXPECT_EQ(dir.Read("SUB/ASC-B"), "p");  // the copy ran in the folder of the CD
+  EXPECT_EQ(log.faults, (std::vector<std::string>{"erase ..\\outside: Access denied - ..\\outside",
+                                                  "cd \\: Invalid directory", "cd ..: Invalid directory"}));
+}
+
+TEST_F(CopyFixture, TheBatchFileIsFoundOnThePathWithoutRegardToCaseAndRunsHere) {
+  TempDir tools;
+  tools.Write("plupru.bat", kDosBatch);
+  dir.Write("PLUS.TXT", "on the path");
+  std::string saved = std::getenv("PATH");
+  ::setenv("PATH", ("/nonexistent::" + tools.path()).c_str(), 1);
+  int status = shell.Run("PLUPRU.BAT");
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.Read("ASC-B"), "on the path");
+  EXPECT_FALSE(tools.Exists("ASC-B"));
+}
+
+TEST_F(CopyFixture, ABatchFileThatRunsItselfStops) {
+  dir.Write("LOOP.BAT", "@LOOP.BAT\n");
+  EXPECT_NE(shell.Run("LOOP.BAT"), 0);
+  EXPECT_EQ(log.faults, (std::vector<std::string>{"LOOP.BAT: Batch files nested too deep"}));
 }
 
 TEST(SplitCommandLine, BlanksAndQuotes) {

@@ -19,7 +19,7 @@ const char* ErrorMeaning(int code) {
     case kPermissionDenied: return "permission denied";
     case kPathFileAccess: return "path/file access error";
     case kPathNotFound: return "path not found";
-    default: return "error";
+    default: return "unknown error";
   }
 }
 

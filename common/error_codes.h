@@ -20,8 +20,9 @@ enum ErrorCode : int {
   kPathNotFound = 76,
 };
 
-// What an error number means, in a few words: "device fault".
+// What an error number means, in a few words: "path/file access error".
 const char* ErrorMeaning(int code);
+
 // Error number of a failed file operation, from errno.
 int FileErrorFromErrno(int err);
 // Error number of a failed printer write, from errno.

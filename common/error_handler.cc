@@ -1,8 +1,11 @@
 #include "common/error_handler.h"
 
+#include <cstring>
+
 #include "common/error_codes.h"
 #include "common/keys.h"
 #include "common/number_format.h"
+#include "common/run_log.h"
 #include "common/screen_frame.h"
 
 namespace suite {
@@ -12,12 +15,14 @@ namespace {
 // while does not keep a processor busy.
 constexpr int kLockRetryMilliseconds = 50;
 
+// The caller has reported the failure on standard error.
 [[noreturn]] void EndWithErrorLine(Session& s, int code, int location) {
   s.console.SetColour(16, 15);
   s.console.Locate(23, 1);
   s.console.PrintLine(FatalErrorLine(code, location));
+  LogShown(s, FatalErrorLine(code, location));
   s.frame.last_key = WaitKey(s);
-  throw ProgramEnd{1};
+  throw ProgramEnd{kExitFatal};
 }
 
 }  // namespace
@@ -27,31 +32,42 @@ std::string FatalErrorLine(int code, int location) {
          ". Llame a KALDER.";
 }
 
-std::string ErrorLogLine(int code, const std::string& reason) {
-  std::string line = "error " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
-  return reason.empty() ? line : line + ": " + reason;
+std::string DescribeFailure(const std::string& action, const std::string& subject, int system_error) {
+  std::string text = action + " " + subject;
+  return system_error == 0 ? text : text + ": " + std::strerror(system_error);
 }
 
-void HandleError(Session& s, int code, int location, const std::string& reason) {
+std::string ErrorLogLine(int code, const std::string& failure) {
+  std::string line = "error " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
+  return failure.empty() ? line : line + " " + failure;
+}
+
+void HandleError(Session& s, int code, int location, const std::string& failure) {
   CheckInterrupt(s);
   switch (code) {
-    case kPermissionDenied:
+    case kPermissionDenied: {
+      // The log gets one line for a lock, not one for every try.
+      bool retrying = s.console.Text(23, 1, 5) == "pd...";
       s.console.Locate(23, 1);
       s.console.SetColour(16, 15);
       s.console.PrintLine("pd...");
+      if (!retrying) LogShown(s, "pd...");
       s.console.Refresh();
       if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
       return;
+    }
     case kDeviceTimeout:
     case kDeviceFault:
     case kOutOfPaper:
-      if (s.env.log != nullptr) s.env.log->Line(ErrorLogLine(code, reason));
+      // Every printer fault goes to the log, also those the operator mends.
+      ReportFault(s, ErrorLogLine(code, failure));
       // With no keyboard left, nobody can mend the printer: retrying would
       // never end.
       if (s.env.keyboard->Ended()) EndWithErrorLine(s, code, location);
       ShowMessage(s, "Verifique el impresor...      ");
       return;
     default:
+      ReportFault(s, ErrorLogLine(code, failure));
       EndWithErrorLine(s, code, location);
   }
 }

@@ -12,12 +12,18 @@ namespace suite {
 // 70 (file held by another station): "pd..." on row 23 and retry at once.
 // 24, 25, 27 (printer): "Verifique el impresor...      ", a key, retry.
 // Anything else: the error line, one key, the program ends (ProgramEnd).
-// `reason` names the file or device and the system's reason ("LPT1:
-// Permission denied"); a printer failure writes it to the log with the code.
-void HandleError(Session& s, int code, int location, const std::string& reason = "");
+// `failure` tells what failed and why ("opening VTAPLU.VTA: Permission
+// denied", "printing on LPT1: Broken pipe"); a printer failure and the
+// fatal path write it to standard error with the code.
+void HandleError(Session& s, int code, int location, const std::string& failure = "");
 
-// The log's line for a failure: "error 25 (device fault): LPT1: Broken pipe".
-std::string ErrorLogLine(int code, const std::string& reason);
+// What a step did and the system's reason, for HandleError: "opening
+// VTAPLU.VTA: Permission denied"; without the reason when system_error is 0.
+std::string DescribeFailure(const std::string& action, const std::string& subject, int system_error);
+
+// The log's line for a failure:
+// "error 75 (path/file access error) opening VTAPLU.VTA: Permission denied".
+std::string ErrorLogLine(int code, const std::string& failure);
 
 // The last line of the fatal path, without its line end.
 std::string FatalErrorLine(int code, int location);

@@ -1,6 +1,7 @@
 #include "common/error_handler.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/error_codes.h"
 #include "common/record_file.h"
@@ -20,6 +21,8 @@ TEST(ErrorHandler, ALockedFileIsRetriedWithoutAKey) {
   EXPECT_EQ(m.session.console.Text(23, 1, 5), "pd...");
   EXPECT_EQ(m.session.console.At(23, 1).colour, ColourByte(16, 15));
   EXPECT_EQ(m.session.console.row(), 24);  // the line was ended
+  EXPECT_EQ(m.log.shown, std::vector<std::string>{"pd..."});  // once for the lock, not for each try
+  EXPECT_TRUE(m.log.faults.empty());
 }
 
 TEST(ErrorHandler, FatalLineOneKeyAndWrittenRecordsStay) {
@@ -37,15 +40,27 @@ TEST(ErrorHandler, FatalLineOneKeyAndWrittenRecordsStay) {
   } catch (const ProgramEnd& end) {
     exit_code = end.exit_code;
   }
-  EXPECT_NE(exit_code, 0);
+  EXPECT_EQ(exit_code, kExitFatal);
   EXPECT_EQ(m.session.console.Text(23, 1, 53),
             "Error en los datos  53  Linea  1234 . Llame a KALDER.");
+  // The same end on standard error and, as it happens, in the log.
+  EXPECT_EQ(m.log.faults, (std::vector<std::string>{"error 53 (file not found) opening ART.ALM"}));
+  EXPECT_EQ(m.log.shown, (std::vector<std::string>{"Error en los datos  53  Linea  1234 . Llame a KALDER."}));
   EXPECT_EQ(m.session.console.At(23, 1).colour, ColourByte(16, 15));
   EXPECT_EQ(m.keyboard.waits(), 1);  // exactly one key
   EXPECT_FALSE(m.keyboard.Ended());  // the second key is still there
   // Both files were closed on the way out, the one held in memory written back.
   EXPECT_EQ(m.dir.Read("WORK.VTA"), std::string(10, '\0') + "0123456789");
   EXPECT_EQ(m.dir.Read("DIRECT.VTA"), "abcd");
+}
+
+TEST(ErrorHandler, TheReportNamesTheFileAndTheSystemsReason) {
+  // A work file that is a folder: the system's own reason reaches the report.
+  FakeMachine m;
+  ::mkdir(m.dir.File("VTAPLU.VTA").c_str(), 0700);
+  EXPECT_THROW(RecordFile(m.session, "VTAPLU.VTA", 80), ProgramEnd);
+  EXPECT_EQ(m.log.faults,
+            (std::vector<std::string>{"error 75 (path/file access error) opening VTAPLU.VTA: Is a directory"}));
 }
 
 TEST(ErrorHandler, FatalLineForm) {

@@ -1,14 +1,17 @@
 #include "common/item_reader.h"
 
+#include <cerrno>
+
 #include "common/error_codes.h"
 #include "common/error_handler.h"
 
 namespace suite {
 
 ItemReader::ItemReader(Session& s, const std::string& name, int location)
-    : s_(s), location_(location) {
+    : s_(s), name_(name), location_(location) {
   for (;;) {
-    int code = s_.env.files->Exists(name) ? kOk : kFileNotFound;
+    bool exists = s_.env.files->Exists(name);
+    int code = exists ? kOk : kFileNotFound;
     std::unique_ptr<FileHandle> file;
     uint64_t size = 0;
     size_t got = 0;
@@ -20,7 +23,8 @@ ItemReader::ItemReader(Session& s, const std::string& name, int location)
       text_.resize(got);
     }
     if (code == kOk) break;
-    HandleError(s_, code, location_);
+    int reason = exists ? s_.env.files->LastSystemError() : ENOENT;
+    HandleError(s_, code, location_, DescribeFailure("reading", name, reason));
   }
   // A DOS end-of-file mark ends the text.
   size_t eof_mark = text_.find('\x1a');
@@ -45,7 +49,7 @@ std::string ItemReader::Next() {
     // Blank lines between items count for nothing.
     while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
     if (AtEnd()) {
-      HandleError(s_, kInputPastEnd, location_);
+      HandleError(s_, kInputPastEnd, location_, DescribeFailure("reading", name_, 0));
       return "";
     }
     SkipBlanks();

@@ -26,6 +26,7 @@ class ItemReader {
   void SkipBlanks();
 
   Session& s_;
+  std::string name_;
   int location_;
   std::string text_;
   size_t at_ = 0;

@@ -34,6 +34,8 @@ TEST(ItemReader, MissingFileAndReadingPastTheEndAreErrors) {
     FakeMachine m;
     EXPECT_THROW(ItemReader(m.session, "ASC-B"), ProgramEnd);
     EXPECT_NE(m.session.console.Text(23).find(" 53 "), std::string::npos);
+    EXPECT_EQ(m.log.faults,
+              (std::vector<std::string>{"error 53 (file not found) reading ASC-B: No such file or directory"}));
   }
   {
     FakeMachine m;
@@ -44,6 +46,7 @@ TEST(ItemReader, MissingFileAndReadingPastTheEndAreErrors) {
     EXPECT_TRUE(r.AtEnd());
     EXPECT_THROW(r.Next(), ProgramEnd);
     EXPECT_NE(m.session.console.Text(23).find(" 62 "), std::string::npos);
+    EXPECT_EQ(m.log.faults, (std::vector<std::string>{"error 62 (input past end of file) reading ASC-B"}));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/cp437.h"
 #include "common/error_codes.h"
 #include "common/posix_file_system.h"
 #include "common/terminal.h"
@@ -149,10 +150,6 @@ int PrinterTimeoutMilliseconds(const char* setting) {
   return std::max(1, static_cast<int>(seconds * 1000));
 }
 
-void StandardErrorLog::Line(const std::string& text) {
-  WriteAll(STDERR_FILENO, std::string(program_invocation_short_name) + ": " + text + "\n");
-}
-
 namespace {
 
 struct tm LocalNow() {
@@ -182,6 +179,25 @@ void RealSleeper::SleepMilliseconds(int ms) {
   struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
   while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
+}
+
+void StandardStreamsLog::Fault(const std::string& line) {
+  std::string text = program_ + ": " + Cp437ToUtf8(line) + "\n";
+  if (hold_faults_) {
+    held_ += text;
+  } else {
+    WriteAll(STDERR_FILENO, text);
+  }
+}
+
+void StandardStreamsLog::EndOfRun() {
+  hold_faults_ = false;
+  WriteAll(STDERR_FILENO, held_);
+  held_.clear();
+}
+
+void StandardStreamsLog::Shown(const std::string& line) {
+  if (output_is_log_) WriteAll(STDOUT_FILENO, Cp437ToUtf8(line) + "\n");
 }
 
 }  // namespace suite

@@ -1,5 +1,5 @@
 // The Linux devices that are not the terminal: the printer file LPT1, the
-// clock, the sleeper and standard error as the log.
+// clock, the sleeper and the run's log on the standard streams.
 #pragma once
 
 #include <signal.h>
@@ -56,12 +56,6 @@ class LptPrinter : public PrinterDevice {
 // fractions allowed); the default when it is unset or not a positive number.
 int PrinterTimeoutMilliseconds(const char* setting);
 
-// Standard error, each line after the program's name: "talsen: ...".
-class StandardErrorLog : public ErrorLog {
- public:
-  void Line(const std::string& text) override;
-};
-
 class LocalClock : public Clock {
  public:
   std::string Date() override;
@@ -77,6 +71,27 @@ class RealSleeper : public Sleeper {
 class NoSleeper : public Sleeper {
  public:
   void SleepMilliseconds(int) override {}
+};
+
+// Faults go to standard error as "program: text"; shown messages go to
+// standard output only when it is not a terminal (a log, a pipe), where the
+// final screen follows them. Both in UTF-8. While the program draws on the
+// terminal that standard error also writes to, fault lines would land in
+// the middle of the screen: they are held until EndOfRun.
+class StandardStreamsLog : public RunLog {
+ public:
+  StandardStreamsLog(std::string program, bool output_is_log, bool hold_faults)
+      : program_(std::move(program)), output_is_log_(output_is_log), hold_faults_(hold_faults) {}
+  void Fault(const std::string& line) override;
+  void Shown(const std::string& line) override;
+  // The terminal is the shell's again: held fault lines are written.
+  void EndOfRun();
+
+ private:
+  std::string program_;
+  bool output_is_log_;
+  bool hold_faults_;
+  std::string held_;
 };
 
 }  // namespace suite

@@ -15,9 +15,15 @@
 namespace suite {
 namespace {
 
+// Keeps the errno of a failure for the error report and gives its number.
+int Failure(int* last_error, int err) {
+  *last_error = err;
+  return FileErrorFromErrno(err);
+}
+
 class PosixFile : public FileHandle {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, std::shared_ptr<int> last_error) : fd_(fd), last_error_(std::move(last_error)) {}
   ~PosixFile() override { ::close(fd_); }
 
   int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
@@ -25,7 +31,7 @@ class PosixFile : public FileHandle {
     while (*got < size) {
       ssize_t n = ::pread(fd_, data + *got, size - *got, static_cast<off_t>(offset + *got));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return FileErrorFromErrno(errno);
+      if (n < 0) return Failure(last_error_.get(), errno);
       if (n == 0) break;  // end of file: the caller fills the rest with zeros
       *got += static_cast<size_t>(n);
     }
@@ -37,7 +43,7 @@ class PosixFile : public FileHandle {
     while (done < size) {
       ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return FileErrorFromErrno(errno);
+      if (n < 0) return Failure(last_error_.get(), errno);
       done += static_cast<size_t>(n);
     }
     return kOk;
@@ -45,15 +51,16 @@ class PosixFile : public FileHandle {
 
   int Size(uint64_t* size) override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return FileErrorFromErrno(errno);
+    if (::fstat(fd_, &st) != 0) return Failure(last_error_.get(), errno);
     *size = static_cast<uint64_t>(st.st_size);
     return kOk;
   }
 
-  int Sync() override { return ::fsync(fd_) == 0 ? kOk : FileErrorFromErrno(errno); }
+  int Sync() override { return ::fsync(fd_) == 0 ? kOk : Failure(last_error_.get(), errno); }
 
  private:
   int fd_;
+  std::shared_ptr<int> last_error_;
 };
 
 bool PathExists(const std::string& path) {
@@ -131,6 +138,7 @@ std::string PosixFileSystem::Resolve(const std::string& name) const {
 }
 
 int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+  *last_error_ = 0;
   std::string path = Resolve(name);
   if (path.empty()) return kBadFileName;
   int fd;
@@ -149,15 +157,16 @@ int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_pt
       }
     }
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return FileErrorFromErrno(errno);
-  *file = std::make_unique<PosixFile>(fd);
+  if (fd < 0) return Failure(last_error_.get(), errno);
+  *file = std::make_unique<PosixFile>(fd, last_error_);
   return kOk;
 }
 
 int PosixFileSystem::Remove(const std::string& name) {
+  *last_error_ = 0;
   std::string path = Resolve(name);
   if (path.empty()) return kBadFileName;
-  if (::unlink(path.c_str()) != 0) return FileErrorFromErrno(errno);
+  if (::unlink(path.c_str()) != 0) return Failure(last_error_.get(), errno);
   return kOk;
 }
 
@@ -167,9 +176,11 @@ bool PosixFileSystem::Exists(const std::string& name) {
 }
 
 int PosixFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
+  *last_error_ = 0;
   std::string path = Resolve(name);
   if (path.empty()) return kBadFileName;
-  return FileErrorFromErrno(WriteFileAtomically(path, bytes));
+  int err = WriteFileAtomically(path, bytes);
+  return err == 0 ? kOk : Failure(last_error_.get(), err);
 }
 
 }  // namespace suite

@@ -1,6 +1,7 @@
 // Files on the Linux file system, below a working directory.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/devices.h"
@@ -14,6 +15,7 @@ class PosixFileSystem : public FileSystem {
   int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   int ReplaceWhole(const std::string& name, const std::string& bytes) override;
+  int LastSystemError() const override { return *last_error_; }
 
   // The Linux path a DOS name stands for here: relative names lie below the
   // working directory, and a name that does not exist as written takes the
@@ -23,6 +25,8 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::string working_directory_;
+  // Shared with the files opened here, which report their failures too.
+  std::shared_ptr<int> last_error_ = std::make_shared<int>(0);
 };
 
 // Finds the existing path that matches path without regard to case, one

@@ -3,6 +3,7 @@
 #include "common/error_codes.h"
 #include "common/error_handler.h"
 #include "common/keys.h"
+#include "common/run_log.h"
 
 namespace suite {
 namespace {
@@ -93,7 +94,7 @@ void FlushPrinter(Session& s) {
     }
     if (code != 0) {
       s.printer.faulty = true;
-      HandleError(s, code, s.printer.location, s.env.printer->FailureReason());
+      HandleError(s, code, s.printer.location, "printing on " + s.env.printer->FailureReason());
       screen_current = false;
     }
   }
@@ -113,9 +114,9 @@ size_t FinishPrinting(Session& s) {
   }
   size_t dropped = pending.size();
   pending.clear();
-  if (dropped > 0 && s.env.log != nullptr)
-    s.env.log->Line(std::to_string(dropped) + " bytes not printed were dropped" +
-                    (code != 0 ? " (" + s.env.printer->FailureReason() + ")" : ""));
+  if (dropped > 0)
+    ReportFault(s, std::to_string(dropped) + " bytes not printed were dropped" +
+                       (code != 0 ? " (" + s.env.printer->FailureReason() + ")" : ""));
   return dropped;
 }
 

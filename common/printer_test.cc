@@ -69,7 +69,7 @@ TEST(PrinterFailures, EveryByteReachesThePaperOnceAfterTwoFailures) {
   EXPECT_EQ(m.session.console.TakeBells(), 2);
   EXPECT_EQ(m.session.frame.message, "Verifique el impresor...      ");
   // Each failure leaves the code and the printer's reason in the log.
-  EXPECT_EQ(m.log.lines, std::vector<std::string>(2, "error 27 (out of paper): LPT1: cued failure"));
+  EXPECT_EQ(m.log.faults, std::vector<std::string>(2, "error 27 (out of paper) printing on LPT1: cued failure"));
 }
 
 TEST(PrinterFailures, AFaultyPrinterWithNoKeyboardLeftEndsTheProgram) {
@@ -82,7 +82,7 @@ TEST(PrinterFailures, AFaultyPrinterWithNoKeyboardLeftEndsTheProgram) {
   int attempts = m.printer.attempts();
   EXPECT_EQ(FinishPrinting(m.session), 1u);
   EXPECT_EQ(m.printer.attempts(), attempts);
-  EXPECT_EQ(m.log.lines.back(), "1 bytes not printed were dropped (LPT1: cued failure)");
+  EXPECT_EQ(m.log.faults.back(), "1 bytes not printed were dropped (LPT1: cued failure)");
 }
 
 TEST(PrinterPacing, LinesGoOutAtTheirEndAndBeforeTheStopCheck) {
@@ -98,7 +98,7 @@ TEST(PrinterPacing, LinesGoOutAtTheirEndAndBeforeTheStopCheck) {
   PrintText(m.session, "F");
   EXPECT_EQ(FinishPrinting(m.session), 0u);
   EXPECT_EQ(m.printer.paper(), "ABC\r\nDEF");
-  EXPECT_TRUE(m.log.lines.empty());
+  EXPECT_TRUE(m.log.faults.empty());
 }
 
 TEST(PrinterPacing, ABusyPrinterIsWaitedOnWithTheScreenBroughtUpToDateOnce) {
@@ -110,7 +110,7 @@ TEST(PrinterPacing, ABusyPrinterIsWaitedOnWithTheScreenBroughtUpToDateOnce) {
   EXPECT_EQ(m.printer.paper(), "HOLA\r\n");
   EXPECT_EQ(m.printer.waits(), 3);
   EXPECT_EQ(m.display.urgent_updates, updates + 1);
-  EXPECT_TRUE(m.log.lines.empty());
+  EXPECT_TRUE(m.log.faults.empty());
 }
 
 TEST(PrinterPacing, AStopSignalEndsTheWaitOnAStuckPrinterAndTheRestIsDropped) {
@@ -129,7 +129,7 @@ TEST(PrinterPacing, AStopSignalEndsTheWaitOnAStuckPrinterAndTheRestIsDropped) {
   EXPECT_EQ(m.printer.waits(), 5);
   EXPECT_EQ(FinishPrinting(m.session), 3u);
   EXPECT_EQ(m.printer.paper(), "");
-  EXPECT_EQ(m.log.lines, std::vector<std::string>{"3 bytes not printed were dropped"});
+  EXPECT_EQ(m.log.faults, std::vector<std::string>{"3 bytes not printed were dropped"});
 }
 
 }  // namespace

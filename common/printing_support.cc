@@ -4,6 +4,7 @@
 #include "common/keys.h"
 #include "common/number_format.h"
 #include "common/printer.h"
+#include "common/run_log.h"
 #include "common/screen_frame.h"
 
 namespace suite {
@@ -24,6 +25,7 @@ void CheckPrintStop(Session& s) {
   WriteMessageLine(s, 16, 15, 2, "<CR> para continuar    <C > para cancelar ");
   s.console.SetColour(15, 1);
   s.console.Locate(23, 44);
+  LogMessageLine(s);
   s.frame.last_key = WaitKey(s);
   WriteMessageLine(s, 15, 7, 2, "");
   if (s.frame.last_key == "C" || s.frame.last_key == "c") {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/dos_command_interpreter.h"
@@ -47,19 +48,20 @@ void OpenMissingStandardFiles() {
 
 }  // namespace
 
-int RunOnThisMachine(ProgramRun run) {
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
+  if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
   TerminalMode mode;
   StopSignals signals(&mode);
   bool on_screen = ::isatty(STDOUT_FILENO) != 0;
   TerminalDisplay display(mode, STDOUT_FILENO);
   TerminalKeyboard keyboard(STDIN_FILENO);
   LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
-  StandardErrorLog log;
   PosixFileSystem files;
   LocalClock clock;
   RealSleeper real_sleeper;
   NoSleeper no_sleeper;
+  StandardStreamsLog log(help.name, !on_screen, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -71,21 +73,20 @@ int RunOnThisMachine(ProgramRun run) {
   env.interrupts = &signals;
   env.log = &log;
 
-  int exit_code = 0;
+  int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display);
+    DosCommandInterpreter shell(session.console, env.display, env.log);
     session.env.shell = &shell;
     mode.Enter();
     try {
       run(session);
+      exit_code = session.exit_status;
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     } catch (const std::exception& e) {
-      session.console.Refresh();
-      mode.Leave();
-      std::fprintf(stderr, "\n%s\n", e.what());
-      exit_code = 1;
+      log.Fault(e.what());
+      exit_code = kExitFatal;
     }
     // What the program printed before it ended reaches the paper, once,
     // unless a stop signal or a faulty printer says not to wait for it.
@@ -100,6 +101,7 @@ int RunOnThisMachine(ProgramRun run) {
     } else {
       WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
     }
+    log.EndOfRun();
   }
   return exit_code;
 }

@@ -1,17 +1,21 @@
 // What every program's main() does: build the Linux devices, run the program
 // on them, and end the way an operator and a script expect. The terminal is
-// put back on every way out; a fatal error or a stop signal gives a non-zero
-// exit status, a normal end 0. When standard output is not a terminal the
-// final screen is written to it as text, so that a log shows how the run ended.
+// put back on every way out, and every kind of end has its exit status
+// (exit_status.h). When standard output is not a terminal the messages of
+// the run and then the final screen are written to it as text, so that a log
+// shows what the operator would have seen.
 #pragma once
 
+#include "common/program_arguments.h"
 #include "common/session.h"
 
 namespace suite {
 
 using ProgramRun = void (*)(Session&);
 
-int RunOnThisMachine(ProgramRun run);
+// Answers the command line first (--help, --version, a refused argument:
+// no file touched); otherwise runs the program and returns its exit status.
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run);
 
 // The final grid as 25 lines of UTF-8 text without trailing blanks.
 std::string ScreenAsText(const Console& console);

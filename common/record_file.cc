@@ -18,7 +18,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
   for (;;) {
     int code = s_.env.files->Open(name, mode, &file_);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("opening"));
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
@@ -31,7 +31,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
         memory_.resize(got);
       }
       if (code == 0) break;
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
   }
   if (mode == OpenMode::kReadOnly) {
@@ -64,7 +64,7 @@ Record RecordFile::Read(int64_t number, char beyond_end) {
     size_t got = 0;
     int code = file_->ReadAt(offset, record.data(), record_length_, &got);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("reading"));
   }
   return record;
 }
@@ -87,7 +87,7 @@ Record RecordFile::ReadThroughWindow(uint64_t offset, Record& record) {
         memory_.resize(got);
         break;
       }
-      HandleError(s_, code, location_);
+      HandleError(s_, code, location_, Failed("reading"));
     }
     window_offset_ = offset;
     window_valid_ = true;
@@ -119,7 +119,7 @@ void RecordFile::Write(int64_t number, const Record& record) {
   for (;;) {
     int code = file_->WriteAt(offset, bytes.data(), bytes.size());
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -130,7 +130,7 @@ uint64_t RecordFile::SizeInBytes() {
   for (;;) {
     int code = file_->Size(&size);
     if (code == 0) break;
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("measuring"));
   }
   return size;
 }
@@ -150,7 +150,7 @@ void RecordFile::WriteBack() {
       dirty_begin_ = dirty_end_ = 0;
       break;
     }
-    HandleError(s_, code, location_);
+    HandleError(s_, code, location_, Failed("writing"));
   }
 }
 
@@ -189,8 +189,12 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
       code = s.env.files->ReplaceWhole(name, bytes);
     }
     if (code == 0) return;
-    HandleError(s, code, location);
+    HandleError(s, code, location, DescribeFailure("replacing", name, s.env.files->LastSystemError()));
   }
+}
+
+std::string RecordFile::Failed(const char* action) const {
+  return DescribeFailure(action, name_, s_.env.files->LastSystemError());
 }
 
 void RecordFile::Close() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/devices.h"
+#include "common/error_handler.h"
 #include "common/record_fields.h"
 #include "common/session.h"
 
@@ -56,6 +57,8 @@ class RecordFile {
   void WriteBack();
   uint64_t SizeInBytes();
   Record ReadThroughWindow(uint64_t offset, Record& record);
+  // What failed, for the error handler's report.
+  std::string Failed(const char* action) const;
 
   Session& s_;
   std::string name_;

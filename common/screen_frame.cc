@@ -1,6 +1,7 @@
 #include "common/screen_frame.h"
 
 #include "common/keys.h"
+#include "common/run_log.h"
 
 namespace suite {
 namespace {
@@ -110,6 +111,7 @@ std::string WaitInKeyBox(Session& s, int column) {
   s.console.Locate(23, column);
   s.console.Print(" ");
   s.console.Locate(23, column);
+  LogMessageLine(s);
   return WaitKey(s);
 }
 
@@ -129,6 +131,7 @@ void ShowStatus(Session& s, const std::string& text) {
 void ShowStatusAndPause(Session& s, const std::string& text) {
   s.console.Bell();
   ShowStatus(s, text);
+  LogMessageLine(s);
   s.console.Refresh();
   if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
   WriteMessageLine(s, 16, 15, 1, "");

@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/devices.h"
+#include "common/exit_status.h"
 
 namespace suite {
 
@@ -58,6 +59,15 @@ struct Session {
   PrinterState printer;
   FrameState frame;
   EditorState editor;
+  // The status of the run's normal end (kExitNormal, kExitStaleQueue,
+  // kExitNoQueueDate); the fatal path and the signals throw their own.
+  int exit_status = kExitNormal;
 };
+
+// Notes how a run that goes on to its normal end went: of several outcomes
+// the worse, the higher status, is the one reported.
+inline void NoteExitStatus(Session& s, int status) {
+  if (status > s.exit_status) s.exit_status = status;
+}
 
 }  // namespace suite

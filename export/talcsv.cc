@@ -1,6 +1,7 @@
 #include "export/talcsv.h"
 
 #include "common/cp437.h"
+#include "common/exit_status.h"
 #include "export/work_exports.h"
 
 namespace suite {
@@ -97,7 +98,7 @@ TalcsvResult RunTalcsv(Session& s, const std::vector<std::string>& arguments) {
   Request request;
   std::string problem;
   if (!ParseRequest(arguments, &request, &problem)) {
-    result.status = 2;
+    result.status = kExitUsage;
     result.error = "talcsv: " + problem + "\n" + kUsage;
     return result;
   }

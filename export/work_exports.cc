@@ -8,6 +8,7 @@
 #include "audit/consumption_report.h"
 #include "audit/inventory.h"
 #include "audit/sales.h"
+#include "common/exit_status.h"
 #include "export/csv_format.h"
 #include "groups/group_report.h"
 #include "groups/plu_list.h"
@@ -20,14 +21,15 @@ using Row = std::vector<std::string>;
 
 void Require(Session& s, const std::string& name, const std::string& what) {
   if (!s.env.files->Exists(name))
-    throw ExportRefused{1, name + " is missing: " + what};
+    throw ExportRefused{kExitFatal, name + " is missing: " + what};
 }
 
 // The VTAPLU.VTA of TALSEN: its first bytes are sums, never a PLU entry.
 void RequireTalsenSums(RecordFile& sums) {
   if (HoldsPluEntry(sums.Read(1)))
-    throw ExportRefused{2, "VTAPLU.VTA holds the PLU list of a group program (talsen2 to talsen6),"
-                           " not the sales of talsen: run talsen first"};
+    throw ExportRefused{kExitUsage,
+                        "VTAPLU.VTA holds the PLU list of a group program (talsen2 to talsen6),"
+                        " not the sales of talsen: run talsen first"};
 }
 
 // Column headings: the card or group codes of TARJET.VTA without their
@@ -69,9 +71,10 @@ struct TalsenFiles {
 };
 
 ExportRefused NotAPluList() {
-  return ExportRefused{2, "VTAPLU.VTA does not hold the PLU list of a group program (it holds the"
-                          " sales of talsen, or less than the list): run one of talsen2 to talsen6"
-                          " first"};
+  return ExportRefused{kExitUsage,
+                       "VTAPLU.VTA does not hold the PLU list of a group program (it holds the"
+                       " sales of talsen, or less than the list): run one of talsen2 to talsen6"
+                       " first"};
 }
 
 void RequireTalsenRun(Session& s) {
@@ -163,7 +166,7 @@ std::string ExportGroups(Session& s, bool amounts) {
     if (!HoldsPluEntry(bytes)) throw NotAPluList();
     PluRecord plu = ParsePluRecord(bytes);
     if (plu.code != entry.code || plu.name != entry.name)
-      throw ExportRefused{2, "VTAPLU.VTA does not hold the PLU list of ASC-B (record " +
+      throw ExportRefused{kExitUsage, "VTAPLU.VTA does not hold the PLU list of ASC-B (record " +
                                  std::to_string(n) + "): ASC-B changed after the last run"};
     if (!GroupReportLists(parameters, plu)) continue;
     Row row = {CsvText(plu.code), CsvText(plu.name)};

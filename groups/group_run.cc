@@ -52,15 +52,8 @@ void OpenWorkFiles(Session& s, GroupRun& run) {
 
 void TakeQueue(Session& s, const GroupVariant& variant, const GroupRun& run) {
   if (!run.parameters.copy_queue) return;
-  if (!variant.receipts) {
-    CopyQueue(s, kQueueCopyCommand);
-    return;
-  }
-  s.console.Locate(7, 2);
-  s.console.PrintLine("");
-  SaveScreen(s);
-  for (const std::string& command : ServerCopyCommands(run.parameters.server)) s.env.shell->Run(command);
-  RestoreScreen(s);
+  CopyQueue(s, variant.receipts ? ServerCopyCommands(run.parameters.server)
+                                : std::vector<std::string>{kQueueCopyCommand});
 }
 
 void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {

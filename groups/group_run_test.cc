@@ -58,7 +58,7 @@ std::string OtherQueue() {
 // network root in the working folder.
 struct GroupRunTest : ::testing::Test {
   FakeMachine m;
-  DosCommandInterpreter dos{m.session.console, nullptr, m.dir.path()};
+  DosCommandInterpreter dos{m.session.console, nullptr, &m.log, m.dir.path()};
   std::string share() const { return m.dir.File("net/CAJA1/C/POS"); }
   void Install(const std::string& asc_b, const QueueBuilder& q, const std::string& prefix = "     ",
                char copy = '0', const std::string& server = "CAJA1") {
@@ -383,12 +383,15 @@ TEST_F(GroupRunTest, AMissingOrShortParameterFileGivesABlankCompany) {
     } else {
       m.dir.Write("PARAMT.QUE", DefaultGroupRecord1());  // record 1 alone
     }
-    ASSERT_EQ(RUN(kTalsen6), 0);
+    // Record 1 alone asks for the queue copy, which finds no queue: the
+    // reports come from the old VENTAS.QUE.
+    const int status = missing ? kExitNormal : kExitStaleQueue;
+    ASSERT_EQ(RUN(kTalsen6), status);
     auto receipt = Paper();
     ASSERT_FALSE(receipt.empty());
     EXPECT_EQ(receipt[0][1], std::string(50, ' ')) << missing;  // tab 11, 40 blanks, one blank
     EXPECT_EQ(m.printer.paper().find('\0'), std::string::npos) << missing;
-    ASSERT_EQ(RUN(kTalsen2), 0);
+    ASSERT_EQ(RUN(kTalsen2), status);
     auto report = Paper();
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0][4], std::string(58, ' ')) << missing;  // tab 20 after a mode, 40 blanks
@@ -400,7 +403,7 @@ TEST_F(GroupRunTest, AWrongQueueDateStillEndsAtTheFinalKey) {
   QueueBuilder q;
   q.DateRecord("133126").Sale({"11111", '1', "VISA"});
   Install(ThreePlus(), q);
-  ASSERT_EQ(RUN(kTalsen2), 0);
+  ASSERT_EQ(RUN(kTalsen2), kExitNoQueueDate);
   EXPECT_EQ(m.printer.paper(), "");
   EXPECT_EQ(m.keyboard.waits(), 2);
   EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");

@@ -1,15 +1,31 @@
 // TALNEW: writes the default parameter file in the working directory.
 #include <cstdio>
 
+#include "common/exit_status.h"
 #include "common/posix_file_system.h"
+#include "common/program_arguments.h"
 #include "params/initialisers.h"
 
-int main() {
+namespace {
+
+const suite::ProgramHelp kHelp = {
+    "talnew",
+    "Writes TALSEN's parameter file with its defaults: print the sales report\n"
+    "and the consumption, whole and loose figures, copy the queue.\n",
+    "  PARAME.QUE   record 1 replaced whole; later records are kept\n",
+    "",
+    {suite::kExitNormal, suite::kExitFatal, suite::kExitUsage},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto answered = suite::AnswerArguments(argc, argv, kHelp)) return *answered;
   suite::PosixFileSystem files;
   std::string error;
   if (suite::WriteAuditDefaults(files, &error) != 0) {
     std::fprintf(stderr, "talnew: %s\n", error.c_str());
-    return 1;
+    return suite::kExitFatal;
   }
-  return 0;
+  return suite::kExitNormal;
 }

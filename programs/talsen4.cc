@@ -1,5 +1,6 @@
 // TALSEN4: sales per PLU and terminal.
 #include "common/program_main.h"
+#include "groups/group_help.h"
 #include "groups/group_run.h"
 
 namespace {
@@ -8,4 +9,6 @@ void Run(suite::Session& s) { suite::RunGroupProgram(s, suite::kTalsen4); }
 
 }  // namespace
 
-int main() { return suite::RunOnThisMachine(Run); }
+int main(int argc, char** argv) {
+  return suite::RunOnThisMachine(argc, argv, suite::GroupProgramHelp(suite::kTalsen4), Run);
+}

@@ -1,5 +1,6 @@
 // TALSEN5: sales per PLU and location.
 #include "common/program_main.h"
+#include "groups/group_help.h"
 #include "groups/group_run.h"
 
 namespace {
@@ -8,4 +9,6 @@ void Run(suite::Session& s) { suite::RunGroupProgram(s, suite::kTalsen5); }
 
 }  // namespace
 
-int main() { return suite::RunOnThisMachine(Run); }
+int main(int argc, char** argv) {
+  return suite::RunOnThisMachine(argc, argv, suite::GroupProgramHelp(suite::kTalsen5), Run);
+}

@@ -112,7 +112,7 @@ TEST_F(PrinterPipe, AReaderThatLeavesIsAPrinterFaultAndTheWorkFilesStayWhole) {
   EXPECT_EQ(run.end_signal(), 0);  // not ended by SIGPIPE
   EXPECT_EQ(status, 1);            // the fatal path: no key left to mend the printer
   EXPECT_NE(run.Output().find("Error en los datos  25"), std::string::npos) << run.Output();
-  EXPECT_NE(run.Errors().find("error 25 (device fault): LPT1: Broken pipe"), std::string::npos)
+  EXPECT_NE(run.Errors().find("error 25 (device fault) printing on LPT1: Broken pipe"), std::string::npos)
       << run.Errors();
   // The work files hold all that the run had counted, as after a full run.
   EXPECT_GT(piped.Read("VTAPLU.VTA").size(), 0u);
@@ -139,7 +139,7 @@ TEST(PrinterFile, AnUnwritablePrinterFileIsNamedWithTheReason) {
   StartedProgram run(dir.path(), TALSEN_PATH, options);
   EXPECT_EQ(run.Wait(), 1);
   EXPECT_NE(run.Output().find("Error en los datos  25"), std::string::npos) << run.Output();
-  EXPECT_NE(run.Errors().find("error 25 (device fault): LPT1: Permission denied"), std::string::npos)
+  EXPECT_NE(run.Errors().find("error 25 (device fault) printing on LPT1: Permission denied"), std::string::npos)
       << run.Errors();
 }
 

@@ -88,7 +88,7 @@ mkfifo "$p/LPT1"
 start "$p" 1
 check "no reader: the printer message shows" wait_for_screen "Verifique el impresor"
 check "no reader: the log names the printer, the reason and the code" \
-  grep -q "talsen: error 24 (device timeout): LPT1: no reader for 1 s" "$p/err.txt"
+  grep -q "talsen: error 24 (device timeout) printing on LPT1: no reader for 1 s" "$p/err.txt"
 python3 "$work/reader.py" "$p/LPT1" "$p/paper.bin" "$p/ready" copy & readers+=($!)
 wait_for_file "$p/ready" 100
 t send-keys -t lpt x

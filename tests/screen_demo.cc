@@ -26,4 +26,8 @@ void Demo(suite::Session& s) {
 
 }  // namespace
 
-int main() { return suite::RunOnThisMachine(Demo); }
+int main(int argc, char** argv) {
+  suite::ProgramHelp help;
+  help.name = "screen_demo";
+  return suite::RunOnThisMachine(argc, argv, help, Demo);
+}

@@ -1,6 +1,10 @@
 // Writes the sample installation into a folder: a small restaurant's
 // inventory (ingredients of the three types, base and compound recipes, a
-// few dozen concepts with their PLUs) and a day's queue ORDER.QUE.
+// few dozen concepts with their PLUs), a day's queue ORDER.QUE, the PLU list
+// with its batch file PLUPRU.BAT, the station's drive root drive/ with the
+// start program, and the point-of-sale server's share below net/.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -178,6 +182,30 @@ std::string PluExport() {
   return text;
 }
 
+// The station's drive root with a stand-in for the inventory suite's start
+// program \KALALM2\KALPRE, which every screen program runs: it does nothing.
+void LayOutStartProgram(const std::string& drive_root) {
+  ::mkdir(drive_root.c_str(), 0755);
+  ::mkdir((drive_root + "/KALALM2").c_str(), 0755);
+  std::string start_program = drive_root + "/KALALM2/KALPRE";
+  suite::testing::WriteFile(start_program, "#!/bin/sh\n# Stand-in for the inventory suite's start program.\nexit 0\n");
+  ::chmod(start_program.c_str(), 0755);
+}
+
+// The point-of-sale server "Servidor" (TALNEW2's default) as TALSEN6 reaches
+// it, \\Servidor\C\POS\: the day's queue and the two files it copies
+// besides, which nothing of the suite reads.
+void LayOutServerShare(const std::string& network_root, const std::string& queue) {
+  std::string share = network_root;
+  for (const char* folder : {"", "/Servidor", "/Servidor/C", "/Servidor/C/POS"}) {
+    share = network_root + folder;
+    ::mkdir(share.c_str(), 0755);
+  }
+  suite::testing::WriteFile(share + "/ORDER.QUE", queue);
+  suite::testing::WriteFile(share + "/POS-B", "");
+  suite::testing::WriteFile(share + "/POS-B.XXX", "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,9 +223,14 @@ int main(int argc, char** argv) {
   AddConcepts(b);
   b.Write(folder);
   suite::testing::WriteFile(folder + "/ORDER.QUE", DayOfSales().bytes());
+  LayOutServerShare(folder + "/net", DayOfSales().bytes());
   // The installation's PLU list as the point of sale exports it, and the
   // batch file that the group programs run to bring it in as ASC-B.
   suite::testing::WriteFile(folder + "/PLUS.TXT", PluExport());
-  suite::testing::WriteFile(folder + "/PLUPRU.BAT", "cp PLUS.TXT ASC-B\n");
+  suite::testing::WriteFile(folder + "/PLUPRU.BAT",
+                            "@ECHO OFF\r\n"
+                            "REM La lista de PLUs del punto de venta, como ASC-B\r\n"
+                            "COPY PLUS.TXT ASC-B\r\n");
+  LayOutStartProgram(folder + "/drive");
   return 0;
 }

@@ -4,7 +4,10 @@
 # talnew and talnew2, runs talsen there without a terminal, and shows its
 # last screen and the printed reports as text, then the sales per terminal
 # (talsen4) and the receipts per point of sale (talsen6). Each printout is
-# also kept as a PDF preview: talsen.pdf, talsen4.pdf, talsen6.pdf.
+# also kept as a PDF preview: talsen.pdf, talsen4.pdf, talsen6.pdf. The
+# station's drive root, with the start program \KALALM2\KALPRE, is
+# sample/drive; the point-of-sale server's share that talsen6 copies from is
+# below sample/net.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -14,9 +17,10 @@ rm -rf "$sample"
 mkdir -p "$sample"
 cd "$sample"
 "$build/make_sample" .
+export TARVO_DRIVE_ROOT="$sample/drive" TARVO_NETWORK_ROOT="$sample/net"
 "$build/talnew"
 "$build/talnew2"
-echo "== talsen's last screen"
+echo "== talsen's log: the messages it showed, then its last screen"
 "$build/talsen" </dev/null
 echo "== what talsen printed (LPT1, also in talsen.pdf)"
 "$build/talview" LPT1 --text -o talsen.pdf

@@ -77,7 +77,8 @@ class CountingFile : public FileHandle {
 int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
   auto it = open_failures_.find(name);
-  if (it != open_failures_.end() && it->second.first > 0) {
+  cued_failure_ = it != open_failures_.end() && it->second.first > 0;
+  if (cued_failure_) {
     --it->second.first;
     return it->second.second;
   }
@@ -166,7 +167,7 @@ static Env WireEnv(FakeMachine& m) {
 int RunForTest(Session& s, void (*run)(Session&)) {
   try {
     run(s);
-    return 0;
+    return s.exit_status;
   } catch (const ProgramEnd& end) {
     return end.exit_code;
   }

@@ -75,12 +75,6 @@ class RecordingPrinter : public PrinterDevice {
   std::function<void()> on_wait_;
 };
 
-class RecordingLog : public ErrorLog {
- public:
-  void Line(const std::string& text) override { lines.push_back(text); }
-  std::vector<std::string> lines;
-};
-
 class FixedClock : public Clock {
  public:
   explicit FixedClock(std::string date = "12-22-2026", std::string time = "10:30:00")
@@ -100,16 +94,26 @@ class CountingSleeper : public Sleeper {
   int calls = 0;
 };
 
-// Records the command lines; with a real interpreter to forward to, also
-// runs them.
+// Records the command lines; the commands named in `failing` fail. With a
+// real interpreter to forward to, the others are also run.
 class RecordingShell : public CommandInterpreter {
  public:
-  void Run(const std::string& command_line) override {
+  int Run(const std::string& command_line) override {
     lines.push_back(command_line);
-    if (forward != nullptr) forward->Run(command_line);
+    for (const std::string& f : failing)
+      if (f == command_line) return 1;
+    return forward != nullptr ? forward->Run(command_line) : 0;
   }
   std::vector<std::string> lines;
+  std::vector<std::string> failing;
   CommandInterpreter* forward = nullptr;
+};
+
+class RecordingLog : public RunLog {
+ public:
+  void Fault(const std::string& line) override { faults.push_back(line); }
+  void Shown(const std::string& line) override { shown.push_back(line); }
+  std::vector<std::string> faults, shown;
 };
 
 class CountingDisplay : public Display {
@@ -137,8 +141,11 @@ class FaultyFileSystem : public FileSystem {
   bool Exists(const std::string& name) override { return base_.Exists(name); }
   int ReplaceWhole(const std::string& name, const std::string& bytes) override {
     auto it = replace_failures_.find(name);
-    return it != replace_failures_.end() ? it->second : base_.ReplaceWhole(name, bytes);
+    cued_failure_ = it != replace_failures_.end();
+    return cued_failure_ ? it->second : base_.ReplaceWhole(name, bytes);
   }
+  // A failure on cue has no errno behind it.
+  int LastSystemError() const override { return cued_failure_ ? 0 : base_.LastSystemError(); }
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
@@ -148,6 +155,7 @@ class FaultyFileSystem : public FileSystem {
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
+  bool cued_failure_ = false;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
 };
 
@@ -184,8 +192,8 @@ struct FakeMachine {
   Session session;
 };
 
-// Runs a program's run function as main() would: the exit status of a
-// normal end (0) or of the fatal path.
+// Runs a program's run function as main() would: the exit status of its
+// normal end or of the fatal path.
 int RunForTest(Session& s, void (*run)(Session&));
 
 }  // namespace suite::testing

@@ -1,7 +1,8 @@
 // A built program started in a folder as an operator or a script starts it:
 // standard output and standard error into files, keys through a pipe or
-// none at all, settings in the environment, and as root optionally as the
-// unprivileged user "nobody", for whom file permissions hold.
+// none at all, settings in the environment, arguments on its command line,
+// and as root optionally as the unprivileged user "nobody", for whom file
+// permissions hold.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +16,7 @@ struct StartOptions {
   bool keys = false;      // a pipe for Type(); else standard input is at its end
   bool as_user = false;   // as root: run as "nobody"
   std::vector<std::string> settings;  // "NAME=value" added to the environment
+  std::vector<std::string> arguments;  // after the program's name
 };
 
 class StartedProgram {
