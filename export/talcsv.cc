@@ -8,10 +8,8 @@ namespace suite {
 namespace {
 
 const char kUsage[] =
-    "Usage: talcsv ventas\n"
-    "       talcsv consumo [--selection NN]\n"
-    "       talcsv grupos [--amounts]\n"
-    "       talcsv --help | --version\n";
+    "usage: talcsv ventas | consumo [--selection NN] | grupos [--amounts]\n"
+    "       talcsv [--help | --version]\n";
 
 const char kHelp[] =
     "Writes the figures of the last run in the working folder as CSV (RFC 4180,\n"
@@ -28,10 +26,17 @@ const char kHelp[] =
     "Only what the report counts is written: values above 0 (the others are left\n"
     "empty), the rows the report lists, totals of those values.\n"
     "\n"
-    "Exit status: 0 written; 1 the folder holds no result of a run, or a file\n"
-    "could not be read; 2 a bad argument, or work files left by the other\n"
-    "programs (talsen's VTAPLU.VTA for grupos, a group program's for ventas or\n"
-    "consumo).\n";
+    "Files in the working folder (read, never written):\n"
+    "  VTAPLU.VTA, TARJET.VTA, VTAINS.VTA   the work files of the last run\n"
+    "  KALDER.PRU   and the inventory files it names (ventas, consumo)\n"
+    "  ASC-B, PARAMT.QUE   the PLU list and its prefix (grupos)\n"
+    "  PARAME.QUE   the selection (consumo)\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the table was written\n"
+    "  1      the folder holds no result of a run, or a file could not be read\n"
+    "  2      usage error, or work files of the other programs: talsen's\n"
+    "         VTAPLU.VTA for grupos, a group program's for ventas or consumo\n";
 
 struct Request {
   std::string table;

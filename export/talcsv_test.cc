@@ -389,13 +389,13 @@ TEST(TalcsvArguments, UsageErrorsHelpAndVersion) {
   for (const auto& args : bad) {
     TalcsvResult r = RunTalcsv(m.session, args);
     EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
-    EXPECT_NE(r.error.find("Usage: talcsv"), std::string::npos);
+    EXPECT_NE(r.error.find("usage: talcsv"), std::string::npos);
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(RunTalcsv(m.session, {"--version"}).out, std::string("talcsv ") + TARVO_VERSION + "\n");
   TalcsvResult help = RunTalcsv(m.session, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status:\n  0      the table was written\n"), std::string::npos);
   EXPECT_TRUE(FolderEntries(m.dir.path()).size() == 2);  // "." and ".." only
 }
 

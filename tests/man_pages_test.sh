@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Renders every manual page of the suite as man shows it and fails on any
 # warning of the formatter, on a page that lacks one of the sections an
-# operator looks for, or on a program of the station without its page.
+# operator looks for, on a program of the station without its page, and on a
+# page that leaves out a setting or an exit status its program's --help
+# gives.
 set -u
 pages=$1
+programs=${2:-}
 if ! command -v man >/dev/null; then
   echo "man is missing"; exit 1
 fi
@@ -24,6 +27,18 @@ for page in "$pages"/*.1; do
   for section in NAME SYNOPSIS DESCRIPTION FILES KEYS ENVIRONMENT "EXIT STATUS" EXAMPLE; do
     if ! grep -q "^$section" <<<"$text"; then
       echo "FAILED: $program.1 has no $section"; failures=$((failures + 1))
+    fi
+  done
+  help=""
+  [ -n "$programs" ] && [ -x "$programs/$program" ] && help=$("$programs/$program" --help </dev/null)
+  for setting in $(sed -n '/^Settings:/,/^Exit status:/p' <<<"$help" | grep -o '^  [A-Z_]*'); do
+    if ! sed -n '/^ENVIRONMENT/,/^EXIT STATUS/p' <<<"$text" | grep -q "^       $setting\b"; then
+      echo "FAILED: $program.1 does not tell $setting"; failures=$((failures + 1))
+    fi
+  done
+  for status in $(sed -n '/^Exit status:/,$p' <<<"$help" | grep -o '^  [0-9]*' | tr -d ' '); do
+    if ! sed -n '/^EXIT STATUS/,/^EXAMPLE/p' <<<"$text" | grep -q "^       $status\b"; then
+      echo "FAILED: $program.1 does not tell exit status $status"; failures=$((failures + 1))
     fi
   done
   if grep -q "@[A-Z_]*@" "$page"; then
