@@ -87,8 +87,9 @@ void FlushPrinter(Session& s) {
     pending.erase(0, written);
     if (code == 0 && !pending.empty()) {
       // The printer is slow or away: the operator sees where the run stands
-      // while it waits.
-      if (!screen_current) s.console.Refresh();
+      // while it waits, and a screen to repaint (after fg, or in a window
+      // grown large enough) is repainted at once.
+      s.console.Refresh(!screen_current);
       screen_current = true;
       code = s.env.printer->WaitUntilReady(kBusyWaitMilliseconds);
     }

@@ -53,15 +53,23 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
   TerminalMode mode;
   StopSignals signals(&mode);
-  bool on_screen = ::isatty(STDOUT_FILENO) != 0;
-  TerminalDisplay display(mode, STDOUT_FILENO);
-  TerminalKeyboard keyboard(STDIN_FILENO);
+  JobControlSignals job_control;
+  ScreenTerminal terminal;
+  TerminalKind kind = DetectTerminalKind(std::getenv("TERM"), std::getenv("COLORTERM"));
+  // A terminal whose type allows no cursor moves gets the final screen as
+  // text, like a log.
+  bool on_screen = terminal.fd() >= 0 && kind.addressable;
+  // Standard output that shows no screen gets the messages as they happen
+  // and the final screen as text.
+  bool output_is_log = !on_screen || !terminal.is_standard_output();
+  TerminalDisplay display(mode, terminal.fd(), kind);
+  TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
   LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
   RealSleeper real_sleeper;
   NoSleeper no_sleeper;
-  StandardStreamsLog log(help.name, !on_screen, on_screen && ::isatty(STDERR_FILENO) != 0);
+  StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
   env.display = on_screen ? &display : nullptr;
@@ -92,15 +100,10 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
     // unless a stop signal or a faulty printer says not to wait for it.
     FinishPrinting(session);
     session.console.Refresh();
+    // The screen stays; the shell's prompt comes below it.
+    if (on_screen) display.Leave();
     mode.Leave();
-    if (on_screen) {
-      // The shell's prompt starts on a line of its own.
-      std::string tail = "\x1b[0m\x1b[0 q\x1b[?25h";
-      if (session.console.column() != 1) tail += "\r\n";
-      WriteAll(STDOUT_FILENO, tail);
-    } else {
-      WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
-    }
+    if (output_is_log) WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
     log.EndOfRun();
   }
   return exit_code;

@@ -1,6 +1,7 @@
 #include "common/terminal.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,46 +11,6 @@
 
 namespace suite {
 namespace {
-
-TEST(SgrForColour, DosColoursInAnsiOrder) {
-  EXPECT_EQ(SgrForColour(ColourByte(7, 0)), "\x1b[0;37;40m");
-  EXPECT_EQ(SgrForColour(ColourByte(15, 1)), "\x1b[0;97;44m");   // blue is ANSI 4
-  EXPECT_EQ(SgrForColour(ColourByte(4, 3)), "\x1b[0;31;46m");    // red 1, cyan 6
-  EXPECT_EQ(SgrForColour(ColourByte(6, 7)), "\x1b[0;33;47m");    // brown 3
-  EXPECT_EQ(SgrForColour(ColourByte(16, 15)), "\x1b[0;30;47;5m");  // blinking black on white
-}
-
-TEST(ScreenPainter, SendsOnlyWhatChangedAndRepaintsAfterARestore) {
-  Console console;
-  ScreenPainter painter;
-  std::string first = painter.Paint(console, false);
-  EXPECT_EQ(first.find("\x1b[0;"), std::string::npos);  // no cell drawn over the old screen
-  console.Locate(2, 3);
-  console.SetColour(15, 7);
-  console.Print(Cp437("Año"));
-  std::string second = painter.Paint(console, false);
-  EXPECT_NE(second.find("\x1b[2;3H\x1b[0;97;47mAño"), std::string::npos) << second;
-  EXPECT_EQ(painter.Paint(console, false).find("Año"), std::string::npos);  // no change, no text
-  console.Bell();
-  EXPECT_NE(painter.Paint(console, false).find('\a'), std::string::npos);
-  ScreenCells cells = console.cells();
-  console.set_cells(cells);
-  std::string whole = painter.Paint(console, false);
-  EXPECT_NE(whole.find("\x1b[1;1H\x1b[0;37;40m "), std::string::npos);
-  EXPECT_NE(whole.find("Año"), std::string::npos);
-}
-
-TEST(ScreenPainter, CursorShapes) {
-  Console console;
-  ScreenPainter painter;
-  painter.Paint(console, false);
-  console.SetCursorShape(CursorShape::kBlock);
-  EXPECT_NE(painter.Paint(console, false).find("\x1b[1 q"), std::string::npos);
-  console.SetCursorShape(CursorShape::kThin);
-  EXPECT_NE(painter.Paint(console, false).find("\x1b[5 q"), std::string::npos);
-  console.SetCursorShape(CursorShape::kHidden);
-  EXPECT_NE(painter.Paint(console, false).find("\x1b[?25l"), std::string::npos);
-}
 
 TEST(TerminalKeyboard, ReadsSequencesALoneEscAndTheEndOfInputFromAPipe) {
   int fds[2];
@@ -69,6 +30,62 @@ TEST(TerminalKeyboard, ReadsSequencesALoneEscAndTheEndOfInputFromAPipe) {
   EXPECT_TRUE(keyboard.Ended());
   EXPECT_EQ(keyboard.Poll(), "");
   ::close(fds[0]);
+}
+
+// What a display wrote to a pipe standing in for the terminal.
+std::string Drain(int fd) {
+  std::string bytes;
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
+  return bytes;
+}
+
+TEST(TerminalDisplay, AfterAChildProgramPaintsAfreshWithTheCursorShape) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+  TerminalMode mode;
+  TerminalKind kind = DetectTerminalKind("xterm-256color", nullptr);
+  TerminalDisplay display(mode, fds[1], kind);
+  Console console(&display);
+  console.SetCursorShape(CursorShape::kBlock);
+  console.Print("SISTEMA");
+  console.Refresh();
+  Drain(fds[0]);
+  console.Refresh();
+  EXPECT_EQ(Drain(fds[0]).find(" q"), std::string::npos);  // nothing new, no shape
+
+  display.Suspend();  // the child program gets the terminal as the shell left it
+  EXPECT_EQ(Drain(fds[0]), ResetSequence(kind));
+  console.Refresh();
+  EXPECT_EQ(Drain(fds[0]), "");  // nothing is drawn while the child runs
+  display.Resume();
+  console.Refresh();
+  std::string after = Drain(fds[0]);
+  EXPECT_NE(after.find(std::string(25, '\n')), std::string::npos);  // the child's lines go up
+  EXPECT_NE(after.find("SISTEMA"), std::string::npos);
+  EXPECT_NE(after.find("\x1b[1 q"), std::string::npos);  // the block cursor again
+
+  display.Leave();
+  EXPECT_EQ(Drain(fds[0]), LeaveSequence(kind));
+  console.Refresh();
+  EXPECT_EQ(Drain(fds[0]), "");  // the shell has the terminal now
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST(TerminalKeyboard, AWakeEndsAWaitAndKeepsWhatWasTyped) {
+  int keys[2], wake[2];
+  ASSERT_EQ(::pipe(keys), 0);
+  ASSERT_EQ(::pipe(wake), 0);
+  TerminalKeyboard keyboard(keys[0], wake[0]);
+  ASSERT_EQ(::write(wake[1], "", 1), 1);
+  EXPECT_EQ(keyboard.Wait(), "");  // woken with no key: back to the caller, no hang
+  EXPECT_FALSE(keyboard.Ended());
+  ASSERT_EQ(::write(wake[1], "", 1), 1);
+  ASSERT_EQ(::write(keys[1], "5", 1), 1);
+  EXPECT_EQ(keyboard.Wait(), "5");  // woken, and the key that came with it
+  for (int fd : {keys[0], keys[1], wake[0], wake[1]}) ::close(fd);
 }
 
 }  // namespace
