@@ -33,6 +33,6 @@ struct ConceptDirectory {
 int64_t WalkedConceptCount(Inventory& inv, int64_t concept_count);
 
 // The entry of a concept record; its PLU is filled in by the index build.
-ConceptEntry ReadConceptEntry(const Record& concept);
+ConceptEntry ReadConceptEntry(std::string_view concept);
 
 }  // namespace suite

@@ -20,7 +20,7 @@ struct RecipeLineData {
 };
 
 // The lines of a recipe list up to its first blank line.
-std::vector<RecipeLineData> RecipeLines(const Record& record, size_t first, int count) {
+std::vector<RecipeLineData> RecipeLines(std::string_view record, size_t first, int count) {
   std::vector<RecipeLineData> lines;
   for (int k = 0; k < count; ++k) {
     size_t at = first + 11 * static_cast<size_t>(k);
@@ -37,7 +37,7 @@ constexpr size_t kRecipeLinesStart = 51;
 // A path ends at an ingredient: the addition carries the line's allowance.
 void AddIngredient(Inventory& inv, const std::string& code, float a, float p, bool allowance,
                    Expansion* out) {
-  Record ingredient;
+  std::string_view ingredient;
   int64_t n = 0;
   if (!LookUpIngredient(inv, code, &ingredient, &n)) return;
   out->push_back({n, allowance ? WithAllowance(a, p) : a});
@@ -45,7 +45,7 @@ void AddIngredient(Inventory& inv, const std::string& code, float a, float p, bo
 
 void ExpandBaseRecipe(Inventory& inv, const std::string& code, float m, float p, bool allowance,
                       Expansion* out) {
-  Record recipe;
+  std::string_view recipe;
   int64_t n = 0;
   if (!LookUpBaseRecipe(inv, code, &recipe, &n)) return;
   for (const RecipeLineData& line : RecipeLines(recipe, kRecipeLinesStart, 20)) {
@@ -56,7 +56,7 @@ void ExpandBaseRecipe(Inventory& inv, const std::string& code, float m, float p,
 
 void ExpandCompoundRecipe(Inventory& inv, const std::string& code, float m, float p,
                           bool allowance, Expansion* out) {
-  Record recipe;
+  std::string_view recipe;
   int64_t n = 0;
   if (!LookUpCompoundRecipe(inv, code, &recipe, &n)) return;
   for (const RecipeLineData& line : RecipeLines(recipe, kRecipeLinesStart, 20)) {
@@ -77,7 +77,7 @@ float WithAllowance(float a, float p) {
   return raised / 100.0f;
 }
 
-Expansion ExpandConcept(Inventory& inv, const Record& concept, bool allowance) {
+Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance) {
   Expansion out;
   for (int k = 0; k < 3; ++k) {
     std::vector<RecipeLineData> lines = RecipeLines(concept, kSectionStarts[k], 10);
@@ -118,19 +118,15 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
   for (int64_t n = 1; n <= reachable; ++n) {
-    ShowWorkProgress(s, static_cast<double>(n) * 100 / static_cast<double>(n1));
+    ShowWorkProgress(s, n, n1);
     consumption.Write(n, zeros);
   }
   return true;
 }
 
 void ApplyExpansion(RecordFile& consumption, const Expansion& expansion, size_t slot, double sold) {
-  for (const Addition& add : expansion) {
-    Record r = consumption.Read(add.ingredient);
-    double sum = GetDouble(r, 8 * slot + 1) + static_cast<double>(add.quantity) * sold;
-    PutDouble(r, 8 * slot + 1, sum);
-    consumption.Write(add.ingredient, r);
-  }
+  for (const Addition& add : expansion)
+    consumption.AddToDouble(add.ingredient, 8 * slot + 1, static_cast<double>(add.quantity) * sold);
 }
 
 }  // namespace
@@ -143,10 +139,10 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   int64_t n4 = concepts.concept_count;
   if (n4 == 0) return;
   for (int64_t c = 1; c <= concepts.walked; ++c) {
-    Record concept = inv.concepts.Read(c);
+    std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return;
-    ShowWorkProgress(s, static_cast<double>(c) * 100 / static_cast<double>(n4));
+    ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
     std::array<double, 10> sold = SalesSums(files.sums.Read(c));
     // The recipe is expanded once and applied to every slot that sold: the

@@ -29,7 +29,7 @@ using Expansion = std::vector<Addition>;
 
 // The additions of one concept record, in the order of its sections, lines
 // and the lines below them.
-Expansion ExpandConcept(Inventory& inv, const Record& concept, bool allowance);
+Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance);
 
 // A path quantity raised by an allowance percentage, in 4-byte reals
 // operation by operation: (100 + p) x a / 100.

@@ -79,7 +79,7 @@ void PrintTotals(Session& s, const ConsumptionReportState& r) {
 // Selection n (1 to 20) holds the ingredient when flag character n is "1".
 bool InSelection(RecordFile& exi, int64_t r, int selection) {
   if (selection < 1 || selection > 20) return false;
-  return exi.Read(r)[2876 - 1 + static_cast<size_t>(selection - 1)] == '1';
+  return exi.View(r)[2876 - 1 + static_cast<size_t>(selection - 1)] == '1';
 }
 
 }  // namespace
@@ -107,13 +107,15 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
   ConsumptionReportState r;
   r.paging.lines_before_first_page = in.lines_on_sheet;
   r.cards = ParseCardTable(in.cards.Read(1));
-  RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly);
+  // Walked beside the ingredient file, in read-ahead windows.
+  RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly, 0,
+                 Caching::kReadAhead);
   int64_t n1 = inv.dimensions.IngredientCount();
   int64_t reachable = ReachableIngredients(inv);
   int selection = in.parameters.selection;
   for (int64_t n = 1; n <= reachable; ++n) {
     Record ingredient = inv.ingredients.Read(n);
-    if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(n1))) break;
+    if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
     std::array<double, 10> sums = SalesSums(in.consumption.Read(n));
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;

@@ -73,7 +73,7 @@ std::string CompanyName(const Record& control) {
 
 bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }
 
-bool IsLive(const Record& record) {
+bool IsLive(std::string_view record) {
   return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
 }
 
@@ -85,31 +85,42 @@ int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_grou
   return base + (group - 1) * per_group + number;
 }
 
-Inventory::Inventory(Session& s, const InventoryNames& n, int location, Caching caching)
+namespace {
+
+Caching LookedUp(InventoryReads reads) {
+  return reads == InventoryReads::kWalksAndLookups ? Caching::kInMemory : Caching::kDirect;
+}
+
+Caching Walked(InventoryReads reads) {
+  return reads == InventoryReads::kWalksAndLookups ? Caching::kReadAhead : Caching::kDirect;
+}
+
+}  // namespace
+
+Inventory::Inventory(Session& s, const InventoryNames& n, int location, InventoryReads reads)
     // The control file is opened second, after the ingredient file.
     : names(n),
       ingredients(s, FileNameOf(n.ingredients), kIngredientLength, OpenMode::kReadOnly, location,
-                  caching),
-      control(s, FileNameOf(n.control), kControlLength, OpenMode::kReadOnly, location, caching),
+                  LookedUp(reads)),
+      control(s, FileNameOf(n.control), kControlLength, OpenMode::kReadOnly, location),
       base_recipes(s, FileNameOf(n.base_recipes), kRecipeLength, OpenMode::kReadOnly, location,
-                   caching),
-      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location, caching),
-      auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location,
-                caching),
+                   LookedUp(reads)),
+      concepts(s, FileNameOf(n.concepts), kConceptLength, OpenMode::kReadOnly, location, Walked(reads)),
+      auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location),
       compound_recipes(s, FileNameOf(n.compound_recipes), kRecipeLength, OpenMode::kReadOnly,
-                       location, caching) {}
+                       location, LookedUp(reads)) {}
 
 namespace {
 
-bool LookUp(RecordFile& file, int64_t number, Record* record, int64_t* out_number) {
+bool LookUp(RecordFile& file, int64_t number, std::string_view* record, int64_t* out_number) {
   *out_number = number;
-  *record = file.Read(number);  // a number below 1 or past the end reads as zeros
+  *record = file.View(number);  // a number below 1 or past the end reads as zeros
   return number >= 1 && number <= file.RecordCount() && IsLive(*record);
 }
 
 }  // namespace
 
-bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number) {
   const DimensionTable& t = inv.dimensions;
   char type = code.empty() ? ' ' : code[0];
   int64_t per_group = type == '1' ? t.D(2) : type == '2' ? t.D(4) : t.D(6);
@@ -119,11 +130,12 @@ bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, i
   return LookUp(inv.ingredients, ItemRecordNumber(code, base, per_group), record, number);
 }
 
-bool LookUpBaseRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+bool LookUpBaseRecipe(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number) {
   return LookUp(inv.base_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(8)), record, number);
 }
 
-bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number) {
+bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, std::string_view* record,
+                          int64_t* number) {
   return LookUp(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
                 number);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/record_file.h"
 #include "common/session.h"
@@ -57,17 +58,23 @@ bool AllowanceFlag(const Record& control);
 // A record of the four files with a status byte is live unless position 8
 // holds 255. Records beyond the end of their file are never live: the walks
 // stop at the end of the file and the lookups answer missing there.
-bool IsLive(const Record& record);
+bool IsLive(std::string_view record);
 
 // Record number of a 7-character item code: base + (group - 1) x per group +
 // number, group and number being the numeric values of characters 2-3, 4-7.
 int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_group);
 
-// The files TALSEN holds open for the whole run. A reader that only walks
-// them in record order (talcsv) opens them with Caching::kReadAhead.
+// How the inventory files are read. An editor reads a record now and then;
+// TALSEN walks the concept file start to end (through large read-ahead
+// windows) and looks ingredients and recipes up thousands of times (those
+// three files are read whole when opened: memory grows with the inventory,
+// never with the queue).
+enum class InventoryReads { kRecordByRecord, kWalksAndLookups };
+
+// The files TALSEN holds open for the whole run.
 struct Inventory {
   Inventory(Session& s, const InventoryNames& names, int location = 0,
-            Caching caching = Caching::kDirect);
+            InventoryReads reads = InventoryReads::kRecordByRecord);
   InventoryNames names;
   RecordFile ingredients, control, base_recipes, concepts, auxiliary, compound_recipes;
   // Kept from the control record when the work files are opened.
@@ -75,11 +82,12 @@ struct Inventory {
   bool allowance = false;
 };
 
-// The lookups: record number from the code; *record gets the record;
-// missing (false) when the number lies outside the file or the record is
-// not live.
-bool LookUpIngredient(Inventory& inv, const std::string& code, Record* record, int64_t* number);
-bool LookUpBaseRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number);
-bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, Record* record, int64_t* number);
+// The lookups: record number from the code; *record gets the record's
+// bytes in place (valid until the next read of that file); missing (false)
+// when the number lies outside the file or the record is not live.
+bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number);
+bool LookUpBaseRecipe(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number);
+bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, std::string_view* record,
+                          int64_t* number);
 
 }  // namespace suite

@@ -27,7 +27,7 @@ TEST(ItemRecordNumber, FromTheDimensionTable) {
   Inventory inv(m.session, ReadInventoryNames(m.session));
   inv.dimensions = ParseDimensionTable(inv.control.Read(1));
   struct Case { const char* code; int64_t record; };
-  Record r;
+  std::string_view r;
   int64_t n = 0;
   for (Case c : {Case{"1010001", 1}, Case{"2030007", 187}, Case{"3010001", 221}}) {
     EXPECT_TRUE(LookUpIngredient(inv, c.code, &r, &n)) << c.code;

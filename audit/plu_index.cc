@@ -40,16 +40,17 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
   index->records.clear();
   concepts->entries.assign(static_cast<size_t>(concepts->walked), ConceptEntry{});
   for (int64_t n = 1; n <= concepts->walked; ++n) {
-    Record concept = inv.concepts.Read(n);
+    // Both files are walked through their read-ahead windows, in place.
+    std::string_view concept = inv.concepts.View(n);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return false;
-    ShowWorkProgress(s, static_cast<double>(n) * 100 / static_cast<double>(concepts->concept_count));
+    ShowWorkProgress(s, n, concepts->concept_count);
     ConceptEntry& entry = concepts->entries[static_cast<size_t>(n - 1)];
     entry = ReadConceptEntry(concept);
     if (!entry.live) continue;
     // An LCC file shorter than the concept file gives the concepts past its
     // end no PLU: their records read as blanks, so they are not indexed.
-    entry.plu = GetText(lcc.Read(n, ' '), 1, 5);
+    entry.plu = GetText(lcc.View(n, ' '), 1, 5);
     if (entry.plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.
@@ -85,18 +86,34 @@ void SortIndex(Session& s, PluIndex* index) {
                                                         s.env.files->LastSystemError())));
     throw ProgramEnd{kExitSortFailed};
   }
+  RememberIndexAnswers(index);
 }
 
-const Record* LookUpPlu(const PluIndex& index, const std::string& plu) {
+void RememberIndexAnswers(PluIndex* index) {
+  index->answers = PluAnswers();
+  index->answers.Reserve(index->records.size());
+  for (const Record& r : index->records) {
+    std::string_view plu = std::string_view(r).substr(0, 5);
+    const Record* match = LookUpPlu(*index, plu);
+    if (match != nullptr) index->answers.Remember(plu, match - index->records.data());
+  }
+}
+
+const Record* LookUpPlu(const PluIndex& index, std::string_view plu) {
   int64_t low = 1, high = static_cast<int64_t>(index.records.size());
   while (high >= low) {
     int64_t middle = (low + high) / 2;
     const Record& r = index.records[static_cast<size_t>(middle - 1)];
-    int order = plu.compare(0, 5, r, 0, 5);
+    int order = plu.substr(0, 5).compare(std::string_view(r).substr(0, 5));
     if (order == 0) return &r;
     if (order < 0) high = middle - 1; else low = middle + 1;
   }
   return nullptr;
+}
+
+const Record* FindPlu(const PluIndex& index, std::string_view plu) {
+  int64_t n = index.answers.Find(plu, -1);
+  return n < 0 ? nullptr : &index.records[static_cast<size_t>(n)];
 }
 
 }  // namespace suite

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audit/concepts.h"
+#include "audit/plu_answers.h"
 #include "common/session.h"
 
 namespace suite {
@@ -16,6 +18,7 @@ extern const char* const kIndexFile;  // 050PLC.VTA
 
 struct PluIndex {
   std::vector<Record> records;  // records 1 to the index count
+  PluAnswers answers;           // the search's answer (a record number) per PLU
 };
 
 // Walks the concepts of the directory (1 to its walked count, set when the
@@ -26,13 +29,19 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
 
 // Sorts the index by PLU (bytes 1-5, byte by byte) and writes it over
 // 050PLC.VTA in one piece. When the file cannot be written, the sort error
-// line is shown and the program ends.
+// line is shown and the program ends. Then the search's answer for every
+// PLU of the index is remembered for the sales.
 void SortIndex(Session& s, PluIndex* index);
 
 // Writes the index as it stands (after a cancelled build).
 int WriteIndexFile(Session& s, const PluIndex& index);
 
-// The record whose bytes 1-5 equal the PLU, or nullptr.
-const Record* LookUpPlu(const PluIndex& index, const std::string& plu);
+// The record whose bytes 1-5 equal the PLU by the halving search, or
+// nullptr.
+const Record* LookUpPlu(const PluIndex& index, std::string_view plu);
+// Takes the search's answer for every PLU of the complete index (SortIndex
+// does); FindPlu then gives the same answer with one probe per sale.
+void RememberIndexAnswers(PluIndex* index);
+const Record* FindPlu(const PluIndex& index, std::string_view plu);
 
 }  // namespace suite

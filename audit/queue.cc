@@ -64,21 +64,24 @@ bool CheckQueueDate(Session& s, RecordFile& queue) {
   return false;
 }
 
-bool ReadSale(const Record& record, int64_t number, Sale* sale) {
+bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
   if (record[29] == 'V' || record[29] == 'v') return false;
   if (record[30] == '9') return false;
   sale->record_number = number;
-  sale->quantity = TextValue(GetText(record, 29, 1));
-  std::string decimal = GetText(record, 61, 8);
-  double decimal_value = TextValue(decimal);
-  if (decimal_value != 0 && record[65] == '.') sale->quantity = decimal_value;
-  sale->terminal = GetText(record, 17, 2);
-  sale->plu = GetText(record, 31, 5);
-  sale->item_text = GetText(record, 37, 8);
-  sale->card = GetText(record, 91, 4);
-  sale->second_card = GetText(record, 95, 4);
+  sale->quantity = TextValue(record.substr(28, 1));
+  // The decimal quantity counts only with its point in position 66; the
+  // test of the point comes first, as most sales have none.
+  if (record[65] == '.') {
+    double decimal_value = TextValue(record.substr(60, 8));
+    if (decimal_value != 0) sale->quantity = decimal_value;
+  }
+  sale->terminal = record.substr(16, 2);
+  sale->plu = record.substr(30, 5);
+  sale->item_text = record.substr(36, 8);
+  sale->card = record.substr(90, 4);
+  sale->second_card = record.substr(94, 4);
   sale->location = record[110];
-  sale->amount = TextValue(GetText(record, 70, 8));
+  sale->amount = amount == SaleAmount::kRead ? TextValue(record.substr(69, 8)) : 0;
   return true;
 }
 
@@ -93,18 +96,18 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
 
 // A queue copied while the point of sale was writing may end in a partial
 // record: its missing bytes are not data, so the scan stops before it.
-QueueScan::QueueScan(Session& s, RecordFile& queue)
-    : s_(s), queue_(queue), records_(queue.WholeRecordCount()) {}
+QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
+    : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
 
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {
     int64_t n = next_++;
     if (n > records_) break;
-    ShowWorkProgress(s_, static_cast<double>(n) * 100 / 10000);
-    Record record = queue_.Read(n);
+    ShowWorkProgress(s_, n, 10000);
+    std::string_view record = queue_.View(n);
     char type = record[8];
     if (type == '1') {
-      if (ReadSale(record, n, sale)) return true;
+      if (ReadSale(record, n, sale, amount_)) return true;
     } else if (type != '0' && type != '2' && type != '3') {
       break;
     }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/record_file.h"
@@ -17,17 +18,19 @@ constexpr size_t kQueueRecordLength = 128;
 extern const char* const kWorkingQueue;     // VENTAS.QUE
 extern const char* const kQueueCopyCommand; // COPY ORDER.QUE VENTAS.QUE
 
-// A sale as the scan hands it on.
+// A sale as the scan hands it on. Its texts are read in place: they lie in
+// the queue's read-ahead window and stay valid until the scan reads the
+// next record.
 struct Sale {
   int64_t record_number = 0;
-  std::string terminal;     // positions 17-18
-  std::string plu;          // positions 31-35
+  std::string_view terminal;     // positions 17-18
+  std::string_view plu;          // positions 31-35
   double quantity = 0;
-  std::string item_text;    // positions 37-44
-  std::string card;         // positions 91-94
-  std::string second_card;  // positions 95-98
-  char location = ' ';      // position 111
-  double amount = 0;        // positions 70-77
+  std::string_view item_text;    // positions 37-44
+  std::string_view card;         // positions 91-94
+  std::string_view second_card;  // positions 95-98
+  char location = ' ';           // position 111
+  double amount = 0;             // positions 70-77, read only when asked for
 };
 
 // Runs the copy commands, each waited for, with the screen saved around
@@ -40,15 +43,19 @@ void CopyQueue(Session& s, const std::vector<std::string>& commands);
 // when no valid date is found.
 bool CheckQueueDate(Session& s, RecordFile& queue);
 
+// Which fields a program reads: only TALSEN6 adds up the amounts.
+enum class SaleAmount { kSkipped, kRead };
+
 // Reads a sale record; false when the record is excluded (mark "V" or "v"
 // in position 30, a PLU starting with "9").
-bool ReadSale(const Record& record, int64_t number, Sale* sale);
+bool ReadSale(std::string_view record, int64_t number, Sale* sale,
+              SaleAmount amount = SaleAmount::kRead);
 
 // Walks the queue from record 2, showing its progress in the work box, and
 // hands back the sales one at a time.
 class QueueScan {
  public:
-  QueueScan(Session& s, RecordFile& queue);
+  QueueScan(Session& s, RecordFile& queue, SaleAmount amount = SaleAmount::kSkipped);
   // The next sale, or false when the data has ended.
   bool Next(Sale* sale);
 
@@ -57,6 +64,7 @@ class QueueScan {
   RecordFile& queue_;
   int64_t next_ = 2;
   int64_t records_;
+  SaleAmount amount_;
   bool ended_ = false;
 };
 

@@ -62,13 +62,22 @@ TEST(QueueDate, SearchOrderAndFallback) {
   }
 }
 
-std::vector<Sale> Scan(FakeMachine& m, const QueueBuilder& q) {
+// What a test keeps of a sale: the scan's texts live only until its next
+// record.
+struct ScannedSale {
+  int64_t record_number;
+  double quantity;
+  std::string plu, card;
+};
+
+std::vector<ScannedSale> Scan(FakeMachine& m, const QueueBuilder& q) {
   m.dir.Write("VENTAS.QUE", q.bytes());
   RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
   QueueScan scan(m.session, queue);
-  std::vector<Sale> sales;
+  std::vector<ScannedSale> sales;
   Sale sale;
-  while (scan.Next(&sale)) sales.push_back(sale);
+  while (scan.Next(&sale))
+    sales.push_back({sale.record_number, sale.quantity, std::string(sale.plu), std::string(sale.card)});
   return sales;
 }
 
@@ -87,7 +96,7 @@ TEST(QueueScan, QuantitiesExclusionsAndTheEndMark) {
       .Sale({"11117", '2', "BBBB"})
       .Record('5')
       .Sale({"11118", '1'});  // after the end mark: never read
-  std::vector<Sale> sales = Scan(m, q);
+  std::vector<ScannedSale> sales = Scan(m, q);
   ASSERT_EQ(sales.size(), 4u);
   EXPECT_EQ(sales[0].quantity, 2.5);
   EXPECT_EQ(sales[1].quantity, 3);

@@ -1,5 +1,7 @@
 #include "audit/sales.h"
 
+#include <cstring>
+
 #include "audit/work_box.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -24,18 +26,31 @@ CardTable ParseCardTable(const Record& record) {
   return t;
 }
 
-int CardSlot(CardTable& table, const std::string& code, bool* taken) {
+namespace {
+
+// Codes are compared once per sale and entry: four bytes at a time.
+bool SameCode(std::string_view a, std::string_view b) {
+  if (a.size() != 4 || b.size() != 4) return a == b;
+  uint32_t x, y;
+  std::memcpy(&x, a.data(), 4);
+  std::memcpy(&y, b.data(), 4);
+  return x == y;
+}
+
+}  // namespace
+
+int CardSlot(CardTable& table, std::string_view code, bool* taken) {
   *taken = false;
   // A sale without a card must not hold an entry: the next new card would
   // take the same entry and the two cards' sales would print as one.
-  if (code == "    ") return kOtherSlot;
+  if (SameCode(code, "    ")) return kOtherSlot;
   for (size_t k = 0; k < 9; ++k) {
-    if (table.codes[k] == "    ") {
-      table.codes[k] = code;
+    if (SameCode(table.codes[k], "    ")) {
+      table.codes[k] = std::string(code);
       *taken = true;
       return static_cast<int>(k) + 1;
     }
-    if (table.codes[k] == code) return static_cast<int>(k) + 1;
+    if (SameCode(table.codes[k], code)) return static_cast<int>(k) + 1;
   }
   return kOtherSlot;
 }
@@ -44,12 +59,6 @@ std::array<double, 10> SalesSums(const Record& record) {
   std::array<double, 10> sums{};
   for (size_t k = 0; k < 10; ++k) sums[k] = GetDouble(record, 8 * k + 1);
   return sums;
-}
-
-Record SalesRecord(const std::array<double, 10>& sums) {
-  Record r(kSalesRecordLength, '\0');
-  for (size_t k = 0; k < 10; ++k) PutDouble(r, 8 * k + 1, sums[k]);
-  return r;
 }
 
 bool AnyPositive(const std::array<double, 10>& sums) {
@@ -69,7 +78,7 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
   // Records past the end of the concept file mirror no concept: no walk
   // ever reads them, so they are not written.
   for (int64_t n = 1; n <= concepts.walked; ++n) {
-    ShowWorkProgress(s, static_cast<double>(n) * 100 / static_cast<double>(concepts.concept_count));
+    ShowWorkProgress(s, n, concepts.concept_count);
     files.sums.Write(n, zeros);
   }
 }
@@ -79,7 +88,7 @@ namespace {
 void PrintDiagnosticStart(Session& s, const Sale& sale) {
   PrintMode(s, 4);
   PrintText(s, FormatPicture(">>> REGISTRO: #####", static_cast<double>(sale.record_number)));
-  PrintText(s, "  PLU " + sale.plu + "  " + sale.item_text);
+  PrintText(s, "  PLU " + std::string(sale.plu) + "  " + std::string(sale.item_text));
 }
 
 }  // namespace
@@ -89,7 +98,7 @@ bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& i
   bool taken = false;
   int slot = CardSlot(table, sale.card, &taken);
   if (taken) files.cards.Write(1, CardTableRecord(table));
-  const Record* match = LookUpPlu(index, sale.plu);
+  const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
     PrintDiagnosticStart(s, sale);
     PrintText(s, FormatPicture("#####", sale.quantity) + "  * PLU NO TIENE RECETA");
@@ -111,9 +120,7 @@ bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& i
     PrintLineEnd(s);
     return true;
   }
-  std::array<double, 10> sums = SalesSums(files.sums.Read(n));
-  sums[static_cast<size_t>(slot - 1)] += sale.quantity;
-  files.sums.Write(n, SalesRecord(sums));
+  files.sums.AddToDouble(n, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
   return false;
 }
 

@@ -31,11 +31,10 @@ CardTable ParseCardTable(const Record& record);
 
 // The slot of a code, giving it a free entry when it is new (*taken is then
 // true). A code of four blanks takes no entry: it is counted in slot 10.
-int CardSlot(CardTable& table, const std::string& code, bool* taken);
+int CardSlot(CardTable& table, std::string_view code, bool* taken);
 
 // The ten sums of a VTAPLU.VTA record; slot s at bytes 8s-7 to 8s.
 std::array<double, 10> SalesSums(const Record& record);
-Record SalesRecord(const std::array<double, 10>& sums);
 // True when one of the ten values is greater than 0: what the reports list.
 bool AnyPositive(const std::array<double, 10>& sums);
 

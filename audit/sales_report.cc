@@ -53,7 +53,7 @@ bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
   r.paging.lines_before_first_page = lines_on_sheet;
   r.cards = ParseCardTable(files.cards.Read(1));
   for (int64_t n = 1; n <= concepts.walked; ++n) {
-    if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(concepts.concept_count)))
+    if (!NextReportRecord(s, n, concepts.concept_count))
       break;
     const ConceptEntry& concept = concepts.at(n);
     if (!concept.live) continue;

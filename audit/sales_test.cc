@@ -53,6 +53,7 @@ struct CountFixture : ::testing::Test {
       PutInt16(r, 13, static_cast<int16_t>(n));
       index.records.push_back(r);
     }
+    RememberIndexAnswers(&index);
     InitialiseSales(m.session, SalesFiles{sums, cards}, concepts);
     SetPrinterWidth(m.session, 150);  // as the report programs set it
   }

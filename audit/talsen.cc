@@ -50,7 +50,7 @@ void ReadParameters(Session& s, TalsenRun& run) {
 
 void OpenInventory(Session& s, TalsenRun& run) {
   InventoryNames names = ReadInventoryNames(s, kStepInventory);
-  run.inventory = std::make_unique<Inventory>(s, names, kStepInventory);
+  run.inventory = std::make_unique<Inventory>(s, names, kStepInventory, InventoryReads::kWalksAndLookups);
   run.company = CompanyName(run.inventory->control.Read(1));
 }
 
@@ -65,8 +65,9 @@ void DrawRunScreen(Session& s, TalsenRun& run) {
 
 void OpenWorkFiles(Session& s, TalsenRun& run) {
   Inventory& inv = *run.inventory;
+  // The index build walks the LCC file beside the concept file.
   run.lcc = std::make_unique<RecordFile>(s, FileNameOf(LccName(inv.names.concepts)), kLccLength,
-                                         OpenMode::kReadOnly, kStepWorkFiles);
+                                         OpenMode::kReadOnly, kStepWorkFiles, Caching::kReadAhead);
   run.sums = std::make_unique<RecordFile>(s, kSalesFile, kSalesRecordLength, OpenMode::kReadWrite,
                                           kStepWorkFiles, Caching::kInMemory);
   run.consumption = std::make_unique<RecordFile>(s, kConsumptionFile, kConsumptionRecordLength,

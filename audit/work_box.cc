@@ -67,8 +67,10 @@ void ShowWorkSystem(Session& s, const std::string& text) { WriteInBox(s, 11, 37,
 
 void ShowWorkFile(Session& s, const std::string& text) { WriteInBox(s, 12, 37, 1, text); }
 
-void ShowWorkProgress(Session& s, double percent) {
-  WriteInBox(s, 13, 37, 1, FormatPicture("###.##", percent));
+void ShowWorkProgress(Session& s, int64_t done, int64_t total) {
+  // Shown once per record: the console writes it when the screen is next
+  // looked at.
+  s.console.PrintFigure(13, 37, ColourByte(1, 7), "###.##", done, total);
   s.console.Refresh(false);
 }
 

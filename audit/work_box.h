@@ -25,8 +25,9 @@ void ShowStepTitle(Session& s, const std::string& title);
 // Row 11 (system) and row 12 (file), column 37, colour (1, 7).
 void ShowWorkSystem(Session& s, const std::string& text);
 void ShowWorkFile(Session& s, const std::string& text);
-// The percentage done with the picture "###.##" at row 13, column 37.
-void ShowWorkProgress(Session& s, double percent);
+// The percentage done, done x 100 / total, with the picture "###.##" at
+// row 13, column 37.
+void ShowWorkProgress(Session& s, int64_t done, int64_t total);
 // Clears row 23 in colour (16, 15) and writes text at column 1.
 void ShowStatusLine(Session& s, const std::string& text, int column = 1);
 // The end of a report program's run: the end box, six beeps,

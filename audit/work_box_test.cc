@@ -22,7 +22,7 @@ TEST(WorkBox, FrameTitlesAndDarkEdge) {
   EXPECT_EQ(c.At(14, 27).colour, ColourByte(15, 7));
   EXPECT_EQ(c.Text(23, 1, 25), " Calculando consumo ...  ");
   EXPECT_EQ(c.At(23, 2).colour, ColourByte(16, 15));
-  ShowWorkProgress(m.session, 37.5);
+  ShowWorkProgress(m.session, 3, 8);
   EXPECT_EQ(c.Text(13, 37, 43), " 37.50%");  // the frame's "%" right after the figure
   EXPECT_EQ(c.At(13, 37).colour, ColourByte(1, 7));
 

@@ -1,6 +1,9 @@
 #include "common/console.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "common/number_format.h"
 
 namespace suite {
 
@@ -13,15 +16,17 @@ unsigned char ColourByte(int foreground, int background) {
 }
 
 void Console::Locate(int row, int column) {
+  Settle();
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
 }
 
 void Console::SetColour(int foreground, int background) {
+  Settle();
   colour_ = ColourByte(foreground, background);
 }
 
-void Console::NewLine() {
+void Console::NewLine() const {
   column_ = 1;
   if (row_ < kRows) {
     ++row_;
@@ -32,13 +37,14 @@ void Console::NewLine() {
   ++repaint_generation_;
 }
 
-void Console::PutByte(unsigned char ch) {
+void Console::PutByte(unsigned char ch) const {
   if (column_ > kColumns) NewLine();
   cells_[Index(row_, column_)] = Cell{ch, colour_};
   ++column_;
 }
 
 void Console::Print(const std::string& text) {
+  Settle();
   for (unsigned char ch : text) PutByte(ch);
   // The cursor rests on the last column rather than beyond it, as on the
   // text screen, until the next byte wraps it.
@@ -49,11 +55,36 @@ void Console::PrintLine(const std::string& text) {
   NewLine();
 }
 
+void Console::PrintFigure(int row, int column, unsigned char colour, const char* picture,
+                          int64_t done, int64_t total) {
+  // A larger figure of the same kind covers every cell of a smaller one
+  // and leaves the cursor where it would, as long as neither can reach the
+  // end of the row (24 characters beyond the picture are more than the
+  // widest figure); anything else writes the older figure first.
+  bool within_row = column + static_cast<int>(std::strlen(picture)) + 24 <= kColumns;
+  bool covers = figure_.pending && figure_.row == row && figure_.column == column &&
+                figure_.colour == colour && figure_.picture == picture && figure_.total == total &&
+                done >= figure_.done && done >= 0 && total > 0 && within_row;
+  if (!covers) Settle();
+  figure_ = Figure{true, row, column, colour, picture, done, total};
+}
+
+void Console::Settle() const {
+  if (!figure_.pending) return;
+  Figure f = figure_;
+  figure_.pending = false;
+  row_ = std::clamp(f.row, 1, kRows);
+  column_ = std::clamp(f.column, 1, kColumns);
+  colour_ = f.colour;
+  for (unsigned char ch : FormatPercent(f.picture, f.done, f.total)) PutByte(ch);
+}
+
 void Console::Refresh(bool urgent) {
   if (display_ != nullptr) display_->Update(*this, urgent);
 }
 
 std::string Console::Text(int row, int first, int last) const {
+  Settle();
   std::string out;
   for (int c = first; c <= last; ++c) out += static_cast<char>(At(row, c).ch);
   return out;

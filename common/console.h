@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdint>
 #include <string>
 
 #include "common/devices.h"
@@ -36,13 +37,22 @@ class Console {
 
   void Locate(int row, int column);
   void SetColour(int foreground, int background);
-  void SetColourByte(unsigned char colour) { colour_ = colour; }
+  void SetColourByte(unsigned char colour) { Settle(); colour_ = colour; }
   // Writes text at the cursor and leaves the cursor behind it; text past
   // column 80 goes on at the start of the next row, past row 25 the screen
   // scrolls up one row.
   void Print(const std::string& text);
   // Writes text and ends the line: the cursor goes to column 1 of the next row.
   void PrintLine(const std::string& text);
+  // Writes the figure done x 100 / total through a picture at (row, column)
+  // in a colour, as Locate, SetColourByte and Print would. A loop that shows
+  // its progress once per record calls this each time: the figure is kept
+  // as its numbers and written into the grid only when the grid is read or
+  // written otherwise, so that only the last one of a run costs anything.
+  // Whatever reads the console finds exactly what the immediate writes
+  // would have left.
+  void PrintFigure(int row, int column, unsigned char colour, const char* picture, int64_t done,
+                   int64_t total);
   void Bell() { ++pending_bells_; }
   void SetCursorShape(CursorShape shape) { cursor_shape_ = shape; }
 
@@ -50,33 +60,48 @@ class Console {
   // figures pass urgent = false, so that a fast loop costs the terminal
   // only a few updates a second.
   void Refresh(bool urgent = true);
+  // True when a display shows the grid to someone (no display: a scheduled
+  // run, a pipe).
+  bool Shown() const { return display_ != nullptr && display_->ShowsScreen(); }
 
-  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  const Cell& At(int row, int column) const { Settle(); return cells_[Index(row, column)]; }
   // The text of columns first..last of a row.
   std::string Text(int row, int first = 1, int last = kColumns) const;
-  const ScreenCells& cells() const { return cells_; }
-  void set_cells(const ScreenCells& cells) { cells_ = cells; ++repaint_generation_; }
-  int row() const { return row_; }
-  int column() const { return column_; }
-  unsigned char colour() const { return colour_; }
+  const ScreenCells& cells() const { Settle(); return cells_; }
+  void set_cells(const ScreenCells& cells) { Settle(); cells_ = cells; ++repaint_generation_; }
+  int row() const { Settle(); return row_; }
+  int column() const { Settle(); return column_; }
+  unsigned char colour() const { Settle(); return colour_; }
   CursorShape cursor_shape() const { return cursor_shape_; }
   // Bells asked for since the display last took them.
   int TakeBells() { int b = pending_bells_; pending_bells_ = 0; return b; }
   // Changes whenever the whole grid is replaced, so a display repaints whole.
-  unsigned repaint_generation() const { return repaint_generation_; }
+  unsigned repaint_generation() const { Settle(); return repaint_generation_; }
 
  private:
   static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-  void PutByte(unsigned char ch);
-  void NewLine();
+  void PutByte(unsigned char ch) const;
+  void NewLine() const;
+  // Writes a pending figure into the grid.
+  void Settle() const;
 
-  ScreenCells cells_{};
-  int row_ = 1;
-  int column_ = 1;
-  unsigned char colour_ = 0x07;
+  struct Figure {
+    bool pending = false;
+    int row = 0, column = 0;
+    unsigned char colour = 0;
+    const char* picture = nullptr;
+    int64_t done = 0, total = 0;
+  };
+  // The grid as it reads is the grid with the pending figure written in:
+  // readers write it first, so these change also under const.
+  mutable Figure figure_;
+  mutable ScreenCells cells_{};
+  mutable int row_ = 1;
+  mutable int column_ = 1;
+  mutable unsigned char colour_ = 0x07;
   CursorShape cursor_shape_ = CursorShape::kThin;
   int pending_bells_ = 0;
-  unsigned repaint_generation_ = 0;
+  mutable unsigned repaint_generation_ = 0;
   Display* display_;
 };
 

@@ -23,6 +23,9 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Update(Console& console, bool urgent) = 0;
+  // True while the screen is shown to someone: pauses that exist to let a
+  // text be read are waited only then.
+  virtual bool ShowsScreen() { return true; }
   // Hands the terminal to a child program and takes it back afterwards.
   virtual void Suspend() {}
   virtual void Resume() {}

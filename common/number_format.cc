@@ -1,11 +1,17 @@
 #include "common/number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace suite {
 namespace {
+
+// Wide enough for every figure the suite prints, times 10^decimals.
+__extension__ using Wide = unsigned __int128;
 
 struct Field {
   size_t begin = 0;   // first character of the field in the picture
@@ -15,11 +21,11 @@ struct Field {
   bool has_point = false;
 };
 
-bool StartsField(const std::string& p, size_t i) {
+bool StartsField(std::string_view p, size_t i) {
   return p[i] == '#' || (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '#');
 }
 
-Field ReadField(const std::string& p, size_t i) {
+Field ReadField(std::string_view p, size_t i) {
   Field f;
   f.begin = i;
   while (i < p.size() && p[i] == '#') { ++f.integer_positions; ++i; }
@@ -32,78 +38,177 @@ Field ReadField(const std::string& p, size_t i) {
   return f;
 }
 
-// |value| rounded to `decimals` places, halves away from zero, as digit text.
-// The value is first taken to 15 significant digits, so that 2.675 (stored as
-// 2.67499999...) rounds as written.
-std::string RoundedDigits(double value, int decimals) {
+// |value| rounded to `decimals` places, halves away from zero, as digit
+// text: the whole digits without leading zeros, then the point and the
+// decimals. Only the integers decide, so the text is the same on every
+// machine.
+// The digits are written from the end of a buffer of their own, which the
+// returned text points into.
+struct DigitBuffer {
+  char text[64];
+};
+
+std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+  char* end = buffer->text + sizeof buffer->text;
+  char* p = end;
+  // Digits from the last one back; the point after `decimals` of them.
+  if (rounded <= ~uint64_t{0}) {
+    auto v = static_cast<uint64_t>(rounded);
+    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
+    if (decimals > 0) *--p = '.';
+    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
+  } else {
+    Wide v = rounded;
+    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
+    if (decimals > 0) *--p = '.';
+    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
+  }
+  return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+std::string DigitText(Wide rounded, int decimals) {
+  DigitBuffer buffer;
+  return std::string(DigitChars(rounded, decimals, &buffer));
+}
+
+// `exact` x 10^-places rounded to `decimals` places, halves away from zero.
+Wide RoundScaled(Wide exact, int places, int decimals) {
+  for (; places < decimals; ++places) exact *= 10;
+  Wide unit = 1;
+  for (; places > decimals; --places) unit *= 10;
+  return unit == 1 ? exact : exact / unit + (exact % unit >= unit / 2 ? 1 : 0);
+}
+
+// Most figures the reports print are sums of whole and half units: a
+// multiple of 2^-10 whose digits fit in 15 significant digits has them
+// computed exactly with integers (value x 10^k = N x 5^k for value =
+// N / 2^k).
+bool ExactDigits(double magnitude, Wide* exact, int* places) {
+  if (!(magnitude < 1e15)) return false;
+  uint64_t five_power = 1;
+  double n = magnitude;  // magnitude x 2^k, exact
+  for (int k = 0; k <= 10; ++k, five_power *= 5, n *= 2) {
+    if (n != std::floor(n)) continue;
+    Wide digits = static_cast<Wide>(static_cast<uint64_t>(n)) * five_power;
+    if (digits >= static_cast<Wide>(1000000000000000ULL)) return false;
+    *exact = digits;
+    *places = k;
+    return true;
+  }
+  return false;
+}
+
+// The 15 significant digits of a magnitude as an integer, with the places
+// after the point they stand for. The shortest text that reads back as the
+// same double is those digits whenever it has 15 or fewer: rounding the
+// exact binary value to 15 digits lands on it. Otherwise the value is
+// rounded to 15 digits as written out in full.
+void SignificantDigits(double magnitude, Wide* digits, int* places) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  // buf: d.dddddddddddddde[+-]xx
-  std::string mantissa;
-  mantissa += buf[0];
-  mantissa.append(buf + 2, 14);
-  int exponent = std::atoi(buf + 17);
-  // Digits of the value: mantissa with the point after position exponent+1.
-  int point = exponent + 1;  // digits before the decimal point
-  if (point < 0) {
-    mantissa.insert(0, static_cast<size_t>(-point), '0');
-    point = 0;
+  auto written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  size_t count = 0;
+  for (const char* p = buf; p < written.ptr && *p != 'e'; ++p) count += *p != '.';
+  if (count > 15)
+    written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  // buf: d[.ddd]e[+-]xx
+  Wide m = 0;
+  int n = 0;
+  const char* p = buf;
+  for (; *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+    ++n;
   }
-  if (static_cast<int>(mantissa.size()) < point + decimals + 1)
-    mantissa.append(static_cast<size_t>(point + decimals + 1) - mantissa.size(), '0');
-  std::string kept = mantissa.substr(0, static_cast<size_t>(point + decimals));
-  bool round_up = mantissa[static_cast<size_t>(point + decimals)] >= '5';
-  if (round_up) {
-    int k = static_cast<int>(kept.size()) - 1;
-    while (k >= 0 && kept[static_cast<size_t>(k)] == '9') kept[static_cast<size_t>(k--)] = '0';
-    if (k >= 0) {
-      ++kept[static_cast<size_t>(k)];
-    } else {
-      kept.insert(0, "1");
-      ++point;
-    }
-  }
-  std::string whole = kept.substr(0, static_cast<size_t>(point));
-  size_t nz = whole.find_first_not_of('0');
-  whole = nz == std::string::npos ? "" : whole.substr(nz);
-  std::string text = whole;
-  if (decimals > 0) text += "." + kept.substr(static_cast<size_t>(point));
-  return text;
+  int exponent = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
+  // value = m x 10^(exponent - (n - 1)); places below 0 stand for zeros
+  // after the digits.
+  *places = n - 1 - exponent;
+  *digits = m;
 }
 
-bool IsZeroText(const std::string& digits) {
-  return digits.find_first_not_of("0.") == std::string::npos;
+// |value| rounded to `decimals` places, halves away from zero, as digit
+// text (DigitText's form). The value is first taken to 15 significant
+// digits, so that 2.675 (stored as 2.67499999...) rounds as written.
+std::string RoundedDigits(double value, int decimals) {
+  Wide digits = 0;
+  int places = 0;
+  double magnitude = std::fabs(value);
+  if (!ExactDigits(magnitude, &digits, &places)) SignificantDigits(magnitude, &digits, &places);
+  if (places < 0) {
+    // A whole number too large for the integers: its digits, then zeros.
+    std::string text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');
+    if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
+    return text;
+  }
+  // Far below the places shown, the figure is 0.
+  if (places - decimals > 30) return DigitText(0, decimals);
+  return DigitText(RoundScaled(digits, places, decimals), decimals);
 }
 
-std::string FormatField(const Field& f, double value) {
-  // A value of a damaged record that is no number fits no picture.
-  if (std::isnan(value)) return "%NaN";
-  if (std::isinf(value)) return value > 0 ? "%Inf" : "%-Inf";
-  std::string digits = RoundedDigits(value, f.decimals);
-  bool negative = value < 0 && !IsZeroText(digits);
-  int width = f.integer_positions + (f.has_point ? 1 + f.decimals : 0);
-  std::string body = digits;  // no leading 0 yet: ".50" or "12.50"
-  if (negative) body = "-" + body;
-  if (static_cast<int>(body.size()) > width) {
-    std::string whole = digits.empty() || digits[0] == '.' ? "0" + digits : digits;
-    return std::string("%") + (negative ? "-" : "") + whole;
-  }
-  // A value below 1 keeps its 0 before the point when a position is free.
+bool IsZeroText(std::string_view digits) {
+  return digits.find_first_not_of("0.") == std::string_view::npos;
+}
+
+// Appends a field filled with the digit text of a number (RoundedDigits'
+// form):
+// right-aligned, a minus sign taking a position, a 0 kept before the point
+// of a value below 1 when a position is free; too wide, the number whole
+// after a "%".
+size_t FieldWidth(const Field& f) {
+  return static_cast<size_t>(f.integer_positions + (f.has_point ? 1 + f.decimals : 0));
+}
+
+// Writes the field at out, which has room for its width, the digits and
+// three more; returns the length written.
+size_t WriteField(const Field& f, std::string_view digits, bool negative, char* out) {
+  negative = negative && !IsZeroText(digits);
+  size_t width = FieldWidth(f);
   bool no_integer_digits = digits.empty() || digits[0] == '.';
-  if (no_integer_digits && static_cast<int>(body.size()) < width) {
-    body = (negative ? "-0" : "0") + digits;
+  size_t body = digits.size() + (negative ? 1 : 0);
+  char* p = out;
+  if (body > width) {
+    *p++ = '%';
+    if (negative) *p++ = '-';
+    if (no_integer_digits) *p++ = '0';
+  } else {
+    bool zero_before_point = no_integer_digits && body < width;
+    if (zero_before_point) ++body;
+    for (size_t k = body; k < width; ++k) *p++ = ' ';
+    if (negative) *p++ = '-';
+    if (zero_before_point) *p++ = '0';
   }
-  return std::string(static_cast<size_t>(width) - body.size(), ' ') + body;
+  for (char c : digits) *p++ = c;
+  return static_cast<size_t>(p - out);
+}
+
+void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+  size_t at = out.size();
+  out.resize(at + FieldWidth(f) + digits.size() + 3);
+  out.resize(at + WriteField(f, digits, negative, &out[at]));
+}
+
+void AppendFormattedField(std::string& out, const Field& f, double value) {
+  // A value of a damaged record that is no number fits no picture.
+  if (std::isnan(value)) {
+    out += "%NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value > 0 ? "%Inf" : "%-Inf";
+    return;
+  }
+  AppendField(out, f, RoundedDigits(value, f.decimals), value < 0);
 }
 
 }  // namespace
 
-std::string FormatPicture(const std::string& picture, const std::vector<double>& numbers) {
+std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {
   std::string out;
   size_t next = 0;
   bool any_field = false;
   for (const char& c : picture) any_field = any_field || c == '#';
-  if (!any_field) return picture;
+  if (!any_field) return std::string(picture);
   do {
     size_t i = 0;
     while (i < picture.size()) {
@@ -111,13 +216,35 @@ std::string FormatPicture(const std::string& picture, const std::vector<double>&
         out += picture[i++];
         continue;
       }
-      if (next >= numbers.size()) return out;
+      if (next >= count) return out;
       Field f = ReadField(picture, i);
-      out += FormatField(f, numbers[next++]);
+      AppendFormattedField(out, f, numbers[next++]);
       i = f.end;
     }
-  } while (next < numbers.size());
+  } while (next < count);
   return out;
+}
+
+std::string FormatPercent(std::string_view picture, int64_t done, int64_t total) {
+  size_t i = 0;
+  while (i < picture.size() && !StartsField(picture, i)) ++i;
+  Field f = i < picture.size() ? ReadField(picture, i) : Field{};
+  // Figures that a loop shows fit the buffer; any other takes the general way.
+  if (i == picture.size() || done < 0 || total <= 0 || picture.size() > 24 || f.decimals > 4 ||
+      done > (int64_t{1} << 40))
+    return FormatPicture(picture, static_cast<double>(done) * 100 / static_cast<double>(total));
+  // done x 100 / total to the field's places, halves up, in integers.
+  uint64_t scale = 200;
+  for (int k = 0; k < f.decimals; ++k) scale *= 10;
+  auto t = static_cast<uint64_t>(total);
+  uint64_t rounded = (static_cast<uint64_t>(done) * scale + t) / (2 * t);
+  DigitBuffer digits;
+  char out[96];
+  picture.copy(out, i);
+  size_t n = i + WriteField(f, DigitChars(rounded, f.decimals, &digits), false, out + i);
+  // The picture goes on up to a second field, which gets no number.
+  for (i = f.end; i < picture.size() && !StartsField(picture, i); ++i) out[n++] = picture[i];
+  return std::string(out, n);
 }
 
 std::string ListNumber(double number) {

@@ -2,7 +2,10 @@
 // "HOJA: ###", "####/###") or in the list form of the error line (" 53 ").
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suite {
@@ -15,10 +18,20 @@ namespace suite {
 // printed whole after a "%"; so are a NaN ("%NaN") and an infinity ("%Inf",
 // "%-Inf"). With more numbers than fields the picture starts
 // again; output stops at the first field left without a number.
-std::string FormatPicture(const std::string& picture, const std::vector<double>& numbers);
-inline std::string FormatPicture(const std::string& picture, double number) {
-  return FormatPicture(picture, std::vector<double>{number});
+std::string FormatPicture(std::string_view picture, const double* numbers, size_t count);
+inline std::string FormatPicture(std::string_view picture, const std::vector<double>& numbers) {
+  return FormatPicture(picture, numbers.data(), numbers.size());
 }
+inline std::string FormatPicture(std::string_view picture, std::initializer_list<double> numbers) {
+  return FormatPicture(picture, numbers.begin(), numbers.size());
+}
+inline std::string FormatPicture(std::string_view picture, double number) {
+  return FormatPicture(picture, &number, 1);
+}
+
+// What FormatPicture(picture, done x 100 / total) writes, computed with
+// integers for the progress figures that a loop shows once per record.
+std::string FormatPercent(std::string_view picture, int64_t done, int64_t total);
 
 // A number as the suite writes it in a list: a blank (or "-") before the
 // digits and one blank after them.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace suite {
 namespace {
@@ -77,6 +81,80 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"####/###", {2}, "   2/"},          // stops at a field with no number
         PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}),
     PictureCaseName);
+
+// The digit text of a field as the suite first wrote it: 15 significant
+// digits through printf, then halves rounded away from zero on the text.
+// The figures are now made from integers and the shortest decimal form; this
+// plain path says what they must be.
+std::string PrintfDigits(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  std::string mantissa = std::string(1, buf[0]) + std::string(buf + 2, 14);
+  int point = std::atoi(buf + 17) + 1;
+  if (point < 0) {
+    mantissa.insert(0, static_cast<size_t>(-point), '0');
+    point = 0;
+  }
+  size_t keep = static_cast<size_t>(point + decimals);
+  if (mantissa.size() < keep + 1) mantissa.resize(keep + 1, '0');
+  std::string kept = mantissa.substr(0, keep);
+  if (mantissa[keep] >= '5') {
+    int k = static_cast<int>(kept.size()) - 1;
+    while (k >= 0 && kept[static_cast<size_t>(k)] == '9') kept[static_cast<size_t>(k--)] = '0';
+    if (k >= 0) {
+      ++kept[static_cast<size_t>(k)];
+    } else {
+      kept.insert(0, "1");
+      ++point;
+    }
+  }
+  std::string whole = kept.substr(0, static_cast<size_t>(point));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  std::string text = whole.empty() ? "0" : whole;
+  if (decimals > 0) text += "." + kept.substr(static_cast<size_t>(point));
+  return text;
+}
+
+TEST(FormatPicture, DigitsAreThoseOfThePrintfPath) {
+  // Sums of whole and half units, four-decimal quotients, arbitrary
+  // fractions, tiny and huge values, and raw bit patterns.
+  std::mt19937_64 random(7);
+  const std::string whole(40, '#');
+  for (int i = 0; i < 60000; ++i) {
+    uint64_t bits = random();
+    double v = 0;
+    switch (i % 6) {
+      case 0: v = static_cast<double>(bits % 2000000) / 2 - 5000; break;
+      case 1: v = static_cast<double>(bits % 100000000) / 10000; break;
+      case 2: v = static_cast<double>(bits % 1000000) / 7; break;
+      case 3: v = std::ldexp(static_cast<double>(bits % 100000), -static_cast<int>(bits % 60)); break;
+      case 4: v = static_cast<double>(3.3f * static_cast<float>(bits % 1000)) * 10; break;
+      default: std::memcpy(&v, &bits, sizeof v); break;
+    }
+    if (!std::isfinite(v) || std::fabs(v) > 1e30) continue;
+    for (int decimals : {0, 1, 2, 4}) {
+      std::string picture = decimals == 0 ? whole : whole + "." + std::string(static_cast<size_t>(decimals), '#');
+      std::string shown = FormatPicture(picture, std::fabs(v));
+      shown.erase(0, shown.find_first_not_of(' '));
+      ASSERT_EQ(shown, PrintfDigits(v, decimals)) << std::to_string(v) << " with " << decimals;
+    }
+  }
+}
+
+TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {
+  // Totals of every kind, with the halves (1 of 8, 1 of 20000) among them.
+  for (const char* picture : {"###.##", "###.##%", "######"}) {
+    for (int64_t total : {1, 3, 7, 8, 40, 333, 10000, 20000, 32767, 50000, 1000003}) {
+      for (int64_t done = 0; done <= 3 * total; done += 1 + total / 997) {
+        double percent = static_cast<double>(done) * 100 / static_cast<double>(total);
+        ASSERT_EQ(FormatPercent(picture, done, total), FormatPicture(picture, percent))
+            << picture << " " << done << " of " << total;
+      }
+    }
+  }
+  EXPECT_EQ(FormatPercent("###.##", 1, 20000), "  0.01");   // 0.005 rounds up
+  EXPECT_EQ(FormatPercent("###.##", 1000000, 10000), "%10000.00");
+}
 
 TEST(FormatPicture, AValueThatIsNoNumberFitsNoPicture) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -67,12 +67,6 @@ class RealSleeper : public Sleeper {
   void SleepMilliseconds(int ms) override;
 };
 
-// For runs nobody watches: pauses meant for reading take no time.
-class NoSleeper : public Sleeper {
- public:
-  void SleepMilliseconds(int) override {}
-};
-
 // Faults go to standard error as "program: text"; shown messages go to
 // standard output only when it is not a terminal (a log, a pipe), where the
 // final screen follows them. Both in UTF-8. While the program draws on the

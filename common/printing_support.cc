@@ -65,10 +65,10 @@ void SetProgressPosition(Session& s) {
   s.console.Locate(19, 70);
 }
 
-void ShowProgressPercent(Session& s, double done, double total) {
+void ShowProgressPercent(Session& s, int64_t done, int64_t total) {
   if (total == 0) total = 1;
   s.console.SetColour(15, 7);
-  s.console.Print(FormatPicture("###.##%", done * 100 / total));
+  s.console.Print(FormatPercent("###.##%", done, total));
   s.console.Refresh(false);
 }
 

@@ -2,6 +2,8 @@
 // printed record, and the progress box with its percentage.
 #pragma once
 
+#include <cstdint>
+
 #include "common/session.h"
 
 namespace suite {
@@ -18,7 +20,7 @@ void DrawProgressBox(Session& s);
 void SetProgressPosition(Session& s);
 // The percentage done, records done x 100 / total (a total of 0 counts as 1),
 // at row 19, column 70, with the screen brought up to date.
-void ShowProgressPercent(Session& s, double done, double total);
+void ShowProgressPercent(Session& s, int64_t done, int64_t total);
 void ClearProgressBox(Session& s);
 
 }  // namespace suite

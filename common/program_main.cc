@@ -67,8 +67,7 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
   PosixFileSystem files;
   LocalClock clock;
-  RealSleeper real_sleeper;
-  NoSleeper no_sleeper;
+  RealSleeper sleeper;
   StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
 
   Env env;
@@ -77,7 +76,10 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   env.printer = &printer;
   env.files = &files;
   env.clock = &clock;
-  env.sleeper = on_screen ? static_cast<Sleeper*>(&real_sleeper) : &no_sleeper;
+  // Pauses to read a text are skipped when no terminal shows the screen
+  // (the console knows); the pause between tries at a locked file is
+  // waited always, so that a scheduled run does not hammer the share.
+  env.sleeper = &sleeper;
   env.interrupts = &signals;
   env.log = &log;
 

@@ -3,20 +3,24 @@
 namespace suite {
 namespace {
 
-uint64_t GetLittleEndian(const Record& r, size_t position, size_t bytes) {
+uint64_t GetLittleEndian(std::string_view r, size_t position, size_t bytes) {
   uint64_t v = 0;
   for (size_t i = 0; i < bytes; ++i)
     v |= static_cast<uint64_t>(static_cast<unsigned char>(r[position - 1 + i])) << (8 * i);
   return v;
 }
 
+void PutLittleEndian(char* field, size_t bytes, uint64_t v) {
+  for (size_t i = 0; i < bytes; ++i) field[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 void PutLittleEndian(Record& r, size_t position, size_t bytes, uint64_t v) {
-  for (size_t i = 0; i < bytes; ++i) r[position - 1 + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  PutLittleEndian(&r[position - 1], bytes, v);
 }
 
 }  // namespace
 
-int16_t GetInt16(const Record& r, size_t position) {
+int16_t GetInt16(std::string_view r, size_t position) {
   return static_cast<int16_t>(GetLittleEndian(r, position, 2));
 }
 
@@ -24,7 +28,7 @@ void PutInt16(Record& r, size_t position, int16_t value) {
   PutLittleEndian(r, position, 2, static_cast<uint16_t>(value));
 }
 
-float GetFloat(const Record& r, size_t position) {
+float GetFloat(std::string_view r, size_t position) {
   uint32_t bits = static_cast<uint32_t>(GetLittleEndian(r, position, 4));
   float f;
   std::memcpy(&f, &bits, sizeof f);
@@ -37,21 +41,27 @@ void PutFloat(Record& r, size_t position, float value) {
   PutLittleEndian(r, position, 4, bits);
 }
 
-double GetDouble(const Record& r, size_t position) {
-  uint64_t bits = GetLittleEndian(r, position, 8);
+double GetDouble(std::string_view r, size_t position) {
+  // Written out, so that the compiler makes one load of it.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(r.data()) + position - 1;
+  uint64_t bits = uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24 |
+                  uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 | uint64_t{p[6]} << 48 |
+                  uint64_t{p[7]} << 56;
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
 }
 
-void PutDouble(Record& r, size_t position, double value) {
+void PutDouble(Record& r, size_t position, double value) { PutDouble(&r[position - 1], value); }
+
+void PutDouble(char* field, double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  PutLittleEndian(r, position, 8, bits);
+  for (int i = 0; i < 8; ++i) field[i] = static_cast<char>(bits >> (8 * i));
 }
 
-std::string GetText(const Record& r, size_t position, size_t width) {
-  return r.substr(position - 1, width);
+std::string GetText(std::string_view r, size_t position, size_t width) {
+  return std::string(r.substr(position - 1, width));
 }
 
 void PutText(Record& r, size_t position, size_t width, const std::string& text) {

@@ -6,20 +6,24 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace suite {
 
 using Record = std::string;  // one record's bytes
 
-int16_t GetInt16(const Record& r, size_t position);
+// The readers take the record's bytes in place (a Record or a view of one).
+int16_t GetInt16(std::string_view r, size_t position);
 void PutInt16(Record& r, size_t position, int16_t value);
-float GetFloat(const Record& r, size_t position);
+float GetFloat(std::string_view r, size_t position);
 void PutFloat(Record& r, size_t position, float value);
-double GetDouble(const Record& r, size_t position);
+double GetDouble(std::string_view r, size_t position);
 void PutDouble(Record& r, size_t position, double value);
+// Writes an 8-byte real over the eight bytes at field.
+void PutDouble(char* field, double value);
 
 // The bytes of positions position .. position + width - 1.
-std::string GetText(const Record& r, size_t position, size_t width);
+std::string GetText(std::string_view r, size_t position, size_t width);
 // Stores text left-justified, blank-padded and cut to the field's width.
 void PutText(Record& r, size_t position, size_t width, const std::string& text);
 

@@ -8,7 +8,8 @@
 namespace suite {
 namespace {
 
-constexpr size_t kReadAheadBytes = 64 * 1024;
+// As large as the reads of cat: a scan costs about what reading the file does.
+constexpr size_t kReadAheadBytes = 128 * 1024;
 
 }  // namespace
 
@@ -49,78 +50,111 @@ RecordFile::~RecordFile() {
   }
 }
 
-Record RecordFile::Read(int64_t number, char beyond_end) {
-  Record record(record_length_, beyond_end);
-  if (number < 1 || !file_) return record;
+Record RecordFile::Read(int64_t number, char beyond_end) { return Record(View(number, beyond_end)); }
+
+std::string_view RecordFile::PartialRecord(const char* bytes, uint64_t available, char beyond_end) {
+  scratch_.assign(record_length_, beyond_end);
+  if (available > 0) scratch_.replace(0, std::min<uint64_t>(available, record_length_), bytes,
+                                      std::min<uint64_t>(available, record_length_));
+  return scratch_;
+}
+
+std::string_view RecordFile::View(int64_t number, char beyond_end) {
+  if (number < 1 || !file_) return PartialRecord(nullptr, 0, beyond_end);
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
-    if (offset < memory_.size())
-      memory_.copy(record.data(), std::min<uint64_t>(record_length_, memory_.size() - offset), offset);
-    return record;
+    if (offset + record_length_ <= memory_.size()) return std::string_view(memory_).substr(offset, record_length_);
+    return offset < memory_.size() ? PartialRecord(memory_.data() + offset, memory_.size() - offset, beyond_end)
+                                   : PartialRecord(nullptr, 0, beyond_end);
   }
-  if (caching_ == Caching::kReadAhead) return ReadThroughWindow(offset, record);
+  if (caching_ == Caching::kReadAhead) return ViewThroughWindow(offset, beyond_end);
   CheckInterrupt(s_);
+  scratch_.assign(record_length_, beyond_end);
   for (;;) {
     size_t got = 0;
-    int code = file_->ReadAt(offset, record.data(), record_length_, &got);
+    int code = file_->ReadAt(offset, scratch_.data(), record_length_, &got);
     if (code == 0) break;
     HandleError(s_, code, location_, Failed("reading"));
   }
-  return record;
+  return scratch_;
 }
 
-Record RecordFile::ReadThroughWindow(uint64_t offset, Record& record) {
-  bool inside = window_valid_ && offset >= window_offset_ &&
-                offset + record_length_ <= window_offset_ + memory_.size();
+std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end) {
+  uint64_t window_end = window_offset_ + window_size_;
+  bool inside = window_valid_ && offset >= window_offset_ && offset + record_length_ <= window_end;
   // A window that ended short of a whole record reached the end of the file.
   bool past_short_window = window_valid_ && offset >= window_offset_ &&
-                           memory_.size() < kReadAheadBytes &&
-                           offset >= window_offset_ + memory_.size();
+                           window_size_ < memory_.size() && offset >= window_end;
   if (!inside && !past_short_window) {
     CheckInterrupt(s_);
+    // The buffer is sized once; each window reads over it.
     size_t window = std::max<size_t>(kReadAheadBytes, record_length_);
+    if (memory_.size() != window) memory_.assign(window, '\0');
     for (;;) {
-      memory_.assign(window, '\0');
       size_t got = 0;
       int code = file_->ReadAt(offset, memory_.data(), window, &got);
       if (code == 0) {
-        memory_.resize(got);
+        window_size_ = got;
         break;
       }
       HandleError(s_, code, location_, Failed("reading"));
     }
     window_offset_ = offset;
     window_valid_ = true;
+    window_end = window_offset_ + window_size_;
   }
-  if (offset >= window_offset_ && offset < window_offset_ + memory_.size())
-    memory_.copy(record.data(), std::min<uint64_t>(record_length_, window_offset_ + memory_.size() - offset),
-                 offset - window_offset_);
-  return record;
+  if (offset >= window_offset_ && offset + record_length_ <= window_end)
+    return std::string_view(memory_).substr(offset - window_offset_, record_length_);
+  if (offset >= window_offset_ && offset < window_end)
+    return PartialRecord(memory_.data() + (offset - window_offset_), window_end - offset, beyond_end);
+  return PartialRecord(nullptr, 0, beyond_end);
+}
+
+void RecordFile::MarkDirty(uint64_t offset) {
+  if (dirty_begin_ == dirty_end_) {
+    dirty_begin_ = offset;
+    dirty_end_ = offset + record_length_;
+  } else {
+    dirty_begin_ = std::min(dirty_begin_, offset);
+    dirty_end_ = std::max(dirty_end_, offset + record_length_);
+  }
 }
 
 void RecordFile::Write(int64_t number, const Record& record) {
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
-  Record bytes = record;
-  bytes.resize(record_length_, ' ');
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  size_t given = std::min(record.size(), record_length_);
   if (caching_ == Caching::kInMemory) {
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
-    memory_.replace(offset, record_length_, bytes);
-    if (dirty_begin_ == dirty_end_) {
-      dirty_begin_ = offset;
-      dirty_end_ = offset + record_length_;
-    } else {
-      dirty_begin_ = std::min(dirty_begin_, offset);
-      dirty_end_ = std::max(dirty_end_, offset + record_length_);
-    }
+    // A short record is padded with blanks.
+    memory_.replace(offset, given, record, 0, given);
+    if (given < record_length_) memory_.replace(offset + given, record_length_ - given, record_length_ - given, ' ');
+    MarkDirty(offset);
     return;
   }
+  Record bytes = record;
+  bytes.resize(record_length_, ' ');
   CheckInterrupt(s_);
   for (;;) {
     int code = file_->WriteAt(offset, bytes.data(), bytes.size());
     if (code == 0) break;
     HandleError(s_, code, location_, Failed("writing"));
   }
+}
+
+void RecordFile::AddToDouble(int64_t number, size_t position, double value) {
+  if (caching_ != Caching::kInMemory) {
+    Record r = Read(number);
+    PutDouble(r, position, GetDouble(r, position) + value);
+    Write(number, r);
+    return;
+  }
+  if (number < 1 || !file_) return;
+  uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
+  char* field = memory_.data() + offset + position - 1;
+  PutDouble(field, GetDouble(std::string_view(field, 8), 1) + value);
+  MarkDirty(offset);
 }
 
 uint64_t RecordFile::SizeInBytes() {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,14 @@ class RecordFile {
   // Bytes the file does not hold read as beyond_end: zero bytes, or blanks
   // in a file of text records.
   Record Read(int64_t number, char beyond_end = '\0');
+  // The same bytes without a copy, valid until the next read or write of
+  // this file: a scan reads its fields in place this way.
+  std::string_view View(int64_t number, char beyond_end = '\0');
   void Write(int64_t number, const Record& record);
+  // Adds value to the 8-byte real at a 1-based position of the record; in a
+  // file held in memory the sum is changed where it lies, with no record
+  // decoded or copied.
+  void AddToDouble(int64_t number, size_t position, double value);
   // Records in the file, a partial last record counting as one. A file
   // opened for reading only is measured once, when it is opened.
   int64_t RecordCount();
@@ -56,7 +64,10 @@ class RecordFile {
  private:
   void WriteBack();
   uint64_t SizeInBytes();
-  Record ReadThroughWindow(uint64_t offset, Record& record);
+  std::string_view ViewThroughWindow(uint64_t offset, char beyond_end);
+  // Copies what the file holds of a record into scratch_, beyond_end after it.
+  std::string_view PartialRecord(const char* bytes, uint64_t available, char beyond_end);
+  void MarkDirty(uint64_t offset);
   // What failed, for the error handler's report.
   std::string Failed(const char* action) const;
 
@@ -68,7 +79,9 @@ class RecordFile {
   std::unique_ptr<FileHandle> file_;
   std::string memory_;          // the whole file, or the read-ahead window
   uint64_t window_offset_ = 0;  // where the read-ahead window starts
+  size_t window_size_ = 0;      // bytes of memory_ that the last read filled
   bool window_valid_ = false;
+  std::string scratch_;         // one record, for a record not held whole
   bool read_only_ = false;
   uint64_t read_only_size_ = 0;  // measured at open for read-only files
   uint64_t dirty_begin_ = 0;    // byte range written since the last write-back

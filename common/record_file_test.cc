@@ -45,6 +45,46 @@ TEST(RecordFile, PastTheEndReadsZerosAndWritingLengthens) {
   }
 }
 
+// A view is the record in place; a partial last record and records past the
+// end read as zeros, in every kind of file and across read-ahead windows.
+TEST(RecordFile, ViewsMatchReadsAndPartialRecordsEndInZeros) {
+  FakeMachine m;
+  std::string bytes;
+  for (int i = 0; i < 1100; ++i) bytes += std::string(127, static_cast<char>('A' + i % 26)) + "\n";
+  bytes += "tail";  // a last record of 4 bytes
+  m.dir.Write("Q.QUE", bytes);
+  for (Caching caching : {Caching::kDirect, Caching::kInMemory, Caching::kReadAhead}) {
+    RecordFile f(m.session, "Q.QUE", 128, OpenMode::kReadOnly, 0, caching);
+    ASSERT_EQ(f.RecordCount(), 1101);
+    for (int64_t n : {1, 2, 1024, 1025, 1100, 1, 1100}) {
+      std::string_view v = f.View(n);
+      EXPECT_EQ(v, std::string_view(bytes).substr(static_cast<size_t>(n - 1) * 128, 128)) << n;
+    }
+    EXPECT_EQ(f.View(1101), "tail" + std::string(124, '\0'));
+    EXPECT_EQ(f.View(1102), std::string(128, '\0'));
+    EXPECT_EQ(f.Read(1101), std::string(f.View(1101)));
+  }
+}
+
+// A sum added in place leaves the bytes of a read, change and write.
+TEST(RecordFile, AddToDoubleInPlaceAndThroughTheFile) {
+  for (Caching caching : {Caching::kDirect, Caching::kInMemory}) {
+    FakeMachine m;
+    {
+      RecordFile f(m.session, "S.VTA", 16, OpenMode::kReadWrite, 0, caching);
+      f.Write(1, std::string(16, '\0'));
+      f.AddToDouble(1, 9, 2.5);
+      f.AddToDouble(1, 9, -0.5);
+      f.AddToDouble(3, 1, 1.25);  // past the end: the file grows
+      EXPECT_EQ(GetDouble(f.View(1), 9), 2.0);
+    }
+    Record expected(48, '\0');
+    PutDouble(expected, 9, 2.0);
+    PutDouble(expected, 33, 1.25);
+    EXPECT_EQ(m.dir.Read("S.VTA"), expected) << static_cast<int>(caching);
+  }
+}
+
 TEST(RecordFile, ANameNotFoundAsWrittenTakesTheFileInAnyCase) {
   FakeMachine m;
   m.dir.Write("art.alm", "12345678");

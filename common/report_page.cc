@@ -14,7 +14,7 @@ void BeginReportPrinting(Session& s) {
   SetProgressPosition(s);
 }
 
-bool NextReportRecord(Session& s, double done, double total) {
+bool NextReportRecord(Session& s, int64_t done, int64_t total) {
   CheckPrintStop(s);
   if (s.frame.stop_result == 1) return false;
   SetProgressPosition(s);

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include <cstdint>
+
 #include "common/session.h"
 
 namespace suite {
@@ -14,7 +16,7 @@ namespace suite {
 // before it, per record the stop check and the percentage (false when the
 // operator cancelled), the end status and a cleared box after it.
 void BeginReportPrinting(Session& s);
-bool NextReportRecord(Session& s, double done, double total);
+bool NextReportRecord(Session& s, int64_t done, int64_t total);
 void EndReportPrinting(Session& s);
 
 struct ReportPaging {

@@ -133,7 +133,10 @@ void ShowStatusAndPause(Session& s, const std::string& text) {
   ShowStatus(s, text);
   LogMessageLine(s);
   s.console.Refresh();
-  if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
+  // The pause lets the operator read the text; with nobody watching it
+  // would only make the run longer.
+  if (s.console.Shown() && s.env.sleeper != nullptr)
+    s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
   WriteMessageLine(s, 16, 15, 1, "");
   Normal(s);
 }

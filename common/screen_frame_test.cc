@@ -120,6 +120,20 @@ TEST(ShowStatus, StaysOnTheLine) {
   EXPECT_EQ(s.console.At(23, 1).colour, ColourByte(15, 7));
 }
 
+// The pause is there to let the text be read: with no display showing the
+// screen (a scheduled run, a pipe) it is not waited; the screen ends the same.
+TEST(ShowStatusAndPause, WaitsOnlyWhenTheScreenIsShown) {
+  FakeMachine m;
+  Env unseen = m.env;
+  unseen.display = nullptr;
+  Session s(unseen);
+  ShowStatusAndPause(s, "hola");
+  EXPECT_EQ(m.sleeper.calls, 0);
+  ShowStatusAndPause(m.session, "hola");
+  EXPECT_EQ(m.sleeper.calls, 1);
+  EXPECT_EQ(s.console.cells(), m.session.console.cells());
+}
+
 TEST(SaveScreen, RestoreBringsBackEveryCell) {
   FakeMachine m;
   Session& s = m.session;

@@ -63,6 +63,8 @@ class ScreenPainter {
 
   // Everything the terminal needs to show `console`.
   std::string Paint(Console& console);
+  // False while the notice stands in for the screen.
+  bool ShowsScreen() const { return !WindowTooSmall(); }
   // True once anything was painted: only then is there a screen to leave.
   bool painted() const { return painted_; }
 

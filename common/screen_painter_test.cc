@@ -137,6 +137,7 @@ TEST(ScreenPainter, AWindowTooSmallGetsTheNoticeUntilItIsLargeEnough) {
   EXPECT_NE(small.find("\x1b[H\x1b[2JSe necesita una ventana de 80 x 25; esta es de 70 x 20"),
             std::string::npos) << small;
   EXPECT_EQ(small.find("SISTEMA"), std::string::npos);
+  EXPECT_FALSE(painter.ShowsScreen());  // a pause to read the screen is not waited
   console.Print(" TARVO");
   EXPECT_EQ(painter.Paint(console), "");  // the run goes on; the notice is not repeated
   painter.SetWindowSize(20, 90);          // wider but still too low
@@ -145,6 +146,7 @@ TEST(ScreenPainter, AWindowTooSmallGetsTheNoticeUntilItIsLargeEnough) {
   std::string large = painter.Paint(console);
   EXPECT_EQ(large.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[1;1H", 0), 0u) << large;
   EXPECT_NE(large.find("SISTEMA TARVO"), std::string::npos);
+  EXPECT_TRUE(painter.ShowsScreen());
   EXPECT_NE(large.find(Row(25) + std::string(kColumns, ' ')), std::string::npos);
   painter.SetWindowSize(40, 120);  // larger still: the screen stays at the top left
   EXPECT_NE(painter.Paint(console).find("SISTEMA TARVO"), std::string::npos);

@@ -57,6 +57,8 @@ class TerminalDisplay : public Display {
   TerminalDisplay(TerminalMode& mode, int fd, TerminalKind kind);
   ~TerminalDisplay() override;
   void Update(Console& console, bool urgent) override;
+  // Not while a child program has the terminal or the window is too small.
+  bool ShowsScreen() override { return !handed_over_ && painter_.ShowsScreen(); }
   void Suspend() override;
   void Resume() override;
   // Gives the terminal back to the shell for good: normal colours and

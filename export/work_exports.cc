@@ -58,8 +58,9 @@ void AppendCountedFigures(Row& row, const std::array<double, 10>& values) {
 
 struct TalsenFiles {
   explicit TalsenFiles(Session& s)
-      // Every file is read in record order: a window of it per read.
-      : inventory(s, ReadInventoryNames(s), 0, Caching::kReadAhead),
+      // The concepts are walked through read-ahead windows, the
+      // ingredients read whole: no system call per record.
+      : inventory(s, ReadInventoryNames(s), 0, InventoryReads::kWalksAndLookups),
         sums(s, kSalesFile, kSalesRecordLength, OpenMode::kReadOnly, 0, Caching::kReadAhead),
         cards(s, kCardTableFile, kCardTableLength, OpenMode::kReadOnly) {
     Record control = inventory.control.Read(1);

@@ -55,7 +55,7 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   r.groups = ParseCardTable(files.groups.Read(1));
   for (int64_t n = 1; n <= list.count(); ++n) {
     PluRecord plu = ParsePluRecord(files.plus.Read(n));
-    if (!NextReportRecord(s, static_cast<double>(n), static_cast<double>(list.count()))) break;
+    if (!NextReportRecord(s, n, list.count())) break;
     if (!GroupReportLists(parameters, plu)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, variant, r, parameters.company);
     r.printed = true;

@@ -59,7 +59,7 @@ void TakeQueue(Session& s, const GroupVariant& variant, const GroupRun& run) {
 void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
   std::unique_ptr<RecordFile> queue = OpenCheckedQueue(s, kStepQueue);
   if (!queue) return;
-  QueueScan scan(s, *queue);
+  QueueScan scan(s, *queue, variant.receipts ? SaleAmount::kRead : SaleAmount::kSkipped);
   CardTable table;
   Sale sale;
   while (scan.Next(&sale)) CountGroupSale(variant, run.files(), table, run.list, sale);

@@ -22,8 +22,8 @@ Record PluRecordBytes(const PluRecord& plu) {
   PutText(r, 1, 5, plu.code);
   PutText(r, 6, 24, plu.name);
   for (size_t k = 0; k < 10; ++k) {
-    PutDouble(r, 30 + 8 * k, plu.quantities[k]);
-    PutDouble(r, 110 + 8 * k, plu.amounts[k]);
+    PutDouble(r, kQuantitiesPosition + 8 * k, plu.quantities[k]);
+    PutDouble(r, kAmountsPosition + 8 * k, plu.amounts[k]);
   }
   return r;
 }
@@ -33,8 +33,8 @@ PluRecord ParsePluRecord(const Record& record) {
   p.code = GetText(record, 1, 5);
   p.name = GetText(record, 6, 24);
   for (size_t k = 0; k < 10; ++k) {
-    p.quantities[k] = GetDouble(record, 30 + 8 * k);
-    p.amounts[k] = GetDouble(record, 110 + 8 * k);
+    p.quantities[k] = GetDouble(record, kQuantitiesPosition + 8 * k);
+    p.amounts[k] = GetDouble(record, kAmountsPosition + 8 * k);
   }
   return p;
 }
@@ -95,18 +95,30 @@ PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
     list.codes.push_back(plu.code);
     plus.Write(list.count(), PluRecordBytes(plu));
   }
+  RememberPluAnswers(&list);
   return list;
 }
 
-int64_t LookUpPluRecord(const PluList& list, const std::string& code) {
+int64_t LookUpPluRecord(const PluList& list, std::string_view code) {
   int64_t low = 1, high = list.count();
   while (high >= low) {
     int64_t middle = (low + high) / 2;
-    int order = code.compare(0, 5, list.codes[static_cast<size_t>(middle - 1)], 0, 5);
+    int order = code.substr(0, 5).compare(std::string_view(list.codes[static_cast<size_t>(middle - 1)]).substr(0, 5));
     if (order == 0) return middle;
     if (order < 0) high = middle - 1; else low = middle + 1;
   }
   return 0;
+}
+
+void RememberPluAnswers(PluList* list) {
+  list->answers = PluAnswers();
+  list->answers.Reserve(list->codes.size());
+  for (const std::string& code : list->codes) list->answers.Remember(code, LookUpPluRecord(*list, code));
+}
+
+int64_t FindPluRecord(const PluList& list, std::string_view code) {
+  // A code the list does not hold is not found by the search either.
+  return list.answers.Find(code, 0);
 }
 
 }  // namespace suite

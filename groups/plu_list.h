@@ -6,8 +6,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "audit/plu_answers.h"
 #include "common/item_reader.h"
 #include "common/record_file.h"
 #include "common/session.h"
@@ -15,6 +17,9 @@
 namespace suite {
 
 constexpr size_t kPluRecordLength = 189;
+// Where the ten quantities and the ten amounts of a record start.
+constexpr size_t kQuantitiesPosition = 30;
+constexpr size_t kAmountsPosition = 110;
 constexpr int kItemsPerEntry = 28;
 extern const char* const kPluListFile;  // ASC-B
 
@@ -35,6 +40,7 @@ PluRecord ParsePluRecord(const Record& record);
 // the same order for the halving search.
 struct PluList {
   std::vector<std::string> codes;
+  PluAnswers answers;  // the halving search's answer for each code
   int64_t count() const { return static_cast<int64_t>(codes.size()); }
 };
 
@@ -53,7 +59,14 @@ bool HoldsPluEntry(const Record& record);
 // program through the error handler.
 PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups);
 
-// The record number of a code, or 0 when it is not found.
-int64_t LookUpPluRecord(const PluList& list, const std::string& code);
+// The record number of a code by the halving search over records 1 to
+// count, or 0 when it is not found.
+int64_t LookUpPluRecord(const PluList& list, std::string_view code);
+
+// Takes the search's answer for every code of the complete list; the sales
+// then find their records with FindPluRecord, one probe each, with the same
+// answers.
+void RememberPluAnswers(PluList* list);
+int64_t FindPluRecord(const PluList& list, std::string_view code);
 
 }  // namespace suite

@@ -63,6 +63,29 @@ TEST_F(PluListTest, OutOfOrderAndDoubleEntries) {
   EXPECT_EQ(LookUpPluRecord(list, "66666"), 5);
 }
 
+// The remembered answers are the halving search's, code by code: over lists
+// in order, out of order, with codes twice, and for codes not listed.
+TEST(FindPluRecord, AnswersAsTheHalvingSearch) {
+  std::vector<std::vector<std::string>> lists = {
+      {}, {"11111"}, {"11111", "22222", "33333"},
+      {"55555", "11111", "22222", "22222", "66666"},
+      {"33333", "33333", "33333", "11111", "44444", "22222", "44444"}};
+  // A long list out of order: every seventh code swapped with its neighbour.
+  std::vector<std::string> shuffled;
+  for (int k = 0; k < 3000; ++k) shuffled.push_back(std::to_string(11111 + k));
+  for (size_t k = 0; k + 1 < shuffled.size(); k += 7) std::swap(shuffled[k], shuffled[k + 1]);
+  lists.push_back(shuffled);
+  for (const std::vector<std::string>& codes : lists) {
+    PluList list;
+    list.codes = codes;
+    RememberPluAnswers(&list);
+    std::vector<std::string> asked = codes;
+    for (const char* absent : {"00000", "99999", "1111 ", "11110"}) asked.push_back(absent);
+    for (const std::string& code : asked)
+      EXPECT_EQ(FindPluRecord(list, code), LookUpPluRecord(list, code)) << code << " of " << codes.size();
+  }
+}
+
 TEST_F(PluListTest, AMissingListAndAnEntryCutShortEndTheProgram) {
   m.keyboard.TypeText("ab");
   EXPECT_THROW(LoadPluList(m.session, plus, groups), ProgramEnd);

@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
+#include "common/record_fields.h"
 #include "common/report_page.h"
 #include "common/screen_frame.h"
 
@@ -73,20 +74,23 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
     int lines = 0;
     double quantity_total = 0, amount_total = 0;
     for (int64_t n = 1; n <= list.count(); ++n) {
-      PluRecord plu = ParsePluRecord(files.plus.Read(n));
+      // Ten passes over the list: each reads its column in place.
+      std::string_view plu = files.plus.View(n);
       SetProgressPosition(s);
-      ShowProgressPercent(s, static_cast<double>(n), static_cast<double>(list.count()));
-      double q = plu.quantities[c];
-      if (plu.code == "     " || !(q > 0) || !PrefixSelects(parameters, plu.code)) continue;
+      ShowProgressPercent(s, n, list.count());
+      double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
+      std::string_view code = plu.substr(0, 5);
+      if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;
+      double amount = GetDouble(plu, kAmountsPosition + 8 * c);
       if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
       PrintTab(s, 1);
-      PrintText(s, plu.code);
+      PrintText(s, std::string(code));
       PrintTab(s, 7);
-      PrintText(s, plu.name.substr(0, 18));
-      PrintAmountColumns(s, q, plu.amounts[c]);
+      PrintText(s, GetText(plu, 6, 18));  // the first 18 characters of the name
+      PrintAmountColumns(s, q, amount);
       ++lines;
       quantity_total += q;
-      amount_total += plu.amounts[c];
+      amount_total += amount;
     }
     if (lines > 0) PrintSectionEnd(s, lines, quantity_total, amount_total);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "audit/queue.h"
 
@@ -20,7 +21,12 @@ struct GroupVariant {
 
 extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
 
-// The 4-character group key of a sale, as the variant forms it.
-std::string GroupKey(const GroupVariant& variant, const Sale& sale);
+// The 4-character group key of a sale, as the variant forms it, held
+// without an allocation: it is formed once per sale.
+struct GroupKeyText {
+  char bytes[4];
+  std::string_view view() const { return std::string_view(bytes, 4); }
+};
+GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale);
 
 }  // namespace suite

@@ -53,9 +53,9 @@ GroupParameters ParseGroupParameters(const Record& record1, const Record& record
   return p;
 }
 
-bool PrefixSelects(const GroupParameters& p, const std::string& plu_code) {
+bool PrefixSelects(const GroupParameters& p, std::string_view plu_code) {
   size_t n = static_cast<size_t>(p.prefix_length);
-  return n == 0 || plu_code.compare(0, n, p.plu_prefix, 0, n) == 0;
+  return n == 0 || plu_code.substr(0, n).compare(std::string_view(p.plu_prefix).substr(0, n)) == 0;
 }
 
 Record ReadParameterRecord(RecordFile& file, int64_t number) { return file.Read(number, ' '); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/record_fields.h"
 #include "common/record_file.h"
@@ -43,7 +44,7 @@ GroupParameters ParseGroupParameters(const Record& record1, const Record& record
 
 // True when the prefix selects the PLU: no prefix, or the PLU's first
 // prefix-length characters equal the prefix's.
-bool PrefixSelects(const GroupParameters& p, const std::string& plu_code);
+bool PrefixSelects(const GroupParameters& p, std::string_view plu_code);
 
 // Number of leading digit characters of a field.
 int LeadingDigits(const std::string& field);

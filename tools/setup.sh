@@ -14,6 +14,8 @@ command -v man >/dev/null || need+=(man-db)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
+# The benchmark reads peak memory from GNU time.
+[ -x /usr/bin/time ] || need+=(time)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo_cmd=""

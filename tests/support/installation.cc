@@ -196,7 +196,7 @@ QueueBuilder& QueueBuilder::DateRecord(const std::string& mmddyy) {
   return *this;
 }
 
-QueueBuilder& QueueBuilder::Sale(const SaleSpec& sale) {
+std::string SaleRecord(const SaleSpec& sale) {
   std::string r(128, ' ');
   r[8] = sale.type;
   r[28] = sale.quantity;
@@ -209,7 +209,11 @@ QueueBuilder& QueueBuilder::Sale(const SaleSpec& sale) {
   PutTextField(r, 91, 4, sale.card);
   PutTextField(r, 95, 4, sale.second_card);
   r[110] = sale.location;
-  bytes_ += r;
+  return r;
+}
+
+QueueBuilder& QueueBuilder::Sale(const SaleSpec& sale) {
+  bytes_ += SaleRecord(sale);
   return *this;
 }
 

@@ -86,6 +86,9 @@ struct SaleSpec {
   char type = '1';
 };
 
+// The 128-byte queue record of a sale (or of another type through sale.type).
+std::string SaleRecord(const SaleSpec& sale);
+
 class QueueBuilder {
  public:
   QueueBuilder();
