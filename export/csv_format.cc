@@ -1,9 +1,9 @@
 #include "export/csv_format.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "common/cp437.h"
+#include "common/number_format.h"
 
 namespace suite {
 
@@ -16,16 +16,11 @@ std::string CsvFigure(double value) {
   // A corrupted sum is written as the reports print it, without their "%".
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", value);
-  std::string text = buf;
-  size_t point = text.find('.');
-  if (point != std::string::npos) {
-    size_t last = text.find_last_not_of('0');
-    text.erase(last == point ? point : last + 1);
-  }
-  // A figure that rounds to nothing has no sign.
-  if (text == "-0") text = "0";
+  // The digits of the reports' own pictures, four decimals wide.
+  std::string text = FormatPicture("####################.####", value);
+  text.erase(0, text.find_first_not_of(" %"));
+  size_t last = text.find_last_not_of('0');
+  text.erase(text[last] == '.' ? last : last + 1);
   return text;
 }
 
