@@ -16,8 +16,9 @@ std::string CsvFigure(double value) {
   // A corrupted sum is written as the reports print it, without their "%".
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-  // The digits of the reports' own pictures, four decimals wide.
-  std::string text = FormatPicture("####################.####", value);
+  // The digits of the reports' own pictures, four decimals wide; a figure
+  // too wide for the picture comes whole after a "%", which goes.
+  std::string text = FormatPicture("###########.####", value);
   text.erase(0, text.find_first_not_of(" %"));
   size_t last = text.find_last_not_of('0');
   text.erase(text[last] == '.' ? last : last + 1);

@@ -407,6 +407,7 @@ TEST(CsvFormat, FiguresTextAndQuoting) {
   EXPECT_EQ(CsvFigure(-1.25), "-1.25");
   EXPECT_EQ(CsvFigure(-0.00001), "0");
   EXPECT_EQ(CsvFigure(1234567.5), "1234567.5");
+  EXPECT_EQ(CsvFigure(-2e12), "-2000000000000");  // wider than the picture: printed whole
   EXPECT_EQ(CsvFigure(std::nan("")), "NaN");
   EXPECT_EQ(CsvFigure(-HUGE_VAL), "-Inf");
   EXPECT_EQ(CsvText(Cp437("AÑO ±") + "  " + std::string(3, '\0')), "AÑO ±");
