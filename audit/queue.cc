@@ -86,7 +86,7 @@ bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount am
 }
 
 std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
-  auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadOnly,
+  auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadCreated,
                                             location, Caching::kReadAhead);
   if (!CheckQueueDate(s, *queue)) return nullptr;
   ShowStepTitle(s, "Acumulando ventas... ");

@@ -133,6 +133,12 @@ void ComputeAndPrintConsumption(Session& s, TalsenRun& run) {
   if (PrintConsumptionReport(s, *run.inventory, input)) run.lines_on_sheet = 0;
 }
 
+// The work files go back to disk before the run shows its end, so that a
+// write-back that fails (a full disk) ends the run through the error line.
+void CloseWorkFiles(TalsenRun& run) {
+  for (RecordFile* file : {run.sums.get(), run.consumption.get(), run.cards.get()}) file->Close();
+}
+
 void EndRun(Session& s) {
   FlushPrinter(s);
   WaitAtEndBox(s);
@@ -150,12 +156,14 @@ void RunTalsen(Session& s) {
   OpenWorkFiles(s, run);           // steps 10 and 11
   Accumulate(s, run);              // step 12
   if (s.frame.stop_result == 1) {  // step 13: cancelled while building the index
+    CloseWorkFiles(run);
     FlushPrinter(s);
     return;
   }
   SeparateReportsFromDiagnostics(s, run);  // step 14
   PrintSales(s, run);                      // step 15
   ComputeAndPrintConsumption(s, run);      // step 16
+  CloseWorkFiles(run);
   EndRun(s);                               // steps 17 and 18
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -177,6 +180,21 @@ TEST_F(TalsenTest, NoConceptsNothingPrinted) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(m.printer.paper(), "");
   EXPECT_EQ(m.dir.Read("TARJET.VTA"), std::string(36, ' '));
+  EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
+}
+
+// Inventory names from KALDER.PRU may point anywhere: a missing inventory
+// file reads as empty and nothing is created where the names point.
+TEST_F(TalsenTest, MissingInventoryFilesAreNotCreated) {
+  Install(Concepts(1), OneSaleEach(1));
+  ::mkdir(m.dir.File("ELSE").c_str(), 0700);
+  std::string names;
+  for (const char* name : {"ELSE\\ING.ALM", "ELSE\\BAS.ALM", "ELSE\\CON.ALM", "ELSE\\AUX.ALM",
+                           "ELSE\\CTL.ALM", "ELSE\\CMP.ALM"})
+    names += std::string(name) + std::string(12 - std::string(name).size(), ' ');
+  m.dir.Write("KALDER.PRU", names);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(::rmdir(m.dir.File("ELSE").c_str()), 0) << "files were created in ELSE";
   EXPECT_EQ(m.session.console.Text(11, 33, 46), "FIN DE PROCESO");
 }
 

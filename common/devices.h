@@ -76,8 +76,12 @@ class FileHandle {
 };
 
 enum class OpenMode {
-  kReadWrite,  // created empty when missing
-  kReadOnly,   // a missing file is created empty, then opened for reading
+  kReadWrite,    // created empty when missing
+  kReadOnly,     // a missing file reads as an empty one and is not created:
+                 // inventory files, whose names come from a file, may lie
+                 // anywhere, and nothing is left there
+  kReadCreated,  // a work file of the working folder opened for reading:
+                 // created empty when missing, then opened for reading
 };
 
 class FileSystem {
@@ -119,7 +123,7 @@ class Sleeper {
   virtual void SleepMilliseconds(int ms) = 0;
 };
 
-// The signal (SIGINT, SIGTERM, SIGHUP) that asked the program to stop, or 0.
+// The signal (SIGINT, SIGQUIT, SIGTERM, SIGHUP) that asked the program to stop, or 0.
 class Interrupts {
  public:
   virtual ~Interrupts() = default;

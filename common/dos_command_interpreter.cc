@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "common/dos_path.h"
@@ -91,6 +93,47 @@ int ReadWhole(const std::string& path, std::string* bytes) {
   return 0;
 }
 
+// Forks and runs the program in folder. Signals are held across the fork,
+// and the child puts every signal back to its default before it takes them:
+// a stop signal that comes at once ends the child, never this program's
+// handler in it.
+pid_t StartProgram(char* const argv[], const std::string& folder) {
+  sigset_t all, before;
+  ::sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &before);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int signal = 1; signal < NSIG; ++signal)
+      if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return pid;
+}
+
+// Waits for the program to end; its wait status. A stop signal sent to this
+// program alone is passed on to it, so that one signal ends both. The short
+// naps (cut short by a signal) leave no moment in which a signal could go
+// unseen.
+int WaitForProgram(pid_t pid, Interrupts* interrupts) {
+  constexpr struct timespec kNap = {0, 20 * 1000 * 1000};
+  bool passed_on = false;
+  for (;;) {
+    int signal = interrupts != nullptr ? interrupts->Pending() : 0;
+    if (signal != 0 && !passed_on) passed_on = ::kill(pid, signal) == 0;
+    int status = 0;
+    pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return status;
+    if (ended < 0 && errno != EINTR) return 0;
+    ::nanosleep(&kNap, nullptr);
+  }
+}
+
 std::string Trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
@@ -163,11 +206,16 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 }
 
 DosCommandInterpreter::DosCommandInterpreter(Console& console, Display* display, RunLog* log,
-                                             std::string working_directory)
+                                             std::string working_directory, Interrupts* interrupts)
     : console_(console),
       display_(display),
       log_(log),
-      working_directory_(std::move(working_directory)) {}
+      working_directory_(std::move(working_directory)),
+      interrupts_(interrupts) {}
+
+bool DosCommandInterpreter::Stopped() const {
+  return interrupts_ != nullptr && interrupts_->Pending() != 0;
+}
 
 void DosCommandInterpreter::Say(const std::string& text) {
   console_.PrintLine(text);
@@ -227,7 +275,7 @@ int DosCommandInterpreter::RunBatchFile(const std::string& path, const Batch& ca
   batch.echo = true;
   int status = 0;
   size_t at = 0;
-  while (at < text.size()) {
+  while (at < text.size() && !Stopped()) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
@@ -277,14 +325,26 @@ int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const
   if (names.empty()) return Fail(command_, "Required parameter missing");
   const std::string& source_name = names[0];
   std::string source = LinuxPath(source_name, batch.folder);
-  std::string bytes;
   auto not_copied = [&](const std::string& message) {
     Fail(command_, message);
     Say("        0 file(s) copied");
     return 1;
   };
-  if (source.empty() || !IsRegularFile(source) || ReadWhole(source, &bytes) != 0)
-    return not_copied("File not found - " + source_name);
+  int source_fd =
+      source.empty() || !IsRegularFile(source) ? -1 : ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source_fd < 0) return not_copied("File not found - " + source_name);
+  int status = CopyTo(source_fd, source, names, batch);
+  ::close(source_fd);
+  return status;
+}
+
+int DosCommandInterpreter::CopyTo(int source_fd, const std::string& source,
+                                  const std::vector<std::string>& names, const Batch& batch) {
+  auto not_copied = [&](const std::string& message) {
+    Fail(command_, message);
+    Say("        0 file(s) copied");
+    return 1;
+  };
   std::string destination;
   if (names.size() >= 2) {
     destination = LinuxPath(names[1], batch.folder);
@@ -295,9 +355,16 @@ int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const
   }
   if (MatchPathCase(destination) == source) return not_copied("File cannot be copied onto itself");
   // A temporary file beside the destination, renamed over it: a copy that
-  // fails half-way leaves the old destination whole.
-  if (!IsDirectory(FolderOf(destination)) || WriteFileAtomically(destination, bytes) != 0)
-    return not_copied("Insufficient disk space or write error");
+  // fails or is stopped half-way leaves the old destination whole.
+  int err = IsDirectory(FolderOf(destination))
+                ? CopyFileAtomically(source_fd, destination, interrupts_)
+                : ENOENT;
+  if (err == EINTR) {
+    // Stopped by a signal: the program ends, nothing to report but that.
+    Say("        0 file(s) copied");
+    return 1;
+  }
+  if (err != 0) return not_copied("Insufficient disk space or write error");
   Say("        1 file(s) copied");
   return 0;
 }
@@ -391,17 +458,8 @@ int DosCommandInterpreter::RunProgram(const std::vector<std::string>& words, con
     console_.Refresh();
     display_->Suspend();
   }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(batch.folder.c_str()) != 0) ::_exit(127);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (pid > 0) {
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  pid_t pid = StartProgram(argv.data(), batch.folder);
+  int status = pid > 0 ? WaitForProgram(pid, interrupts_) : 0;
   if (display_ != nullptr) display_->Resume();
   if (pid < 0) return Fail(command_, "Bad command or file name");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;

@@ -20,8 +20,11 @@ namespace suite {
 
 class DosCommandInterpreter : public CommandInterpreter {
  public:
+  // A pending stop signal in `interrupts` ends a COPY within a moment, ends
+  // a batch file before its next line, and is passed on to a program that
+  // runs.
   DosCommandInterpreter(Console& console, Display* display, RunLog* log,
-                        std::string working_directory = ".");
+                        std::string working_directory = ".", Interrupts* interrupts = nullptr);
   int Run(const std::string& command_line) override;
 
  private:
@@ -37,12 +40,17 @@ class DosCommandInterpreter : public CommandInterpreter {
   int RunBatchFile(const std::string& path, const Batch& caller);
   int Echo(const std::string& line, Batch& batch);
   int Copy(const std::vector<std::string>& arguments, const Batch& batch);
+  // Copies the open source to the destination that names give.
+  int CopyTo(int source_fd, const std::string& source, const std::vector<std::string>& names,
+             const Batch& batch);
   int Delete(const std::vector<std::string>& arguments, const Batch& batch);
   int ChangeFolder(const std::vector<std::string>& arguments, Batch& batch);
   int RunProgram(const std::vector<std::string>& words, const Batch& batch);
   std::string FindProgram(const std::string& dos_name, const std::string& folder) const;
   std::string LinuxPath(const std::string& dos_name, const std::string& folder) const;
 
+  // A stop signal is pending: the commands still to run do not start.
+  bool Stopped() const;
   // Shows a line at the cursor and logs it.
   void Say(const std::string& text);
   // Shows a failure's message and reports it with the command; returns 1.
@@ -53,6 +61,7 @@ class DosCommandInterpreter : public CommandInterpreter {
   RunLog* log_;
   std::string working_directory_;
   std::string command_;  // the command line being run, for fault reports
+  Interrupts* interrupts_;
 };
 
 // The words of a command line: separated by blanks, a double-quoted word may

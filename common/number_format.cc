@@ -66,9 +66,18 @@ std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
   return std::string_view(p, static_cast<size_t>(end - p));
 }
 
+// The places the buffer holds besides the 39 digits a Wide can have.
+constexpr int kBufferedDecimals = static_cast<int>(sizeof(DigitBuffer::text)) - 40;
+
 std::string DigitText(Wide rounded, int decimals) {
   DigitBuffer buffer;
-  return std::string(DigitChars(rounded, decimals, &buffer));
+  if (decimals <= kBufferedDecimals) return std::string(DigitChars(rounded, decimals, &buffer));
+  // More places than any report shows (a picture's field may ask for any
+  // number): the digits alone, then the point put in.
+  std::string all(DigitChars(rounded, 0, &buffer));
+  size_t places = static_cast<size_t>(decimals);
+  if (all.size() < places) all.insert(0, places - all.size(), '0');
+  return all.substr(0, all.size() - places) + "." + all.substr(all.size() - places);
 }
 
 // `exact` x 10^-places rounded to `decimals` places, halves away from zero.
@@ -143,6 +152,13 @@ std::string RoundedDigits(double value, int decimals) {
   }
   // Far below the places shown, the figure is 0.
   if (places - decimals > 30) return DigitText(0, decimals);
+  // Every digit stands within the places shown: nothing to round, and the
+  // places beyond the digits are zeros (scaling up could overflow).
+  if (places <= decimals) {
+    std::string text = DigitText(digits, places);
+    if (places == 0 && decimals > 0) text += ".";
+    return text + std::string(static_cast<size_t>(decimals - places), '0');
+  }
   return DigitText(RoundScaled(digits, places, decimals), decimals);
 }
 

@@ -82,6 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}),
     PictureCaseName);
 
+// A field of more places than any report shows still gets every place, and
+// no more bytes than the field's width.
+TEST(FormatPicture, AFieldOfManyPlacesWritesEveryPlace) {
+  EXPECT_EQ(FormatPicture("#." + std::string(40, '#'), 1.5), "1.5" + std::string(39, '0'));
+  EXPECT_EQ(FormatPicture("." + std::string(30, '#'), 1e-25), "." + std::string(24, '0') + "100000");
+  EXPECT_EQ(FormatPicture("#." + std::string(120, '#'), 0.25), "0.25" + std::string(118, '0'));
+  EXPECT_EQ(FormatPicture("#." + std::string(200, '#'), 5e-300), "0." + std::string(200, '0'));
+}
+
 // The digit text of a field as the suite first wrote it: 15 significant
 // digits through printf, then halves rounded away from zero on the text.
 // The figures are now made from integers and the shortest decimal form; this

@@ -63,6 +63,21 @@ class PosixFile : public FileHandle {
   std::shared_ptr<int> last_error_;
 };
 
+// A missing file opened for reading only: it reads as having no bytes.
+class EmptyFile : public FileHandle {
+ public:
+  int ReadAt(uint64_t, char*, size_t, size_t* got) override {
+    *got = 0;
+    return kOk;
+  }
+  int WriteAt(uint64_t, const char*, size_t) override { return kPathFileAccess; }
+  int Size(uint64_t* size) override {
+    *size = 0;
+    return kOk;
+  }
+  int Sync() override { return kOk; }
+};
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -104,29 +119,6 @@ std::string MatchPathCase(const std::string& path) {
   return result;
 }
 
-int WriteFileAtomically(const std::string& path, const std::string& bytes, bool keep_mode_of_old) {
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return errno;
-  struct stat old;
-  mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
-  if (keep_mode_of_old && ::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
-  ::fchmod(fd, mode);
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { err = errno; break; }
-    done += static_cast<size_t>(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
-}
-
 PosixFileSystem::PosixFileSystem(std::string working_directory)
     : working_directory_(std::move(working_directory)) {}
 
@@ -147,8 +139,7 @@ int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_pt
       fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     } else {
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT) {
-        // A missing inventory file becomes an empty one, as it always has.
+      if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadCreated) {
         int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (created >= 0) {
           ::close(created);
@@ -157,6 +148,10 @@ int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_pt
       }
     }
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadOnly) {
+    *file = std::make_unique<EmptyFile>();
+    return kOk;
+  }
   if (fd < 0) return Failure(last_error_.get(), errno);
   *file = std::make_unique<PosixFile>(fd, last_error_);
   return kOk;

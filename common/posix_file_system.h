@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/atomic_file.h"
 #include "common/devices.h"
 
 namespace suite {
@@ -32,10 +33,5 @@ class PosixFileSystem : public FileSystem {
 // Finds the existing path that matches path without regard to case, one
 // component at a time; components that match nothing stay as written.
 std::string MatchPathCase(const std::string& path);
-
-// Writes bytes to a temporary file beside path and renames it over path, so
-// that path holds the old bytes or the new ones, never part of them.
-// Returns 0 or errno.
-int WriteFileAtomically(const std::string& path, const std::string& bytes, bool keep_mode_of_old = true);
 
 }  // namespace suite

@@ -86,7 +86,7 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display, env.log);
+    DosCommandInterpreter shell(session.console, env.display, env.log, ".", &signals);
     session.env.shell = &shell;
     mode.Enter();
     try {

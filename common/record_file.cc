@@ -35,19 +35,19 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
       HandleError(s_, code, location_, Failed("reading"));
     }
   }
-  if (mode == OpenMode::kReadOnly) {
+  if (mode != OpenMode::kReadWrite) {
     read_only_size_ = SizeInBytes();
     read_only_ = true;
   }
 }
 
 RecordFile::~RecordFile() {
-  // The fatal path unwinds through here: written records must stay. A
-  // failure now can no longer be reported.
-  try {
-    Close();
-  } catch (...) {
-  }
+  // A normal end has closed the file. The fatal path and a stop signal
+  // unwind through here instead: the records written so far go to disk as
+  // far as they can, in one try and without the error handler, whose end
+  // would be lost in a destructor.
+  if (file_ && caching_ == Caching::kInMemory && dirty_begin_ != dirty_end_)
+    file_->WriteAt(dirty_begin_, memory_.data() + dirty_begin_, dirty_end_ - dirty_begin_);
 }
 
 Record RecordFile::Read(int64_t number, char beyond_end) { return Record(View(number, beyond_end)); }

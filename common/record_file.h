@@ -6,9 +6,11 @@
 // A queue may be read through a read-ahead window (kReadAhead).
 //
 // A work file may be held in memory (kInMemory): it is read whole when
-// opened and written back when closed (also when the program ends through
-// the error path), leaving the bytes that record-by-record access would have
-// left, without a system call per record.
+// opened and written back by Close(), leaving the bytes that record-by-record
+// access would have left, without a system call per record. A normal end
+// closes its files, so that a failed write-back ends the program through the
+// error handler; when the program ends otherwise (the fatal path, a stop
+// signal) the destructor writes back what it can, reporting nothing.
 #pragma once
 
 #include <memory>
@@ -56,6 +58,8 @@ class RecordFile {
   int64_t RecordCount();
   // Whole records in the file: a partial last record is left out.
   int64_t WholeRecordCount();
+  // Writes back what is held in memory and closes; a failure goes to the
+  // error handler.
   void Close();
 
   size_t record_length() const { return record_length_; }

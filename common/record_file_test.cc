@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/error_codes.h"
 #include "tests/support/fakes.h"
 
 namespace suite {
@@ -93,11 +94,47 @@ TEST(RecordFile, ANameNotFoundAsWrittenTakesTheFileInAnyCase) {
   EXPECT_FALSE(m.dir.Exists("ART.ALM"));
 }
 
-TEST(RecordFile, AMissingReadOnlyFileBecomesAnEmptyOne) {
+TEST(RecordFile, AMissingReadOnlyFileReadsEmptyAndIsNotCreated) {
   FakeMachine m;
-  RecordFile f(m.session, "SUB.ALM", 4, OpenMode::kReadOnly);
-  EXPECT_EQ(f.RecordCount(), 0);
-  EXPECT_TRUE(m.dir.Exists("SUB.ALM"));
+  {
+    RecordFile f(m.session, "SUB.ALM", 4, OpenMode::kReadOnly);
+    EXPECT_EQ(f.RecordCount(), 0);
+    EXPECT_EQ(f.Read(1), std::string(4, '\0'));
+    RecordFile queue(m.session, "VENTAS.QUE", 4, OpenMode::kReadCreated);
+    EXPECT_EQ(queue.RecordCount(), 0);
+  }
+  EXPECT_FALSE(m.dir.Exists("SUB.ALM"));
+  EXPECT_TRUE(m.dir.Exists("VENTAS.QUE"));  // a work file of the working folder
+}
+
+// A write-back that fails at the close ends the program through the error
+// line with the fatal status; the destructor, reached when the program ends
+// some other way, reports nothing and waits for no key.
+TEST(RecordFile, AFailedWriteBackAtCloseIsFatalButNotInTheDestructor) {
+  FakeMachine m;
+  int exit_code = 0;
+  try {
+    RecordFile work(m.session, "WORK.VTA", 4, OpenMode::kReadWrite, 77, Caching::kInMemory);
+    work.Write(1, "abcd");
+    m.files.FailCall(m.files.faults().calls + 1, kDiskFull);
+    work.Close();
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    exit_code = end.exit_code;
+  }
+  EXPECT_EQ(exit_code, 1);
+  EXPECT_EQ(m.session.console.Text(23, 1, 20), "Error en los datos  ");
+  EXPECT_EQ(m.files.faults().failed_call, "WriteAt WORK.VTA");
+
+  FakeMachine quiet;
+  {
+    RecordFile work(quiet.session, "WORK.VTA", 4, OpenMode::kReadWrite, 77, Caching::kInMemory);
+    work.Write(1, "abcd");
+    quiet.files.FailCall(quiet.files.faults().calls + 1, kDiskFull);
+  }
+  EXPECT_EQ(quiet.files.faults().failed_call, "WriteAt WORK.VTA");
+  EXPECT_EQ(quiet.keyboard.waits(), 0);
+  EXPECT_EQ(quiet.session.console.Text(23, 1, 20), std::string(20, ' '));
 }
 
 }  // namespace

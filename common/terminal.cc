@@ -93,8 +93,11 @@ void OnWindowChange(int) {
   errno = saved_errno;
 }
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_old_actions[3];
+// Ctrl-C and Ctrl-\ are the keys that stop a program from the keyboard
+// (Ctrl-Z stops it for a while); SIGTERM and SIGHUP come from outside.
+constexpr int kStopSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr size_t kStopSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
+struct sigaction g_old_actions[kStopSignalCount];
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction g_old_job_actions[3];
 
@@ -310,11 +313,11 @@ StopSignals::StopSignals(TerminalMode* /*mode*/) {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read returns and sees the flag
-  for (size_t i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &action, &g_old_actions[i]);
+  for (size_t i = 0; i < kStopSignalCount; ++i) ::sigaction(kStopSignals[i], &action, &g_old_actions[i]);
 }
 
 StopSignals::~StopSignals() {
-  for (size_t i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &g_old_actions[i], nullptr);
+  for (size_t i = 0; i < kStopSignalCount; ++i) ::sigaction(kStopSignals[i], &g_old_actions[i], nullptr);
 }
 
 int StopSignals::Pending() { return g_pending_signal; }

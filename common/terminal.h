@@ -97,7 +97,7 @@ class TerminalKeyboard : public Keyboard {
   std::chrono::steady_clock::time_point last_poll_{};
 };
 
-// SIGINT, SIGTERM and SIGHUP set a flag that the program checks at its
+// SIGINT, SIGQUIT, SIGTERM and SIGHUP set a flag that the program checks at its
 // next key, record or printer step. A second signal, or one that arrives
 // while nothing checks, puts the terminal back at once and ends the program.
 class StopSignals : public Interrupts {

@@ -74,6 +74,13 @@ void PrintReport(Session& s, const GroupVariant& variant, GroupRun& run) {
   }
 }
 
+// The work files go back to disk before the run shows its end, so that a
+// write-back that fails (a full disk) ends the run through the error line.
+void CloseWorkFiles(GroupRun& run) {
+  run.plus->Close();
+  run.groups->Close();
+}
+
 void EndRun(Session& s, const GroupVariant& variant) {
   FlushPrinter(s);
   if (variant.receipts) {
@@ -93,12 +100,14 @@ void EndRun(Session& s, const GroupVariant& variant) {
 std::vector<std::string> ServerCopyCommands(const std::string& server) {
   std::string name = server;
   bool safe = IsSafeServerName(name);
-  // A name that is no server name (a blank, a slash, "..", a quote) must not
-  // split the command into other words: the source is quoted whole, with
-  // any quote made a blank, and so reaches no file.
+  // A name that is no server name (a blank, a slash, "..", a quote, a
+  // backslash) must not split the command into other words, nor let the path
+  // mapping take its first part for the server: the source is quoted whole,
+  // with any quote or backslash made a blank, and so reaches no file. The
+  // name that was checked is the one the path holds.
   if (!safe)
     for (char& c : name)
-      if (c == '"') c = ' ';
+      if (c == '"' || c == '\\') c = ' ';
   auto source = [&](const char* file) {
     std::string path = "\\\\" + name + "\\C\\POS\\" + file;
     return safe ? path : "\"" + path + "\"";
@@ -115,6 +124,7 @@ void RunGroupProgram(Session& s, const GroupVariant& variant) {
   TakeQueue(s, variant, run);                                   // step 12
   ScanSales(s, variant, run);                                   // steps 12 and 13
   PrintReport(s, variant, run);                                 // steps 14 and 15
+  CloseWorkFiles(run);
   EndRun(s, variant);                                           // steps 16 and 17
 }
 

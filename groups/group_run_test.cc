@@ -280,6 +280,24 @@ TEST_F(GroupRunTest, Talsen6ServerCopies) {
   EXPECT_EQ(m.shell.lines.size(), 2u);  // copy flag "0": no copy at all
 }
 
+// What a copy's source reaches is the server that was checked, or no file.
+TEST(ServerCopyCommands, TheCheckedNameIsTheNameUsed) {
+  for (std::string server : {"Servidor", "Servidor\\.", "\\\\", "a\\..", "..\\x", "A B", "a/b",
+                             "x\"\\y", "", "."}) {
+    for (const std::string& command : ServerCopyCommands(server)) {
+      std::vector<std::string> words = SplitCommandLine(command);
+      ASSERT_GE(words.size(), 2u) << command;
+      std::optional<std::string> path = DosToLinuxPath(words[1]);
+      if (IsSafeServerName(server)) {
+        ASSERT_TRUE(path.has_value()) << command;
+        EXPECT_EQ(path->rfind("/net/" + server + "/C/POS/", 0), 0u) << command;
+      } else {
+        EXPECT_FALSE(path.has_value()) << server << " reaches " << *path;
+      }
+    }
+  }
+}
+
 TEST_F(GroupRunTest, Talsen2To5TakeOrderQueWhenTheirFlagIsOne) {
   SaleSpec sale{"22222", '2', "VISA"};
   sale.second_card = "VISA";

@@ -102,6 +102,12 @@ check "under TERM=dumb the demo ends with status 0" ended_with 0
 check "under TERM=dumb the last screen is there as text" wait_for_screen "SISTEMA TARVO"
 check "under TERM=dumb no colour reached the terminal" no_escapes
 
+# Ctrl-\ (SIGQUIT) is a stop key like Ctrl-C: no core, the terminal put back.
+run_demo
+t send-keys -t demo 'C-\'
+check "Ctrl-\\ ends the demo with status 131" ended_with 131
+check "the terminal is back in its normal mode after Ctrl-\\" cmp -s "$work/before.txt" "$work/after.txt"
+
 for signal in TERM HUP; do
   run_demo
   # Only this terminal's demo: the child of the pane's shell.

@@ -9,6 +9,10 @@ command -v tmux >/dev/null || need+=(tmux)
 command -v python3 >/dev/null || need+=(python3)
 command -v man >/dev/null || need+=(man-db)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# The fuzz targets of the stress stage: clang and its libFuzzer runtime.
+command -v clang++-14 >/dev/null || command -v clang++ >/dev/null || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null ||
+  need+=(libclang-rt-14-dev)
 # talview, the print preview: cairo, its font and the PDF readers its tests use.
 [ -f /usr/include/cairo/cairo.h ] || need+=(libcairo2-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)

@@ -26,6 +26,10 @@ std::string ScriptedKeyboard::Wait() {
 
 int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
   ++attempts_;
+  if (attempts_ == fail_attempt_) {
+    *written = 0;
+    return fail_attempt_code_;
+  }
   if (busy_left_ > 0) {
     --busy_left_;
     *written = 0;
@@ -50,32 +54,64 @@ int RecordingPrinter::WaitUntilReady(int) {
 
 namespace {
 
-// Counts the reads of one file for the fake file system.
+// Counts the reads of one file for the fake file system and fails its calls
+// on cue.
 class CountingFile : public FileHandle {
  public:
   CountingFile(std::unique_ptr<FileHandle> base, std::shared_ptr<std::map<std::string, int>> reads,
-               std::string name)
-      : base_(std::move(base)), reads_(std::move(reads)), name_(std::move(name)) {}
+               std::shared_ptr<FileCallFaults> faults, std::string name)
+      : base_(std::move(base)), reads_(std::move(reads)), faults_(std::move(faults)), name_(std::move(name)) {}
   int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
     ++(*reads_)[name_];
+    *got = 0;
+    if (int code = faults_->Next("ReadAt", name_)) return code;
     return base_->ReadAt(offset, data, size, got);
   }
   int WriteAt(uint64_t offset, const char* data, size_t size) override {
+    if (int code = faults_->Next("WriteAt", name_)) return code;
     return base_->WriteAt(offset, data, size);
   }
-  int Size(uint64_t* size) override { return base_->Size(size); }
-  int Sync() override { return base_->Sync(); }
+  int Size(uint64_t* size) override {
+    if (int code = faults_->Next("Size", name_)) return code;
+    return base_->Size(size);
+  }
+  int Sync() override {
+    if (int code = faults_->Next("Sync", name_)) return code;
+    return base_->Sync();
+  }
 
  private:
   std::unique_ptr<FileHandle> base_;
   std::shared_ptr<std::map<std::string, int>> reads_;
+  std::shared_ptr<FileCallFaults> faults_;
   std::string name_;
 };
 
 }  // namespace
 
+int FileCallFaults::Next(const char* call, const std::string& name) {
+  made.push_back(std::string(call) + " " + name);
+  last_failed = ++calls == fail_at;
+  if (!last_failed) return 0;
+  failed_call = made.back();
+  return code;
+}
+
+int FaultyFileSystem::Remove(const std::string& name) {
+  if (int code = faults_->Next("Remove", name)) return code;
+  return base_.Remove(name);
+}
+
+int FaultyFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
+  if (int code = faults_->Next("ReplaceWhole", name)) return code;
+  auto it = replace_failures_.find(name);
+  cued_failure_ = it != replace_failures_.end();
+  return cued_failure_ ? it->second : base_.ReplaceWhole(name, bytes);
+}
+
 int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
+  if (int code = faults_->Next("Open", name)) return code;
   auto it = open_failures_.find(name);
   cued_failure_ = it != open_failures_.end() && it->second.first > 0;
   if (cued_failure_) {
@@ -84,7 +120,7 @@ int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_p
   }
   std::unique_ptr<FileHandle> base;
   int code = base_.Open(name, mode, &base);
-  if (code == 0) *file = std::make_unique<CountingFile>(std::move(base), reads_, name);
+  if (code == 0) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return code;
 }
 

@@ -57,6 +57,11 @@ class RecordingPrinter : public PrinterDevice {
     code_ = code;
     partial_ = partial;
   }
+  // Fails the n-th write (counted from 1 over the printer's life) once.
+  void FailAttempt(int n, int code) {
+    fail_attempt_ = n;
+    fail_attempt_code_ = code;
+  }
   void BusyNext(int times) { busy_left_ = times; }
   // Called at every wait, as a printer's time passes.
   void OnWait(std::function<void()> f) { on_wait_ = std::move(f); }
@@ -71,6 +76,8 @@ class RecordingPrinter : public PrinterDevice {
   size_t partial_ = 0;
   int busy_left_ = 0;
   int attempts_ = 0;
+  int fail_attempt_ = 0;
+  int fail_attempt_code_ = 0;
   int waits_ = 0;
   std::function<void()> on_wait_;
 };
@@ -129,26 +136,42 @@ class CuedInterrupts : public Interrupts {
   int signal = 0;
 };
 
+// Every call that can fail, of the file system and of the handles it
+// opened, numbered from 1 in the order they are made; the n-th fails once.
+struct FileCallFaults {
+  int calls = 0;
+  int fail_at = 0;
+  int code = 0;
+  std::string failed_call;  // "WriteAt VTAPLU.VTA", for a sweep's message
+  std::vector<std::string> made;  // every call so far, in that form
+  bool last_failed = false;       // the last call was the one that failed
+  // 0 to go on with the call, or the error number it fails with.
+  int Next(const char* call, const std::string& name);
+};
+
 // The real file system of the working directory, with failures on cue: the
-// next `times` opens of a file fail with `code`.
+// next `times` opens of a file fail with `code`, or the n-th call of all.
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
-  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
-  int Remove(const std::string& name) override { return base_.Remove(name); }
-  bool Exists(const std::string& name) override { return base_.Exists(name); }
-  int ReplaceWhole(const std::string& name, const std::string& bytes) override {
-    auto it = replace_failures_.find(name);
-    cued_failure_ = it != replace_failures_.end();
-    return cued_failure_ ? it->second : base_.ReplaceWhole(name, bytes);
+  void FailCall(int n, int code) {
+    faults_->fail_at = n;
+    faults_->code = code;
   }
+  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  int Remove(const std::string& name) override;
+  bool Exists(const std::string& name) override { return base_.Exists(name); }
+  int ReplaceWhole(const std::string& name, const std::string& bytes) override;
   // A failure on cue has no errno behind it.
-  int LastSystemError() const override { return cued_failure_ ? 0 : base_.LastSystemError(); }
+  int LastSystemError() const override {
+    return cued_failure_ || faults_->last_failed ? 0 : base_.LastSystemError();
+  }
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
+  const FileCallFaults& faults() const { return *faults_; }
 
  private:
   FileSystem& base_;
@@ -157,6 +180,7 @@ class FaultyFileSystem : public FileSystem {
   std::map<std::string, int> replace_failures_;
   bool cued_failure_ = false;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
+  std::shared_ptr<FileCallFaults> faults_ = std::make_shared<FileCallFaults>();
 };
 
 // A fresh folder, removed with everything in it at the end of the test.
