@@ -1,6 +1,6 @@
-// The station's folder as talcsv sees it: files are only read. A file that
-// does not exist reads as empty, as the programs read a missing inventory
-// file, but nothing is created, written or removed.
+// The station's folder as talcsv sees it: files are only read. Every file is
+// opened for reading only, so a missing one reads as empty (as the programs
+// read a missing inventory file) and nothing is created, written or removed.
 #pragma once
 
 #include "common/devices.h"
