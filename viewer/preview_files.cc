@@ -1,8 +1,6 @@
 #include "viewer/preview_files.h"
 
 #include <cairo-pdf.h>
-#include <glob.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/atomic_file.h"
+
 namespace talview {
 namespace {
 
@@ -20,33 +20,13 @@ namespace {
   throw std::runtime_error("cannot write " + path + ": " + reason);
 }
 
-// Temporary files are named after their target, this mark and the id of
-// the process writing them.
-const char kTemporaryMark[] = ".talview-";
-
-// Removes what a talview that was killed while writing left beside the
-// target: temporaries whose process is gone.
-void RemoveStaleTemporaries(const std::string& target) {
-  glob_t found;
-  std::string pattern = target + kTemporaryMark + "*";
-  if (glob(pattern.c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &found) != 0) return;
-  for (size_t i = 0; i < found.gl_pathc; ++i) {
-    std::string name = found.gl_pathv[i];
-    std::string prefix = target + kTemporaryMark;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;  // a pattern character in the name
-    std::string id = name.substr(prefix.size());
-    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
-    pid_t pid = static_cast<pid_t>(std::strtol(id.c_str(), nullptr, 10));
-    if (kill(pid, 0) != 0 && errno == ESRCH) std::remove(name.c_str());
-  }
-  globfree(&found);
-}
-
-// A preview file on its way: cairo writes into a temporary file beside the
-// target, which takes the target's name only once it is complete. A link
-// is followed, so the file it points to is replaced, not the link. A target
-// that is no plain file (a pipe, a terminal, /dev/stdout) is written
-// straight into: it cannot be replaced and holds no old preview.
+// A preview file on its way: cairo's bytes are gathered in memory (a
+// preview is a few megabytes at most) and replace a plain target in one
+// step, through the suite's atomic writer, so a killed or failed run leaves
+// the old preview whole. A link is followed, so the file it points to is
+// replaced, not the link. A target that is no plain file (a pipe, a
+// terminal, /dev/stdout) is written straight into: it cannot be replaced
+// and holds no old preview.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path) : path_(path) {
@@ -60,21 +40,23 @@ class OutputFile {
     bool plain = stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode);
     if (plain) {
       target_ = target;
-      RemoveStaleTemporaries(target);
-      temporary_ = target + kTemporaryMark + std::to_string(getpid());
+      return;
     }
-    file_ = std::fopen(plain ? temporary_.c_str() : target.c_str(), "wb");
+    file_ = std::fopen(target.c_str(), "wb");
     if (!file_) Fail(path_, std::strerror(errno));
   }
   ~OutputFile() {
     if (file_) std::fclose(file_);
-    if (!published_ && !temporary_.empty()) std::remove(temporary_.c_str());
   }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<OutputFile*>(self);
+    if (!out->file_) {
+      out->bytes_.append(reinterpret_cast<const char*>(data), length);
+      return CAIRO_STATUS_SUCCESS;
+    }
     // A failed flush of the buffer may leave fwrite's count whole: the
     // stream's error flag tells.
     if (std::fwrite(data, 1, length, out->file_) == length && !std::ferror(out->file_)) return CAIRO_STATUS_SUCCESS;
@@ -86,21 +68,22 @@ class OutputFile {
   void Publish(cairo_status_t status) {
     if (error_ != 0) Fail(path_, std::strerror(error_));
     if (status != CAIRO_STATUS_SUCCESS) Fail(path_, cairo_status_to_string(status));
+    if (!file_) {
+      int code = suite::WriteFileAtomically(target_, bytes_);
+      if (code != 0) Fail(path_, std::strerror(code));
+      return;
+    }
     int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) Fail(path_, std::strerror(errno));
-    if (!temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0)
-      Fail(path_, std::strerror(errno));
-    published_ = true;
   }
 
  private:
   std::string path_;    // as the user named it, for messages
   std::string target_;  // the plain file it names, links followed
-  std::string temporary_;
-  FILE* file_ = nullptr;
+  std::string bytes_;   // what goes to a plain target
+  FILE* file_ = nullptr;  // a target written straight into
   int error_ = 0;
-  bool published_ = false;
 };
 
 }  // namespace

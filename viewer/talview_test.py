@@ -6,6 +6,7 @@ that pin the width of every print mode.
 
 Usage: talview_test.py BUILD_DIR"""
 
+import fcntl
 import os
 import re
 import subprocess
@@ -267,17 +268,19 @@ class HandMadeFiles(unittest.TestCase):
 
     def test_a_preview_replaces_its_file_whole_and_clears_what_a_killed_run_left(self):
         d = folder("replace.")
-        dead = subprocess.Popen(["true"])
-        dead.wait()
         pdf = os.path.join(d, "r.pdf")
-        for name in ("r.pdf", f"r.pdf.talview-{dead.pid}", f"r.pdf.talview-{os.getpid()}"):
+        stale, held = "r.pdf.tarvo-tmp-AAAAAA", "r.pdf.tarvo-tmp-BBBBBB"
+        for name in ("r.pdf", stale, held):
             with open(os.path.join(d, name), "wb") as f:
                 f.write(b"old")
         with open(os.path.join(d, "LPT1"), "wb") as f:
             f.write(b"x\r\n")
-        run(TALVIEW, "-o", "r.pdf", cwd=d)
-        # The temporary of a live process stays; the dead one's goes.
-        self.assertEqual(sorted(os.listdir(d)), ["LPT1", "r.pdf", f"r.pdf.talview-{os.getpid()}"])
+        # A writer still at work holds the lock on its temporary file.
+        with open(os.path.join(d, held), "rb") as writer:
+            fcntl.flock(writer, fcntl.LOCK_EX)
+            run(TALVIEW, "-o", "r.pdf", cwd=d)
+            # The temporary of a live writer stays; the one nobody holds goes.
+            self.assertEqual(sorted(os.listdir(d)), ["LPT1", "r.pdf", held])
         self.assertEqual(pdfinfo(pdf)["Pages"], "1")
 
     def test_paper_sizes(self):
