@@ -48,24 +48,22 @@ void PrintPageHeader(Session& s, const ConsumptionReportState& r, const Consumpt
   PrintHeadingBox(s, kBox, r.cards.codes);
 }
 
-void PrintIngredientLine(Session& s, const Record& ingredient, const std::array<double, 10>& sums,
-                         double w, bool whole_and_loose) {
+void PrintIngredientLine(Session& s, const Record& ingredient, const IngredientFigures& f,
+                         bool whole_and_loose) {
   PrintMode(s, 4);
   PrintTab(s, 3);
   PrintText(s, GetText(ingredient, 1, 7));
   PrintTab(s, 11);
   PrintText(s, GetText(ingredient, 9, 25));
-  double total = 0;
   for (int k = 1; k <= 10; ++k) {
-    double v = sums[static_cast<size_t>(k - 1)] / w;
+    double v = f.slots[static_cast<size_t>(k - 1)];
     if (!(v > 0)) continue;  // also a value that is not a number
     PrintTab(s, 9 * k + 28);
-    PrintText(s, ConsumptionFigure(v, w, whole_and_loose, false));
-    total += v;
+    PrintText(s, ConsumptionFigure(v, f.loose_per_whole, whole_and_loose, false));
   }
-  if (total > 0) {
+  if (f.total > 0) {
     PrintTab(s, 127);
-    PrintText(s, ConsumptionFigure(total, w, whole_and_loose, true));
+    PrintText(s, ConsumptionFigure(f.total, f.loose_per_whole, whole_and_loose, true));
   }
   PrintLineEnd(s);
 }
@@ -86,6 +84,24 @@ bool InSelection(RecordFile& exi, int64_t r, int selection) {
 
 }  // namespace
 
+IngredientFigures WholeUnitFigures(const Record& ingredient, const std::array<double, 10>& sums) {
+  IngredientFigures f;
+  f.loose_per_whole = GetDouble(ingredient, 116);
+  if (f.loose_per_whole == 0) f.loose_per_whole = 1;
+  for (size_t k = 0; k < 10; ++k) {
+    f.slots[k] = sums[k] / f.loose_per_whole;
+    // Zero and negative figures stay blank and count nowhere.
+    if (f.slots[k] > 0) f.total += f.slots[k];
+  }
+  return f;
+}
+
+bool ConsumptionReportLists(const Record& ingredient, const std::array<double, 10>& sums,
+                            RecordFile& exi, int64_t n, int selection) {
+  if (!IsLive(ingredient) || !AnyPositive(sums)) return false;
+  return selection == 0 || InSelection(exi, n, selection);
+}
+
 bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
   BeginReportPrinting(s);
   ConsumptionReportState r;
@@ -99,16 +115,14 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
   int selection = in.parameters.selection;
   for (int64_t n = 1; n <= reachable; ++n) {
     Record ingredient = inv.ingredients.Read(n);
-    double w = GetDouble(ingredient, 116);
-    if (w == 0) w = 1;
     if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
     std::array<double, 10> sums = SalesSums(in.consumption.Read(n));
-    if (!AnyPositive(sums)) continue;
-    if (selection != 0 && !InSelection(exi, n, selection)) continue;
+    if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
     r.printed = true;
-    PrintIngredientLine(s, ingredient, sums, w, in.parameters.whole_and_loose);
+    PrintIngredientLine(s, ingredient, WholeUnitFigures(ingredient, sums),
+                        in.parameters.whole_and_loose);
     ++r.listed;
   }
   if (r.printed) {

@@ -3,6 +3,7 @@
 // optionally narrowed to one selection.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "audit/inventory.h"
@@ -14,6 +15,22 @@ namespace suite {
 // parameters ask for them and the loose part is at most 999, else decimals.
 // A slot takes eight positions, a row total ten.
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total);
+
+// An ingredient's figures as the report counts them: the consumption of
+// each slot in whole units (the slot's sum divided by W, the loose units per
+// whole unit, W = 1 when 0) and the total of the figures above 0.
+struct IngredientFigures {
+  double loose_per_whole = 1;
+  std::array<double, 10> slots{};
+  double total = 0;
+};
+IngredientFigures WholeUnitFigures(const Record& ingredient, const std::array<double, 10>& sums);
+
+// Whether the report lists ingredient record n: live, consumed (a sum above
+// 0) and, for a selection other than 0, flagged in selection 1 to 20 of its
+// EXI record.
+bool ConsumptionReportLists(const Record& ingredient, const std::array<double, 10>& sums,
+                            RecordFile& exi, int64_t n, int selection);
 
 struct ConsumptionReportInput {
   const AuditParameters& parameters;

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OtherControlCharactersIgnored", "A", 5, {E, "\x01", "\t", "\r"}, "A", 13},
         EditCase{"UnknownExtendedKeyIgnored", "A", 5, {ExtendedKey(73), "\r"}, "A", 13},
         EditCase{"EndOfInputIsEsc", "A", 5, {}, "A", 27}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& c) { return std::string(c.param.name); });
 
 TEST(EditField, CursorShapesFollowTheMode) {
   testing::FakeMachine m;

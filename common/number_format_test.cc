@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,31 @@ struct PictureCase {
 };
 
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+// A test name that reads as its case: "###.##" with 2.5 is 4_HHHpHH_2p5
+// ("H" a digit position, "p" a point, "m" a minus, "Pct" a "%"), after the
+// case's index.
+std::string PictureCaseName(const ::testing::TestParamInfo<PictureCase>& c) {
+  std::string name;
+  auto add = [&name](const std::string& text) {
+    for (char ch : text) {
+      if (ch == '#') name += 'H';
+      else if (ch == '.') name += 'p';
+      else if (ch == '-') name += 'm';
+      else if (ch == '%') name += "Pct";
+      else if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+      else if (name.empty() || name.back() != '_') name += '_';
+    }
+  };
+  add(c.param.picture);
+  for (double n : c.param.numbers) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "_%g", n);
+    add(buf);
+  }
+  // Two cases may share a picture and numbers' text: the index keeps names apart.
+  return std::to_string(c.index) + "_" + name;
+}
 
 TEST_P(PictureTest, Formats) {
   const PictureCase& c = GetParam();
@@ -53,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{" TOTAL: #### CONCEPTOS ", {12}, " TOTAL:   12 CONCEPTOS "},
         PictureCase{"## ", {5, 6}, " 5  6 "},           // the picture starts again
         PictureCase{"####/###", {2}, "   2/"},          // stops at a field with no number
-        PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}));
+        PictureCase{"Imprimiendo...", {1}, "Imprimiendo..."}),
+    PictureCaseName);
 
 // A field of more places than any report shows still gets every place, and
 // no more bytes than the field's width.

@@ -44,6 +44,10 @@ void PrintDetailLine(Session& s, GroupReportState& r, const PluRecord& plu) {
 
 }  // namespace
 
+bool GroupReportLists(const GroupParameters& parameters, const PluRecord& plu) {
+  return plu.code != "     " && AnyPositive(plu.quantities) && PrefixSelects(parameters, plu.code);
+}
+
 void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParameters& parameters,
                       const PluList& list, GroupFiles files) {
   BeginReportPrinting(s);
@@ -52,8 +56,7 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   for (int64_t n = 1; n <= list.count(); ++n) {
     PluRecord plu = ParsePluRecord(files.plus.Read(n));
     if (!NextReportRecord(s, n, list.count())) break;
-    if (plu.code == "     " || !AnyPositive(plu.quantities) || !PrefixSelects(parameters, plu.code))
-      continue;
+    if (!GroupReportLists(parameters, plu)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, variant, r, parameters.company);
     r.printed = true;
     PrintDetailLine(s, r, plu);

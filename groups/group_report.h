@@ -7,6 +7,10 @@
 
 namespace suite {
 
+// The PLUs the report lists: a code, a quantity above 0 in some column, and
+// within the PLU prefix.
+bool GroupReportLists(const GroupParameters& parameters, const PluRecord& plu);
+
 void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParameters& parameters,
                       const PluList& list, GroupFiles files);
 

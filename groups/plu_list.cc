@@ -55,26 +55,45 @@ void ShowLoadingTitles(Session& s) {
 
 }  // namespace
 
+bool ReadPluEntry(ItemReader& reader, PluRecord* plu) {
+  std::array<std::string, kItemsPerEntry> items;
+  for (std::string& item : items) item = reader.Next();
+  std::string code = FromSecond(items[1], 5);
+  if (!AcceptsPluCode(code)) return false;
+  *plu = PluRecord{};
+  // Blank-padded to the widths of the record's fields.
+  plu->code = code;
+  plu->code.resize(5, ' ');
+  plu->name = FromSecond(items[2], 24);
+  plu->name.resize(24, ' ');
+  return true;
+}
+
+bool HoldsPluEntry(const Record& record) {
+  if (record.size() < 29) return false;
+  std::string code = record.substr(0, 5);
+  for (char c : code)
+    if (c < '0' || c > '9') return false;
+  for (size_t i = 5; i < 29; ++i)
+    if (static_cast<unsigned char>(record[i]) < 32) return false;
+  return AcceptsPluCode(code);
+}
+
 PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
   ShowLoadingTitles(s);
   groups.Write(1, std::string(36, ' '));
   PluList list;
   ItemReader reader(s, kPluListFile);
   while (!reader.AtEnd()) {
-    std::array<std::string, kItemsPerEntry> items;
-    for (std::string& item : items) item = reader.Next();
+    PluRecord plu;
+    bool accepted = ReadPluEntry(reader, &plu);
     s.console.SetColour(1, 7);
     s.console.Locate(13, 37);
     s.console.Print(FormatPicture("######", static_cast<double>(list.count())));
     s.console.Refresh(false);
-    std::string code = FromSecond(items[1], 5);
-    if (!AcceptsPluCode(code)) continue;
-    PluRecord plu;
-    plu.code = code;
-    plu.name = FromSecond(items[2], 24);
-    Record bytes = PluRecordBytes(plu);
-    list.codes.push_back(GetText(bytes, 1, 5));
-    plus.Write(list.count(), bytes);
+    if (!accepted) continue;
+    list.codes.push_back(plu.code);
+    plus.Write(list.count(), PluRecordBytes(plu));
   }
   RememberPluAnswers(&list);
   return list;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audit/plu_answers.h"
+#include "common/item_reader.h"
 #include "common/record_file.h"
 #include "common/session.h"
 
@@ -42,6 +43,16 @@ struct PluList {
   PluAnswers answers;  // the halving search's answer for each code
   int64_t count() const { return static_cast<int64_t>(codes.size()); }
 };
+
+// Reads the next entry of ASC-B (28 items); true when its PLU enters the
+// list, *plu then holding its code and name with zero sums.
+bool ReadPluEntry(ItemReader& reader, PluRecord* plu);
+
+// True when a record's first 29 bytes are what the loading writes: an
+// accepted code of five digits and a name without control characters.
+// TALSEN's 80-byte records of sums never start so: it tells the two
+// programs' VTAPLU.VTA apart.
+bool HoldsPluEntry(const Record& record);
 
 // Reads ASC-B, writes the accepted PLUs with zero sums and frees the group
 // table. A missing ASC-B (53) or one ending inside an entry (62) ends the

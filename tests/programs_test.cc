@@ -316,5 +316,23 @@ TEST(BatchFile, ABatchFileOnlyOnTheSearchPathRuns) {
   EXPECT_NE(ReportOf(dir).find("PLATO 11112"), std::string::npos);
 }
 
+TEST(Talcsv, ExitStatusesAndStandardOutputOfTheBuiltProgram) {
+  TempDir dir;
+  Outcome version = RunIn(dir.path(), TALCSV_PATH, With({"--version"}));
+  EXPECT_EQ(version.status, kExitNormal);
+  EXPECT_EQ(version.out, "talcsv 1.0.0\n");
+  Outcome bogus = RunIn(dir.path(), TALCSV_PATH, With({"nada"}));
+  EXPECT_EQ(bogus.status, kExitUsage);
+  EXPECT_EQ(bogus.err.rfind("talcsv: unknown table 'nada'\n", 0), 0u) << bogus.err;
+  // No run has left a result in an empty folder, and talcsv makes no file.
+  for (const char* table : {"ventas", "consumo", "grupos"}) {
+    Outcome none = RunIn(dir.path(), TALCSV_PATH, With({table}));
+    EXPECT_EQ(none.status, kExitFatal) << table;
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("is missing"), std::string::npos) << none.err;
+  }
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace suite

@@ -7,6 +7,7 @@ command -v g++ >/dev/null || need+=(g++)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v tmux >/dev/null || need+=(tmux)
 command -v python3 >/dev/null || need+=(python3)
+command -v man >/dev/null || need+=(man-db)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 # The fuzz targets of the stress stage: clang and its libFuzzer runtime.
 command -v clang++-14 >/dev/null || command -v clang++ >/dev/null || need+=(clang)

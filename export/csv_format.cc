@@ -1,0 +1,53 @@
+#include "export/csv_format.h"
+
+#include <cmath>
+
+#include "common/cp437.h"
+#include "common/number_format.h"
+
+namespace suite {
+
+std::string CsvText(const std::string& cp437) {
+  size_t end = cp437.find_last_not_of(std::string(" \0", 2));
+  return Cp437ToUtf8(end == std::string::npos ? "" : cp437.substr(0, end + 1));
+}
+
+std::string CsvFigure(double value) {
+  // A corrupted sum is written as the reports print it, without their "%".
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  // The digits of the reports' own pictures, four decimals wide; a figure
+  // too wide for the picture comes whole after a "%", which goes.
+  std::string text = FormatPicture("###########.####", value);
+  text.erase(0, text.find_first_not_of(" %"));
+  size_t last = text.find_last_not_of('0');
+  text.erase(text[last] == '.' ? last : last + 1);
+  return text;
+}
+
+namespace {
+
+void AppendField(std::string& out, const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendField(out, fields[i]);
+  }
+  out += "\r\n";
+}
+
+}  // namespace suite

@@ -1,0 +1,423 @@
+// talcsv against the paper: a run prints its report, talcsv reads the work
+// files the run left, and every figure of the CSV must be the figure the
+// report printed, line by line and in the totals.
+#include "export/talcsv.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "audit/consumption_report.h"
+#include "audit/talsen.h"
+#include "common/cp437.h"
+#include "common/number_format.h"
+#include "common/record_fields.h"
+#include "export/csv_format.h"
+#include "export/read_only_files.h"
+#include "groups/group_run.h"
+#include "params/parameters.h"
+#include "tests/support/fakes.h"
+#include "tests/support/installation.h"
+#include "tests/support/paper.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+using testing::InventoryBuilder;
+using testing::Page;
+using testing::QueueBuilder;
+using testing::SaleSpec;
+
+using CsvRow = std::vector<std::string>;
+
+// RFC 4180 as a spreadsheet reads it: quoted fields may hold commas, doubled
+// quotes and line breaks; records end with CR LF.
+std::vector<CsvRow> ParseCsv(const std::string& text) {
+  std::vector<CsvRow> rows;
+  CsvRow row;
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(field);
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      row.push_back(field);
+      rows.push_back(row);
+      row.clear();
+      field.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_TRUE(field.empty() && row.empty()) << "the last record has no CR LF";
+  return rows;
+}
+
+std::string Cols(const std::string& line, size_t first, size_t last) {
+  std::string padded = line;
+  padded.resize(std::max(padded.size(), last), ' ');
+  return padded.substr(first - 1, last - first + 1);
+}
+
+// The lines of the pages of one report (its title in the page header)
+// below the header's closing box line.
+std::vector<std::string> BodyLines(const std::vector<Page>& pages, const std::string& title) {
+  std::vector<std::string> lines;
+  for (const Page& page : pages) {
+    bool titled = false, below_header = false;
+    for (const std::string& line : page) {
+      if (below_header) lines.push_back(line);
+      if (line.find(title) != std::string::npos) titled = true;
+      if (titled && !line.empty() && line[0] == '\xC0') below_header = true;  // "└"
+    }
+  }
+  return lines;
+}
+
+// A blank CSV field is a blank column on paper; a figure is printed with
+// the column's picture.
+void ExpectFigure(const std::string& csv, const std::string& paper, const char* picture,
+                  const std::string& where) {
+  std::string printed = csv.empty() ? std::string(paper.size(), ' ')
+                                    : FormatPicture(picture, std::stod(csv));
+  EXPECT_EQ(printed, paper) << where << " CSV " << csv;
+}
+
+// Sums of the CSV's figure columns, as the totals line adds them.
+std::vector<double> ColumnSums(const std::vector<CsvRow>& rows, size_t first, size_t count) {
+  std::vector<double> sums(count, 0);
+  for (size_t r = 1; r < rows.size(); ++r)
+    for (size_t k = 0; k < count; ++k)
+      if (!rows[r][first + k].empty()) sums[k] += std::stod(rows[r][first + k]);
+  return sums;
+}
+
+std::set<std::string> FolderEntries(const std::string& path) {
+  std::set<std::string> names;
+  DIR* dir = ::opendir(path.c_str());
+  while (dirent* e = dir != nullptr ? ::readdir(dir) : nullptr) names.insert(e->d_name);
+  if (dir != nullptr) ::closedir(dir);
+  return names;
+}
+
+// One entry of the PLU list ASC-B: 28 items, the code and the name after a
+// first character that is not used.
+std::string AscBEntry(const std::string& code, const std::string& name) {
+  std::string line = "1,\"P" + code + "\",\"N" + name + "\"";
+  for (int i = 4; i <= 28; ++i) line += ",0";
+  return line + "\r\n";
+}
+
+struct TalcsvTest : ::testing::Test {
+  FakeMachine m;
+
+  // talcsv as the station runs it: the folder read, never written.
+  TalcsvResult Csv(const std::vector<std::string>& args) {
+    Env env = m.env;
+    ReadOnlyFiles files(m.real_files);
+    env.files = &files;
+    testing::ScriptedKeyboard no_keys;
+    env.keyboard = &no_keys;
+    Session s(env);
+    return RunTalcsv(s, args);
+  }
+  std::vector<CsvRow> Table(const std::vector<std::string>& args) {
+    TalcsvResult r = Csv(args);
+    EXPECT_EQ(r.status, 0) << r.error;
+    return ParseCsv(r.out);
+  }
+  int RunGroups(const GroupVariant& v) {
+    m.printer = testing::RecordingPrinter();
+    current = &v;
+    return testing::RunForTest(m.session, [](Session& s) { RunGroupProgram(s, *current); });
+  }
+  static const GroupVariant* current;
+};
+const GroupVariant* TalcsvTest::current = nullptr;
+
+// A restaurant whose figures meet every rule of the reports: decimal and
+// rounded quantities, a return, a card slot left free, OTROS, a concept not
+// in use, descriptions with a comma, quotes and letters outside ASCII, and
+// ingredients in three units (W of 1, 1000 and 750).
+void InstallRestaurant(FakeMachine& m, const std::string& parameters) {
+  InventoryBuilder b;
+  b.Dimensions({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10});
+  b.Company("LA FONDA");
+  b.Ingredient({"1010001", Cp437("TORTILLA \"LA AÑORADA\", MAÍZ"), true, 1, "10000000000000000000"});
+  b.Ingredient({"1010002", "CARNE DE RES (KG)", true, 1000, "01000000000000000000"});
+  b.Ingredient({"1010003", "QUESO (PIEZA)", true, 750, "11000000000000000000"});
+  b.Ingredient({"2010001", "REFRESCO", true, 24, "00100000000000000000"});
+  b.Concept({"6010001", Cp437("TACO, \"DE LA CASA\""), "11111", true,
+             {{{{"1010001", 3}, {"1010002", 120}}, {}, {}}}});
+  b.Concept({"6010002", Cp437("QUESADILLA ÑAM"), "11112", true,
+             {{{{"1010001", 1}, {"1010003", 250}}, {}, {}}}});
+  b.Concept({"6010003", "FUERA DE CARTA", "11113", false, {{{{"1010001", 1}}, {}, {}}}});
+  b.Concept({"6010004", "SOLO DEVOLUCIONES", "11114", true, {{{{"2010001", 1}}, {}, {}}}});
+  b.Concept({"6010005", "REFRESCO", "11115", true, {{{{"2010001", 1}}, {}, {}}}});
+  b.Write(m.dir.path());
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({"11111", '3', "VISA"})
+      .Sale({"11111", '1', "AMEX", "00001.50"})
+      .Sale({"11112", '2', "AMEX"})
+      .Sale({"11112", '1', "    "})              // no card: OTROS
+      .Sale({"11113", '4', "VISA"})              // concept not in use
+      .Sale({"11114", '1', "VISA", "-0001.00"})  // a return only
+      .Sale({"11115", '5', "EFEC"})
+      .Sale({"11115", '1', "VISA", "-0002.00"});
+  m.dir.Write("VENTAS.QUE", q.bytes());
+  m.dir.Write("PARAME.QUE", parameters + std::string(122, '0'));
+}
+
+TEST_F(TalcsvTest, SalesFiguresAreThePrintedOnes) {
+  InstallRestaurant(m, "1000  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  std::vector<Page> pages = testing::ReadPaper(m.printer.paper());
+  std::vector<CsvRow> rows = Table({"ventas"});
+
+  ASSERT_GE(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (CsvRow{"CONCEPTO", "PLU", "DESCRIPCION", "VISA", "AMEX", "EFEC", "", "", "",
+                             "", "", "", "OTROS", "TOTAL"}));
+  // The concepts the report lists, in its order, with their full text.
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1][2], "TACO, \"DE LA CASA\"");
+  EXPECT_EQ(rows[2][2], "QUESADILLA ÑAM");
+  EXPECT_EQ(rows[1][4], "1.5");  // unrounded: the report prints 2
+
+  std::vector<std::string> body = BodyLines(pages, "VENTA DE PLUS POR TARJETA");
+  ASSERT_GT(body.size(), rows.size());
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const std::string& line = body[r - 1];
+    EXPECT_EQ(Cols(line, 2, 8), rows[r][0]);
+    EXPECT_EQ(Cols(line, 10, 14), rows[r][1]);
+    EXPECT_EQ(Cp437ToUtf8(Cols(line, 16, 35)), Cp437ToUtf8(Cols(Utf8ToCp437(rows[r][2]), 1, 20)));
+    for (size_t k = 1; k <= 10; ++k)
+      ExpectFigure(rows[r][2 + k], Cols(line, 9 * k + 29, 9 * k + 33), "#####",
+                   rows[r][0] + " slot " + std::to_string(k));
+    ExpectFigure(rows[r][13], Cols(line, 128, 133), "######", rows[r][0] + " total");
+  }
+  const std::string& totals = body[rows.size()];
+  EXPECT_EQ(Cols(totals, 1, 23), FormatPicture(" TOTAL: #### CONCEPTOS ", static_cast<double>(rows.size() - 1)));
+  std::vector<double> sums = ColumnSums(rows, 3, 11);
+  for (size_t k = 1; k <= 10; ++k)
+    ExpectFigure(sums[k - 1] > 0 ? CsvFigure(sums[k - 1]) : "", Cols(totals, 9 * k + 28, 9 * k + 33),
+                 "######", "slot total " + std::to_string(k));
+  ExpectFigure(CsvFigure(sums[10]), Cols(totals, 127, 133), "#######", "grand total");
+}
+
+TEST_F(TalcsvTest, ConsumptionFiguresAreThePrintedOnesInBothFormsAndSelections) {
+  // Decimal form with every ingredient, whole/loose form with selection 02.
+  for (const char* parameters : {"0100  ", "011002"}) {
+    SCOPED_TRACE(parameters);
+    m.printer = testing::RecordingPrinter();
+    InstallRestaurant(m, parameters);
+    ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+    std::vector<Page> pages = testing::ReadPaper(m.printer.paper());
+    std::vector<CsvRow> rows = Table({"consumo"});
+    bool whole_and_loose = parameters[2] == '1';
+
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2], "UNIDAD");
+    std::vector<std::string> body = BodyLines(pages, "CONSUMO DE INSUMOS POR TARJETA");
+    ASSERT_GT(body.size(), rows.size());
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const std::string& line = body[r - 1];
+      EXPECT_EQ(Cols(line, 2, 8), rows[r][0]);
+      double w = std::stod(rows[r][2]);
+      for (size_t k = 1; k <= 10; ++k) {
+        std::string paper = Cols(line, 9 * k + 27, 9 * k + 34);
+        const std::string& csv = rows[r][2 + k];
+        EXPECT_EQ(csv.empty() ? std::string(8, ' ') : ConsumptionFigure(std::stod(csv), w, whole_and_loose, false),
+                  paper)
+            << rows[r][0] << " slot " << k;
+      }
+      EXPECT_EQ(ConsumptionFigure(std::stod(rows[r][13]), w, whole_and_loose, true), Cols(line, 126, 135))
+          << rows[r][0];
+    }
+    EXPECT_EQ(Cols(body[rows.size()], 1, 21), FormatPicture(" TOTAL: #### INSUMOS ", static_cast<double>(rows.size() - 1)));
+  }
+  // The selection of PARAME.QUE (02: the meat and the cheese) unless one
+  // is asked for.
+  std::vector<CsvRow> selected = Table({"consumo"});
+  ASSERT_EQ(selected.size(), 3u);
+  EXPECT_EQ(selected[1][0], "1010002");
+  EXPECT_EQ(selected[1][2], "1000");
+  EXPECT_EQ(selected[1][3], "0.36");  // 3 tacos x 120 g on VISA, in kilos
+  EXPECT_EQ(selected[1][4], "0.18");  // 1.5 tacos on AMEX
+  EXPECT_EQ(selected[2][0], "1010003");
+  EXPECT_EQ(Table({"consumo", "--selection", "00"}).size(), 5u);
+  EXPECT_EQ(Table({"consumo", "--selection", "4"}).size(), 1u);  // an empty selection: the header alone
+  EXPECT_EQ(Table({"consumo", "--selection", "01"}).size(), 3u);
+}
+
+TEST_F(TalcsvTest, GroupFiguresAreTheGroupReportsAndTheReceipts) {
+  m.dir.Write("ASC-B", AscBEntry("11111", "TACO, DORADO") + AscBEntry("09999", "RECHAZADO") +
+                           AscBEntry("12222", Cp437("TORTA ÑAM")) + AscBEntry("21111", "AGUA") +
+                           AscBEntry("22222", "SIN VENTA"));
+  Record r2 = DefaultGroupRecord2();
+  PutText(r2, 1, 40, "LA FONDA");
+  m.dir.Write("PARAMT.QUE", std::string(128, '0') + r2);
+  QueueBuilder q;
+  q.DateRecord("122226");
+  auto sale = [&q](const std::string& plu, char n, const std::string& card, const std::string& terminal,
+                   const std::string& amount, const std::string& decimal = "        ") {
+    SaleSpec s{plu, n, card, decimal};
+    s.terminal = terminal;
+    s.amount = amount;
+    q.Sale(s);
+  };
+  sale("11111", '2', "VISA", "01", "00045.50");
+  sale("11111", '1', "AMEX", "02", "00010.00", "00002.50");
+  sale("12222", '3', "VISA", "02", "00030.00");
+  sale("21111", '1', "VISA", "01", "00012.00", "-0001.00");  // a return
+  sale("21111", '1', "AMEX", "03", "00008.25");
+  m.dir.Write("VENTAS.QUE", q.bytes());
+
+  // TALSEN2: the group report, per card.
+  ASSERT_EQ(RunGroups(kTalsen2), 0);
+  std::vector<Page> pages = testing::ReadPaper(m.printer.paper());
+  std::vector<CsvRow> rows = Table({"grupos"});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0][2], "VISA");
+  EXPECT_EQ(rows[1][1], "TACO, DORADO");
+  EXPECT_EQ(rows[2][1], "TORTA ÑAM");
+  std::vector<std::string> body = BodyLines(pages, "VENTA DE PLUS POR TARJETA");
+  ASSERT_GT(body.size(), rows.size());
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const std::string& line = body[r - 1];
+    EXPECT_EQ(Cols(line, 2, 6), rows[r][0]);
+    for (size_t k = 1; k <= 10; ++k)
+      ExpectFigure(rows[r][1 + k], Cols(line, 9 * k + 29, 9 * k + 33), "#####", rows[r][0]);
+    ExpectFigure(rows[r][12], Cols(line, 128, 133), "######", rows[r][0] + " total");
+  }
+  std::vector<double> sums = ColumnSums(rows, 2, 11);
+  ExpectFigure(CsvFigure(sums[10]), Cols(body[rows.size()], 127, 133), "#######", "grand total");
+
+  // TALSEN6: quantities and amounts per point of sale, one receipt each.
+  ASSERT_EQ(RunGroups(kTalsen6), 0);
+  rows = Table({"grupos", "--amounts"});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0][2], "01");
+  EXPECT_EQ(rows[0][13], "IMPORTE 01");
+  ASSERT_EQ(rows[0].size(), 24u);
+  EXPECT_EQ(rows[0][23], "IMPORTE TOTAL");
+  // Each receipt: "POS nn", then its lines of code, name, quantity, amount.
+  std::map<std::string, std::vector<std::string>> receipts;
+  std::string pos;
+  pages = testing::ReadPaper(m.printer.paper());
+  for (const std::string& line : pages[0]) {
+    if (line.rfind("POS ", 0) == 0) pos = TrimTrailingBlanks(line.substr(4));
+    else if (!pos.empty() && line.size() >= 40 &&
+             line.find_first_not_of("0123456789") == 5)  // a PLU code
+      receipts[pos].push_back(line);
+  }
+  size_t printed = 0;
+  for (size_t k = 1; k <= 3; ++k) {
+    const std::string& terminal = rows[0][1 + k];
+    std::vector<std::string> expected;
+    for (size_t r = 1; r < rows.size(); ++r) {
+      if (rows[r][1 + k].empty()) continue;
+      expected.push_back(Cols(rows[r][0], 1, 5) + " " + Cols(Utf8ToCp437(rows[r][1]), 1, 18) +
+                         FormatPicture("#####", std::stod(rows[r][1 + k])) + " " +
+                         FormatPicture("#######.##", std::stod(rows[r][12 + k])));
+    }
+    EXPECT_EQ(receipts[terminal], expected) << "POS " << terminal;
+    printed += expected.size();
+  }
+  EXPECT_EQ(printed, 4u);
+  EXPECT_EQ(rows[1][23], "55.5");  // 45.50 + 10.00
+}
+
+TEST_F(TalcsvTest, WorkFilesOfTheOtherProgramsAreRefusedAndNothingIsWritten) {
+  // No run here yet: nothing to export, and nothing is created.
+  std::set<std::string> empty = FolderEntries(m.dir.path());
+  for (const char* table : {"ventas", "consumo", "grupos"}) {
+    TalcsvResult r = Csv({table});
+    EXPECT_EQ(r.status, 1) << table;
+    EXPECT_NE(r.error.find("is missing"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(FolderEntries(m.dir.path()), empty);
+
+  InstallRestaurant(m, "1100  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  m.dir.Write("ASC-B", AscBEntry("11111", "TACO"));
+  std::set<std::string> before = FolderEntries(m.dir.path());
+  TalcsvResult r = Csv({"grupos"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.error.find("run one of talsen2 to talsen6"), std::string::npos) << r.error;
+  EXPECT_EQ(FolderEntries(m.dir.path()), before);
+
+  ASSERT_EQ(RunGroups(kTalsen2), 0);
+  std::string plus = m.dir.Read("VTAPLU.VTA");
+  before = FolderEntries(m.dir.path());
+  for (const char* table : {"ventas", "consumo"}) {
+    r = Csv({table});
+    EXPECT_EQ(r.status, 2) << table;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.error.find("run talsen first"), std::string::npos) << r.error;
+  }
+  // A PLU list changed after the run no longer describes VTAPLU.VTA.
+  m.dir.Write("ASC-B", AscBEntry("12345", "OTRO"));
+  r = Csv({"grupos"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.error.find("ASC-B changed"), std::string::npos) << r.error;
+  EXPECT_EQ(FolderEntries(m.dir.path()), before);
+  EXPECT_EQ(m.dir.Read("VTAPLU.VTA"), plus);
+}
+
+TEST(TalcsvArguments, UsageErrorsHelpAndVersion) {
+  FakeMachine m;
+  const std::vector<std::vector<std::string>> bad = {
+      {}, {"VENTAS"}, {"ventas", "--amounts"}, {"grupos", "--selection", "01"},
+      {"consumo", "--selection"}, {"consumo", "--selection", "x1"}, {"consumo", "--selection", "123"},
+      {"consumo", "--selection", "21"},
+      {"--version", "ventas"}};
+  for (const auto& args : bad) {
+    TalcsvResult r = RunTalcsv(m.session, args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(r.error.find("usage: talcsv"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(RunTalcsv(m.session, {"--version"}).out, std::string("talcsv ") + TARVO_VERSION + "\n");
+  TalcsvResult help = RunTalcsv(m.session, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status:\n  0      the table was written\n"), std::string::npos);
+  EXPECT_TRUE(FolderEntries(m.dir.path()).size() == 2);  // "." and ".." only
+}
+
+TEST(CsvFormat, FiguresTextAndQuoting) {
+  EXPECT_EQ(CsvFigure(2.5), "2.5");
+  EXPECT_EQ(CsvFigure(33), "33");
+  EXPECT_EQ(CsvFigure(32.999999523), "33");  // the noise of 4-byte recipe reals goes
+  EXPECT_EQ(CsvFigure(0.0125), "0.0125");
+  EXPECT_EQ(CsvFigure(-1.25), "-1.25");
+  EXPECT_EQ(CsvFigure(-0.00001), "0");
+  EXPECT_EQ(CsvFigure(1234567.5), "1234567.5");
+  EXPECT_EQ(CsvFigure(-2e12), "-2000000000000");  // wider than the picture: printed whole
+  EXPECT_EQ(CsvFigure(std::nan("")), "NaN");
+  EXPECT_EQ(CsvFigure(-HUGE_VAL), "-Inf");
+  EXPECT_EQ(CsvText(Cp437("AÑO ±") + "  " + std::string(3, '\0')), "AÑO ±");
+  EXPECT_EQ(CsvText("    "), "");
+  std::string out;
+  AppendCsvRecord(out, {"a,b", "say \"hi\"", "two\nlines", "", "plain"});
+  AppendCsvRecord(out, {"x"});
+  EXPECT_EQ(out, "\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",,plain\r\nx\r\n");
+  EXPECT_EQ(ParseCsv(out), (std::vector<CsvRow>{{"a,b", "say \"hi\"", "two\nlines", "", "plain"}, {"x"}}));
+}
+
+}  // namespace
+}  // namespace suite
