@@ -15,17 +15,28 @@ const char* const kConsumptionFile = "VTAINS.VTA";
 namespace {
 
 struct RecipeLineData {
-  std::string code;
+  std::string_view code;  // in the recipe's record
   float quantity;
 };
 
-// The lines of a recipe list up to its first blank line.
-std::vector<RecipeLineData> RecipeLines(std::string_view record, size_t first, int count) {
-  std::vector<RecipeLineData> lines;
-  for (int k = 0; k < count; ++k) {
+// The lines of a recipe list up to its first blank line, read in place:
+// they stay valid while the record's file is not read again, and no
+// expansion reads a recipe's own file while walking its lines.
+struct RecipeLines {
+  std::array<RecipeLineData, 20> lines;
+  size_t count = 0;
+  size_t size() const { return count; }
+  const RecipeLineData& operator[](size_t i) const { return lines[i]; }
+  const RecipeLineData* begin() const { return lines.data(); }
+  const RecipeLineData* end() const { return lines.data() + count; }
+};
+
+RecipeLines ReadRecipeLines(std::string_view record, size_t first, int count) {
+  RecipeLines lines;
+  for (int k = 0; k < count && k < 20; ++k) {
     size_t at = first + 11 * static_cast<size_t>(k);
     if (record[at - 1] == ' ') break;
-    lines.push_back({GetText(record, at, 7), GetFloat(record, at + 7)});
+    lines.lines[lines.count++] = {record.substr(at - 1, 7), GetFloat(record, at + 7)};
   }
   return lines;
 }
@@ -35,7 +46,7 @@ constexpr size_t kAllowanceStart = 535;
 constexpr size_t kRecipeLinesStart = 51;
 
 // A path ends at an ingredient: the addition carries the line's allowance.
-void AddIngredient(Inventory& inv, const std::string& code, float a, float p, bool allowance,
+void AddIngredient(Inventory& inv, std::string_view code, float a, float p, bool allowance,
                    Expansion* out) {
   std::string_view ingredient;
   int64_t n = 0;
@@ -43,23 +54,23 @@ void AddIngredient(Inventory& inv, const std::string& code, float a, float p, bo
   out->push_back({n, allowance ? WithAllowance(a, p) : a});
 }
 
-void ExpandBaseRecipe(Inventory& inv, const std::string& code, float m, float p, bool allowance,
+void ExpandBaseRecipe(Inventory& inv, std::string_view code, float m, float p, bool allowance,
                       Expansion* out) {
   std::string_view recipe;
   int64_t n = 0;
   if (!LookUpBaseRecipe(inv, code, &recipe, &n)) return;
-  for (const RecipeLineData& line : RecipeLines(recipe, kRecipeLinesStart, 20)) {
+  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
     float a = m * line.quantity;
     AddIngredient(inv, line.code, a, p, allowance, out);
   }
 }
 
-void ExpandCompoundRecipe(Inventory& inv, const std::string& code, float m, float p,
+void ExpandCompoundRecipe(Inventory& inv, std::string_view code, float m, float p,
                           bool allowance, Expansion* out) {
   std::string_view recipe;
   int64_t n = 0;
   if (!LookUpCompoundRecipe(inv, code, &recipe, &n)) return;
-  for (const RecipeLineData& line : RecipeLines(recipe, kRecipeLinesStart, 20)) {
+  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
     float a = m * line.quantity;
     if (line.code[0] == '4') {
       ExpandBaseRecipe(inv, line.code, a, p, allowance, out);
@@ -80,7 +91,7 @@ float WithAllowance(float a, float p) {
 Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance) {
   Expansion out;
   for (int k = 0; k < 3; ++k) {
-    std::vector<RecipeLineData> lines = RecipeLines(concept, kSectionStarts[k], 10);
+    RecipeLines lines = ReadRecipeLines(concept, kSectionStarts[k], 10);
     for (size_t i = 0; i < lines.size(); ++i) {
       const RecipeLineData& line = lines[i];
       float p = k == 0 ? GetFloat(concept, kAllowanceStart + 4 * i) : 0.0f;

@@ -77,11 +77,14 @@ bool IsLive(std::string_view record) {
   return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
 }
 
-int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_group) {
-  std::string c = code;
-  c.resize(7, ' ');
-  auto group = static_cast<int64_t>(std::trunc(TextValue(c.substr(1, 2))));
-  auto number = static_cast<int64_t>(std::trunc(TextValue(c.substr(3, 4))));
+int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group) {
+  // Read in place: the blanks that pad a short code to 7 characters add
+  // nothing to a value.
+  auto part = [&code](size_t from, size_t width) {
+    return from < code.size() ? code.substr(from, width) : std::string_view();
+  };
+  auto group = static_cast<int64_t>(std::trunc(TextValue(part(1, 2))));
+  auto number = static_cast<int64_t>(std::trunc(TextValue(part(3, 4))));
   return base + (group - 1) * per_group + number;
 }
 
@@ -120,7 +123,7 @@ bool LookUp(RecordFile& file, int64_t number, std::string_view* record, int64_t*
 
 }  // namespace
 
-bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number) {
+bool LookUpIngredient(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number) {
   const DimensionTable& t = inv.dimensions;
   char type = code.empty() ? ' ' : code[0];
   int64_t per_group = type == '1' ? t.D(2) : type == '2' ? t.D(4) : t.D(6);
@@ -130,11 +133,11 @@ bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view*
   return LookUp(inv.ingredients, ItemRecordNumber(code, base, per_group), record, number);
 }
 
-bool LookUpBaseRecipe(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number) {
+bool LookUpBaseRecipe(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number) {
   return LookUp(inv.base_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(8)), record, number);
 }
 
-bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, std::string_view* record,
+bool LookUpCompoundRecipe(Inventory& inv, std::string_view code, std::string_view* record,
                           int64_t* number) {
   return LookUp(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
                 number);

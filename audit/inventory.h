@@ -62,7 +62,7 @@ bool IsLive(std::string_view record);
 
 // Record number of a 7-character item code: base + (group - 1) x per group +
 // number, group and number being the numeric values of characters 2-3, 4-7.
-int64_t ItemRecordNumber(const std::string& code, int64_t base, int64_t per_group);
+int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group);
 
 // How the inventory files are read. An editor reads a record now and then;
 // TALSEN walks the concept file start to end (through large read-ahead
@@ -85,9 +85,9 @@ struct Inventory {
 // The lookups: record number from the code; *record gets the record's
 // bytes in place (valid until the next read of that file); missing (false)
 // when the number lies outside the file or the record is not live.
-bool LookUpIngredient(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number);
-bool LookUpBaseRecipe(Inventory& inv, const std::string& code, std::string_view* record, int64_t* number);
-bool LookUpCompoundRecipe(Inventory& inv, const std::string& code, std::string_view* record,
+bool LookUpIngredient(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number);
+bool LookUpBaseRecipe(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number);
+bool LookUpCompoundRecipe(Inventory& inv, std::string_view code, std::string_view* record,
                           int64_t* number);
 
 }  // namespace suite

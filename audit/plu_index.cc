@@ -116,4 +116,21 @@ const Record* FindPlu(const PluIndex& index, std::string_view plu) {
   return n < 0 ? nullptr : &index.records[static_cast<size_t>(n)];
 }
 
+void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
+  index->live_concepts = PluAnswers();
+  index->live_concepts.Reserve(index->records.size());
+  for (const Record& r : index->records) {
+    std::string_view plu = std::string_view(r).substr(0, 5);
+    const Record* match = FindPlu(*index, plu);
+    if (match == nullptr) continue;
+    int64_t n = GetInt16(*match, 13);
+    if (n < 1 || n > static_cast<int64_t>(concepts.entries.size()) || !concepts.at(n).live) continue;
+    index->live_concepts.Remember(plu, n);
+  }
+}
+
+int64_t FindLiveConcept(const PluIndex& index, std::string_view plu) {
+  return index.live_concepts.Find(plu, 0);
+}
+
 }  // namespace suite

@@ -19,6 +19,9 @@ extern const char* const kIndexFile;  // 050PLC.VTA
 struct PluIndex {
   std::vector<Record> records;  // records 1 to the index count
   PluAnswers answers;           // the search's answer (a record number) per PLU
+  // Per PLU whose search ends at a live concept: that concept's record
+  // number, so that most sales are counted with one probe.
+  PluAnswers live_concepts;
 };
 
 // Walks the concepts of the directory (1 to its walked count, set when the
@@ -43,5 +46,12 @@ const Record* LookUpPlu(const PluIndex& index, std::string_view plu);
 // does); FindPlu then gives the same answer with one probe per sale.
 void RememberIndexAnswers(PluIndex* index);
 const Record* FindPlu(const PluIndex& index, std::string_view plu);
+// Takes, after the answers, the live concept of every PLU that has one; the
+// directory must not change after it.
+void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index);
+// The record number of the PLU's live concept, or 0: the PLU is then not
+// in the index, or its concept pointer is 0 or out of range, or the concept
+// is not live.
+int64_t FindLiveConcept(const PluIndex& index, std::string_view plu);
 
 }  // namespace suite

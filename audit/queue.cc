@@ -67,21 +67,26 @@ bool CheckQueueDate(Session& s, RecordFile& queue) {
 bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
   if (record[29] == 'V' || record[29] == 'v') return false;
   if (record[30] == '9') return false;
+  // The record is whole (128 bytes): its fields are taken by position,
+  // without the bounds checks of substr.
+  auto field = [&record](size_t position, size_t width) {
+    return std::string_view(record.data() + position - 1, width);
+  };
   sale->record_number = number;
-  sale->quantity = TextValue(record.substr(28, 1));
+  sale->quantity = TextValue(field(29, 1));
   // The decimal quantity counts only with its point in position 66; the
   // test of the point comes first, as most sales have none.
   if (record[65] == '.') {
-    double decimal_value = TextValue(record.substr(60, 8));
+    double decimal_value = TextValue(field(61, 8));
     if (decimal_value != 0) sale->quantity = decimal_value;
   }
-  sale->terminal = record.substr(16, 2);
-  sale->plu = record.substr(30, 5);
-  sale->item_text = record.substr(36, 8);
-  sale->card = record.substr(90, 4);
-  sale->second_card = record.substr(94, 4);
+  sale->terminal = field(17, 2);
+  sale->plu = field(31, 5);
+  sale->item_text = field(37, 8);
+  sale->card = field(91, 4);
+  sale->second_card = field(95, 4);
   sale->location = record[110];
-  sale->amount = amount == SaleAmount::kRead ? TextValue(record.substr(69, 8)) : 0;
+  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
   return true;
 }
 
@@ -99,19 +104,29 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
 QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
     : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
 
+namespace {
+
+// The figure moves faster than any screen shows it: it is given at every
+// 256th record and at the record where the scan stops.
+constexpr int64_t kProgressEvery = 256;
+
+}  // namespace
+
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {
     int64_t n = next_++;
     if (n > records_) break;
-    ShowWorkProgress(s_, n, 10000);
+    if (n % kProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
     std::string_view record = queue_.View(n);
     char type = record[8];
     if (type == '1') {
       if (ReadSale(record, n, sale, amount_)) return true;
     } else if (type != '0' && type != '2' && type != '3') {
+      ShowWorkProgress(s_, n, 10000);
       break;
     }
   }
+  if (!ended_ && records_ >= 2 && next_ > records_) ShowWorkProgress(s_, records_, 10000);
   ended_ = true;
   return false;
 }

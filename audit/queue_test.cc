@@ -119,6 +119,25 @@ TEST(QueueScan, ABlankTypeEndsTheScanAndTheFileEndDoesToo) {
   EXPECT_EQ(Scan(m2, q2).size(), 2u);
 }
 
+TEST(QueueScan, TheFigureShowsTheRecordWhereTheScanStopped) {
+  // The figure is given only every 256 records while the scan runs; where
+  // it stops, by the file's end or by an end mark, it must still show.
+  struct Case {
+    int64_t records;
+    bool end_mark;
+    const char* shown;
+  };
+  for (Case c : {Case{600, false, "  6.00"}, Case{511, true, "  5.12"}, Case{255, true, "  2.56"},
+                 Case{512, false, "  5.12"}, Case{3, false, "  0.03"}}) {
+    FakeMachine m;
+    QueueBuilder q;
+    q.FillTo(c.records);
+    if (c.end_mark) q.Record('5').Sale({"11111"});
+    Scan(m, q);
+    EXPECT_EQ(m.session.console.Text(13, 37, 42), c.shown) << c.records;
+  }
+}
+
 TEST(QueueScan, APartialLastRecordIsNotRead) {
   // Copied while the point of sale was writing: the last sale is cut short
   // after its PLU, its card code missing.

@@ -28,29 +28,40 @@ CardTable ParseCardTable(const Record& record) {
 
 namespace {
 
-// Codes are compared once per sale and entry: four bytes at a time.
-bool SameCode(std::string_view a, std::string_view b) {
-  if (a.size() != 4 || b.size() != 4) return a == b;
-  uint32_t x, y;
-  std::memcpy(&x, a.data(), 4);
-  std::memcpy(&y, b.data(), 4);
-  return x == y;
+// A code as the table holds it, four characters (blank-padded, cut), as
+// one number: codes are compared once per sale and entry.
+uint32_t CodeNumber(std::string_view code) {
+  uint32_t n;
+  if (code.size() >= 4) {
+    std::memcpy(&n, code.data(), 4);
+    return n;
+  }
+  char bytes[4] = {' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
+  std::memcpy(&n, bytes, 4);
+  return n;
 }
+
+const uint32_t kFreeCode = CodeNumber("    ");
 
 }  // namespace
 
 int CardSlot(CardTable& table, std::string_view code, bool* taken) {
   *taken = false;
+  uint32_t wanted = CodeNumber(code);
   // A sale without a card must not hold an entry: the next new card would
   // take the same entry and the two cards' sales would print as one.
-  if (SameCode(code, "    ")) return kOtherSlot;
+  if (wanted == kFreeCode) return kOtherSlot;
+  // The code (not blank) is not in a free entry: the match is tested
+  // first, as a table once full is only ever searched.
   for (size_t k = 0; k < 9; ++k) {
-    if (SameCode(table.codes[k], "    ")) {
-      table.codes[k] = std::string(code);
+    uint32_t held = CodeNumber(table.codes[k]);
+    if (held == wanted) return static_cast<int>(k) + 1;
+    if (held == kFreeCode) {
+      table.codes[k].assign(reinterpret_cast<const char*>(&wanted), 4);
       *taken = true;
       return static_cast<int>(k) + 1;
     }
-    if (SameCode(table.codes[k], code)) return static_cast<int>(k) + 1;
   }
   return kOtherSlot;
 }
@@ -98,6 +109,13 @@ bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& i
   bool taken = false;
   int slot = CardSlot(table, sale.card, &taken);
   if (taken) files.cards.Write(1, CardTableRecord(table));
+  // Most sales are of a PLU with a live concept: one probe finds its sums.
+  // Any other takes the whole lookup, which prints why it is not counted.
+  int64_t live = FindLiveConcept(index, sale.plu);
+  if (live != 0) {
+    files.sums.AddToDouble(live, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
+    return false;
+  }
   const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
     PrintDiagnosticStart(s, sale);

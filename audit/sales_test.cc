@@ -35,6 +35,23 @@ TEST(CardSlot, ASaleWithoutACardTakesNoEntry) {
   EXPECT_EQ(CardSlot(t, "    ", &taken), 10);
 }
 
+TEST(CardSlot, AFreeEntryIsTakenWhereTheSearchMeetsIt) {
+  // A table read back with a hole: the first free entry is taken, even by a
+  // code held further on, as the table was always searched.
+  CardTable t = ParseCardTable("VISA    AMEX");
+  bool taken = false;
+  EXPECT_EQ(CardSlot(t, "AMEX", &taken), 2);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(CardSlot(t, "AMEX", &taken), 2);
+  EXPECT_FALSE(taken);
+  // A code shorter than four characters is held blank-padded, so that the
+  // record keeps its layout; no characters at all are no card.
+  EXPECT_EQ(CardSlot(t, "MC", &taken), 4);
+  EXPECT_EQ(CardSlot(t, "MC  ", &taken), 4);
+  EXPECT_EQ(CardSlot(t, "", &taken), 10);
+  EXPECT_EQ(CardTableRecord(t), "VISAAMEXAMEXMC  " + std::string(20, ' '));
+}
+
 struct CountFixture : ::testing::Test {
   FakeMachine m;
   RecordFile sums{m.session, "VTAPLU.VTA", 80, OpenMode::kReadWrite, 0, Caching::kInMemory};
@@ -54,6 +71,9 @@ struct CountFixture : ::testing::Test {
       index.records.push_back(r);
     }
     RememberIndexAnswers(&index);
+    // 11111 is counted by its remembered live concept, the others take the
+    // whole lookup.
+    RememberLiveConcepts(concepts, &index);
     InitialiseSales(m.session, SalesFiles{sums, cards}, concepts);
     SetPrinterWidth(m.session, 150);  // as the report programs set it
   }

@@ -106,6 +106,7 @@ void Accumulate(Session& s, TalsenRun& run) {
     return;
   }
   SortIndex(s, &run.index);
+  RememberLiveConcepts(run.concepts, &run.index);
   if (run.parameters.copy_queue) CopyQueue(s, {kQueueCopyCommand});
   ScanSales(s, run);
 }

@@ -108,14 +108,19 @@ inputs() {
 
 # Runs one program in the installation from clean work files; leaves its
 # screen, printer file and work files in out/, its peak memory in KB in
-# out/memory. Fails when the program does not end normally.
+# out.memory and its time in out.elapsed: the program's run alone, as the
+# cat beside it is timed, without the preparing and the checks around it.
+# Fails when the program does not end normally.
 run_program() {
   local bin="$1" dir="$2" program="$3" out="$4"
   rm -f "$dir"/LPT1 "$dir"/*.VTA
   [ "$program" = "${program#talsen[2-6]}" ] && audit_record "$program" >"$dir/PARAME.QUE"
-  local status=0
+  local status=0 t0 t1
+  t0="$(now)"
   (cd "$dir" && /usr/bin/time -f %M -o "$out.memory" "$bin/$(executable "$program")" \
       </dev/null >"$out.screen" 2>"$out.errors") || status=$?
+  t1="$(now)"
+  elapsed "$t0" "$t1" >"$out.elapsed"
   if [ "$status" != 0 ] || ! grep -q "El proceso termin" "$out.screen"; then
     echo "bench: $program in $dir ended with status $status" >&2
     cat "$out.errors" >&2
@@ -157,8 +162,8 @@ for plus in $plus_counts; do
         # shellcheck disable=SC2046
         t0="$(now)"; /usr/bin/time -o /dev/null cat $(inputs "$dir" "$program") >/dev/null; t1="$(now)"
         c="$(elapsed "$t0" "$t1")"
-        t0="$(now)"; run_program "$build" "$dir" "$program" "$out"; t1="$(now)"
-        t="$(elapsed "$t0" "$t1")"
+        run_program "$build" "$dir" "$program" "$out"
+        t="$(cat "$out.elapsed")"
         m="$(cat "$out.memory")"
         [ "$m" -gt "${memory[$program]:-0}" ] && memory[$program]="$m"
         times[$program]="${times[$program]:-} $t"

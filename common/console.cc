@@ -57,16 +57,30 @@ void Console::PrintLine(const std::string& text) {
 
 void Console::PrintFigure(int row, int column, unsigned char colour, const char* picture,
                           int64_t done, int64_t total) {
+  // A loop shows its figure once per record: the figure that is pending is
+  // only given its new count when the new one covers it.
+  bool covers = figure_.pending && figure_.row == row && figure_.column == column &&
+                figure_.colour == colour && figure_.picture == picture &&
+                figure_.total == total && done >= figure_.done &&
+                (figure_.coverable || (figure_.as_long_up_to_total && done <= total));
+  if (covers) {
+    figure_.done = done;
+    return;
+  }
+  Settle();
   // A larger figure of the same kind covers every cell of a smaller one
   // and leaves the cursor where it would, as long as neither can reach the
   // end of the row (24 characters beyond the picture are more than the
   // widest figure); anything else writes the older figure first.
-  bool within_row = column + static_cast<int>(std::strlen(picture)) + 24 <= kColumns;
-  bool covers = figure_.pending && figure_.row == row && figure_.column == column &&
-                figure_.colour == colour && figure_.picture == picture && figure_.total == total &&
-                done >= figure_.done && done >= 0 && total > 0 && within_row;
-  if (!covers) Settle();
-  figure_ = Figure{true, row, column, colour, picture, done, total};
+  auto length = static_cast<int>(std::strlen(picture));
+  bool within_row = column + length + 24 <= kColumns;
+  // A count within its total is at most 100 %: when that figure is as long
+  // as the picture, so is every figure up to it, and one covers the other
+  // also where the picture ends at the row's end.
+  bool as_long = done >= 0 && total > 0 && done <= total && column + length - 1 <= kColumns &&
+                 FormatPercent(picture, total, total).size() == static_cast<size_t>(length);
+  figure_ = Figure{true, row, column, colour, picture, done, total,
+                   done >= 0 && total > 0 && within_row, as_long};
 }
 
 void Console::Settle() const {

@@ -91,6 +91,8 @@ class Console {
     unsigned char colour = 0;
     const char* picture = nullptr;
     int64_t done = 0, total = 0;
+    bool coverable = false;  // a later, larger count of it may replace it
+    bool as_long_up_to_total = false;  // so may a later count up to the total
   };
   // The grid as it reads is the grid with the pending figure written in:
   // readers write it first, so these change also under const.

@@ -28,6 +28,7 @@ void ExpectSame(const Console& kept, const Console& now) {
 TEST(PrintFigure, ReadsBackAsTheImmediateWrites) {
   static const char kWork[] = "###.##";
   static const char kOther[] = "###.##%";
+  static const char kNarrow[] = "##.##";  // 100 does not fit it
   struct Step {
     int row, column;
     const char* picture;
@@ -38,6 +39,12 @@ TEST(PrintFigure, ReadsBackAsTheImmediateWrites) {
       {{13, 37, kWork, 150000, 10000}, {13, 37, kWork, 3, 10000}},        // shorter after wider
       {{13, 37, kWork, 5, 10}, {13, 37, kWork, 5, 20}, {19, 70, kOther, 1, 8}},
       {{25, 76, kWork, 99999, 10}, {25, 76, kWork, 999999, 10}},          // wraps and scrolls
+      // Counts within their total, near and at the row's end, then past it.
+      {{19, 70, kOther, 1, 8}, {19, 70, kOther, 7, 8}, {19, 70, kOther, 8, 8}},
+      {{25, 74, kOther, 0, 3}, {25, 74, kOther, 1, 3}, {25, 74, kOther, 3, 3}},
+      {{19, 74, kOther, 3, 3}, {19, 74, kOther, 4, 3}, {19, 74, kOther, 40, 3}},
+      {{19, 75, kOther, 1, 3}, {19, 75, kOther, 2, 3}},                    // wraps within the total
+      {{19, 76, kNarrow, 1, 10}, {19, 76, kNarrow, 9, 10}, {19, 76, kNarrow, 10, 10}},
   };
   for (const std::vector<Step>& run : runs) {
     Console kept, now;

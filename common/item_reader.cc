@@ -64,11 +64,14 @@ std::string ItemReader::Next() {
     at_ = close + 1;
     while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n') ++at_;
   } else {
-    size_t end = text_.find_first_of(",\r\n", at_);
-    if (end == std::string::npos) end = text_.size();
-    item = text_.substr(at_, end - at_);
-    size_t last = item.find_last_not_of(" \t");
-    item = last == std::string::npos ? "" : item.substr(0, last + 1);
+    // The item ends at a comma or a line end (a plain loop: a search for
+    // any of three characters costs a search of the three per character).
+    size_t end = at_;
+    while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n') ++end;
+    // Without its trailing blanks, taken in one copy.
+    size_t last = end;
+    while (last > at_ && (text_[last - 1] == ' ' || text_[last - 1] == '\t')) --last;
+    item.assign(text_, at_, last - at_);
     at_ = end;
   }
   // Step over the separator: a comma, or a line end (CR LF or LF).

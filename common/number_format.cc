@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace suite {
 namespace {
@@ -46,6 +47,7 @@ Field ReadField(std::string_view p, size_t i) {
 // returned text points into.
 struct DigitBuffer {
   char text[64];
+  std::string large;  // a whole number too large for the integers
 };
 
 std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
@@ -80,6 +82,14 @@ std::string DigitText(Wide rounded, int decimals) {
   return all.substr(0, all.size() - places) + "." + all.substr(all.size() - places);
 }
 
+// DigitChars' text for any number of places: more than the buffer holds
+// are written as DigitText writes them.
+std::string_view BufferedDigits(Wide rounded, int decimals, DigitBuffer* buffer) {
+  if (decimals <= kBufferedDecimals) return DigitChars(rounded, decimals, buffer);
+  buffer->large = DigitText(rounded, decimals);
+  return buffer->large;
+}
+
 // `exact` x 10^-places rounded to `decimals` places, halves away from zero.
 Wide RoundScaled(Wide exact, int places, int decimals) {
   for (; places < decimals; ++places) exact *= 10;
@@ -102,6 +112,27 @@ bool ExactDigits(double magnitude, Wide* exact, int* places) {
     if (digits >= static_cast<Wide>(1000000000000000ULL)) return false;
     *exact = digits;
     *places = k;
+    return true;
+  }
+  return false;
+}
+
+// Amounts in cents and figures of a few decimals are no binary fractions:
+// the fewest decimals (up to 8) whose whole number N reads back as the
+// magnitude are its shortest text, and so the digits that
+// SignificantDigits would find, without writing the number out. With fewer
+// than 15 digits, texts of that many decimals lie further apart than the
+// doubles do, so N is the only one.
+bool DecimalDigits(double magnitude, Wide* digits, int* places) {
+  double power = 1;
+  for (int d = 0; d <= 8; ++d, power *= 10) {
+    double scaled = magnitude * power;
+    if (!(scaled < 1e15)) return false;
+    // The nearest whole number (exact: below 10^15 a half is still held).
+    auto whole = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(whole) / power != magnitude) continue;
+    *digits = whole;
+    *places = d;
     return true;
   }
   return false;
@@ -137,29 +168,37 @@ void SignificantDigits(double magnitude, Wide* digits, int* places) {
 }
 
 // |value| rounded to `decimals` places, halves away from zero, as digit
-// text (DigitText's form). The value is first taken to 15 significant
+// text (DigitText's form) written into buffer. The value is first taken to 15 significant
 // digits, so that 2.675 (stored as 2.67499999...) rounds as written.
-std::string RoundedDigits(double value, int decimals) {
+std::string_view RoundedDigits(double value, int decimals, DigitBuffer* buffer) {
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
-  if (!ExactDigits(magnitude, &digits, &places)) SignificantDigits(magnitude, &digits, &places);
+  // Where two of these ways apply they find the same digits (a text of 15
+  // digits or fewer that reads back as the value is its only one); the
+  // decimals are tried first, as the most figures have a few of them.
+  if (!DecimalDigits(magnitude, &digits, &places) && !ExactDigits(magnitude, &digits, &places))
+    SignificantDigits(magnitude, &digits, &places);
   if (places < 0) {
     // A whole number too large for the integers: its digits, then zeros.
-    std::string text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');
+    std::string& text = buffer->large;
+    text = DigitText(digits, 0) + std::string(static_cast<size_t>(-places), '0');
     if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
     return text;
   }
   // Far below the places shown, the figure is 0.
-  if (places - decimals > 30) return DigitText(0, decimals);
+  if (places - decimals > 30) return BufferedDigits(0, decimals, buffer);
   // Every digit stands within the places shown: nothing to round, and the
-  // places beyond the digits are zeros (scaling up could overflow).
-  if (places <= decimals) {
-    std::string text = DigitText(digits, places);
-    if (places == 0 && decimals > 0) text += ".";
-    return text + std::string(static_cast<size_t>(decimals - places), '0');
+  // places beyond the digits are zeros. Up to 20 of them the digits are
+  // scaled (below 10^35, far inside the integers); more could overflow.
+  if (decimals - places > 20) {
+    std::string text(BufferedDigits(digits, places, buffer));
+    if (places == 0) text += ".";
+    text.append(static_cast<size_t>(decimals - places), '0');
+    buffer->large = std::move(text);
+    return buffer->large;
   }
-  return DigitText(RoundScaled(digits, places, decimals), decimals);
+  return BufferedDigits(RoundScaled(digits, places, decimals), decimals, buffer);
 }
 
 bool IsZeroText(std::string_view digits) {
@@ -199,8 +238,15 @@ size_t WriteField(const Field& f, std::string_view digits, bool negative, char* 
 }
 
 void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+  size_t room = FieldWidth(f) + digits.size() + 3;
+  // A report's field is written beside the text and appended once.
+  char field[128];
+  if (room <= sizeof field) {
+    out.append(field, WriteField(f, digits, negative, field));
+    return;
+  }
   size_t at = out.size();
-  out.resize(at + FieldWidth(f) + digits.size() + 3);
+  out.resize(at + room);
   out.resize(at + WriteField(f, digits, negative, &out[at]));
 }
 
@@ -214,7 +260,8 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
     out += value > 0 ? "%Inf" : "%-Inf";
     return;
   }
-  AppendField(out, f, RoundedDigits(value, f.decimals), value < 0);
+  DigitBuffer digits;
+  AppendField(out, f, RoundedDigits(value, f.decimals, &digits), value < 0);
 }
 
 }  // namespace
@@ -222,9 +269,7 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {
   std::string out;
   size_t next = 0;
-  bool any_field = false;
-  for (const char& c : picture) any_field = any_field || c == '#';
-  if (!any_field) return std::string(picture);
+  if (picture.find('#') == std::string_view::npos) return std::string(picture);
   do {
     size_t i = 0;
     while (i < picture.size()) {

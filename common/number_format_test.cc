@@ -126,18 +126,23 @@ std::string PrintfDigits(double value, int decimals) {
 
 TEST(FormatPicture, DigitsAreThoseOfThePrintfPath) {
   // Sums of whole and half units, four-decimal quotients, arbitrary
-  // fractions, tiny and huge values, and raw bit patterns.
+  // fractions, tiny and huge values, raw bit patterns, sums of amounts in
+  // cents (which drift off their cents) and decimals close to 15 digits.
   std::mt19937_64 random(7);
   const std::string whole(40, '#');
   for (int i = 0; i < 60000; ++i) {
     uint64_t bits = random();
     double v = 0;
-    switch (i % 6) {
+    switch (i % 8) {
       case 0: v = static_cast<double>(bits % 2000000) / 2 - 5000; break;
       case 1: v = static_cast<double>(bits % 100000000) / 10000; break;
       case 2: v = static_cast<double>(bits % 1000000) / 7; break;
       case 3: v = std::ldexp(static_cast<double>(bits % 100000), -static_cast<int>(bits % 60)); break;
       case 4: v = static_cast<double>(3.3f * static_cast<float>(bits % 1000)) * 10; break;
+      case 6:
+        for (uint64_t k = 0; k < 1 + bits % 40; ++k) v += static_cast<double>((bits >> k) % 100000) / 100;
+        break;
+      case 7: v = static_cast<double>(bits % 2000000000000000) / std::pow(10.0, static_cast<int>(bits % 9)); break;
       default: std::memcpy(&v, &bits, sizeof v); break;
     }
     if (!std::isfinite(v) || std::fabs(v) > 1e30) continue;

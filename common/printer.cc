@@ -11,12 +11,12 @@ namespace {
 // A line longer than this is handed to the device before its end.
 constexpr size_t kPrinterChunk = 16 * 1024;
 
-void Emit(Session& s, const std::string& bytes) {
+void Emit(Session& s, std::string_view bytes) {
   s.printer.pending += bytes;
   if (s.printer.pending.size() >= kPrinterChunk) FlushPrinter(s);
 }
 
-void Advance(Session& s, const std::string& text) {
+void Advance(Session& s, std::string_view text) {
   for (unsigned char c : text) {
     if (c >= 32) {
       // The printer wraps a line that runs past its width.
@@ -33,7 +33,7 @@ void Advance(Session& s, const std::string& text) {
 
 void SetPrinterWidth(Session& s, int width) { s.printer.width = width; }
 
-void PrintText(Session& s, const std::string& text) {
+void PrintText(Session& s, std::string_view text) {
   // Wrapping is rare (the width is 150, the widest line 136), so the text is
   // counted first and sent whole unless it would pass the width.
   int printable = 0;
@@ -44,8 +44,8 @@ void PrintText(Session& s, const std::string& text) {
     return;
   }
   for (char c : text) {
-    Advance(s, std::string(1, c));
-    Emit(s, std::string(1, c));
+    Advance(s, std::string_view(&c, 1));
+    Emit(s, std::string_view(&c, 1));
   }
 }
 
@@ -54,7 +54,14 @@ void PrintTab(Session& s, int n) {
   if (s.printer.column > n) {
     PrintLineEnd(s);
   }
-  PrintText(s, std::string(static_cast<size_t>(n - s.printer.column), ' '));
+  // The blanks are taken from a line of them, not built per column.
+  static const std::string kBlanks(256, ' ');
+  auto blanks = static_cast<size_t>(n - s.printer.column);
+  if (blanks <= kBlanks.size()) {
+    PrintText(s, std::string_view(kBlanks).substr(0, blanks));
+  } else {
+    PrintText(s, std::string(blanks, ' '));
+  }
 }
 
 void PrintLineEnd(Session& s) {

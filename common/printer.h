@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/session.h"
 
@@ -15,7 +16,7 @@ namespace suite {
 // Lines up to width characters are never wrapped.
 void SetPrinterWidth(Session& s, int width);
 // Bytes of 32 and above advance the column count; control bytes do not.
-void PrintText(Session& s, const std::string& text);
+void PrintText(Session& s, std::string_view text);
 // Blanks up to column n; from a column already past n, a line end and n - 1 blanks.
 void PrintTab(Session& s, int n);
 // Carriage return and line feed; the line goes to the printer.

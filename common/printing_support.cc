@@ -67,8 +67,9 @@ void SetProgressPosition(Session& s) {
 
 void ShowProgressPercent(Session& s, int64_t done, int64_t total) {
   if (total == 0) total = 1;
-  s.console.SetColour(15, 7);
-  s.console.Print(FormatPercent("###.##%", done, total));
+  // Shown once per report record: kept as its numbers until the screen is
+  // looked at, then written as at the progress position in its colour.
+  s.console.PrintFigure(19, 70, ColourByte(15, 7), "###.##%", done, total);
   s.console.Refresh(false);
 }
 

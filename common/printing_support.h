@@ -19,7 +19,8 @@ void CheckPrintStop(Session& s);
 void DrawProgressBox(Session& s);
 void SetProgressPosition(Session& s);
 // The percentage done, records done x 100 / total (a total of 0 counts as 1),
-// at row 19, column 70, with the screen brought up to date.
+// at row 19, column 70 (the progress position, in its colour), with the
+// screen brought up to date.
 void ShowProgressPercent(Session& s, int64_t done, int64_t total);
 void ClearProgressBox(Session& s);
 

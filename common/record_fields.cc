@@ -41,24 +41,7 @@ void PutFloat(Record& r, size_t position, float value) {
   PutLittleEndian(r, position, 4, bits);
 }
 
-double GetDouble(std::string_view r, size_t position) {
-  // Written out, so that the compiler makes one load of it.
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(r.data()) + position - 1;
-  uint64_t bits = uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24 |
-                  uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 | uint64_t{p[6]} << 48 |
-                  uint64_t{p[7]} << 56;
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
 void PutDouble(Record& r, size_t position, double value) { PutDouble(&r[position - 1], value); }
-
-void PutDouble(char* field, double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  for (int i = 0; i < 8; ++i) field[i] = static_cast<char>(bits >> (8 * i));
-}
 
 std::string GetText(std::string_view r, size_t position, size_t width) {
   return std::string(r.substr(position - 1, width));

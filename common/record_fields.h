@@ -17,10 +17,10 @@ int16_t GetInt16(std::string_view r, size_t position);
 void PutInt16(Record& r, size_t position, int16_t value);
 float GetFloat(std::string_view r, size_t position);
 void PutFloat(Record& r, size_t position, float value);
-double GetDouble(std::string_view r, size_t position);
+inline double GetDouble(std::string_view r, size_t position);
 void PutDouble(Record& r, size_t position, double value);
 // Writes an 8-byte real over the eight bytes at field.
-void PutDouble(char* field, double value);
+inline void PutDouble(char* field, double value);
 
 // The bytes of positions position .. position + width - 1.
 std::string GetText(std::string_view r, size_t position, size_t width);
@@ -29,5 +29,35 @@ void PutText(Record& r, size_t position, size_t width, const std::string& text);
 
 // Text with its trailing blanks removed; a text of blanks only stays as it is.
 std::string TrimTrailingBlanks(const std::string& text);
+
+// The files are little-endian; on a host of the same order a real is
+// copied as it lies.
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// The reals are read and written once per sale: defined here, so that the
+// sum of a sale is added without a call.
+inline double GetDouble(std::string_view r, size_t position) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(r.data()) + position - 1;
+  uint64_t bits;
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(&bits, p, sizeof bits);  // the file's byte order: one load
+  } else {
+    bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  }
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+inline void PutDouble(char* field, double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(field, &bits, sizeof bits);
+  } else {
+    for (int i = 0; i < 8; ++i) field[i] = static_cast<char>(bits >> (8 * i));
+  }
+}
 
 }  // namespace suite

@@ -59,7 +59,7 @@ std::string_view RecordFile::PartialRecord(const char* bytes, uint64_t available
   return scratch_;
 }
 
-std::string_view RecordFile::View(int64_t number, char beyond_end) {
+std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   if (number < 1 || !file_) return PartialRecord(nullptr, 0, beyond_end);
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {

@@ -47,7 +47,15 @@ class RecordFile {
   Record Read(int64_t number, char beyond_end = '\0');
   // The same bytes without a copy, valid until the next read or write of
   // this file: a scan reads its fields in place this way.
-  std::string_view View(int64_t number, char beyond_end = '\0');
+  std::string_view View(int64_t number, char beyond_end = '\0') {
+    // A scan's next record lies in the window read last: taken without a call.
+    if (caching_ == Caching::kReadAhead && window_valid_ && number >= 1 && file_) {
+      uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+      if (offset >= window_offset_ && offset + record_length_ <= window_offset_ + window_size_)
+        return std::string_view(memory_.data() + (offset - window_offset_), record_length_);
+    }
+    return ViewElsewhere(number, beyond_end);
+  }
   void Write(int64_t number, const Record& record);
   // Adds value to the 8-byte real at a 1-based position of the record; in a
   // file held in memory the sum is changed where it lies, with no record
@@ -68,6 +76,7 @@ class RecordFile {
  private:
   void WriteBack();
   uint64_t SizeInBytes();
+  std::string_view ViewElsewhere(int64_t number, char beyond_end);
   std::string_view ViewThroughWindow(uint64_t offset, char beyond_end);
   // Copies what the file holds of a record into scratch_, beyond_end after it.
   std::string_view PartialRecord(const char* bytes, uint64_t available, char beyond_end);

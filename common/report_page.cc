@@ -17,7 +17,6 @@ void BeginReportPrinting(Session& s) {
 bool NextReportRecord(Session& s, int64_t done, int64_t total) {
   CheckPrintStop(s);
   if (s.frame.stop_result == 1) return false;
-  SetProgressPosition(s);
   ShowProgressPercent(s, done, total);
   return true;
 }

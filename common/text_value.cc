@@ -15,6 +15,9 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 }  // namespace
 
 double TextValue(std::string_view text) {
+  // A field of one character, as the quantity of a sale: a digit, or no
+  // number at all.
+  if (text.size() == 1) return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : 0;
   // The characters that spell the number are gathered first and converted
   // in one step, so that the value is the double nearest the text: building
   // the fraction digit by digit leaves "3.41" a unit in the last place off.

@@ -76,7 +76,6 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
     for (int64_t n = 1; n <= list.count(); ++n) {
       // Ten passes over the list: each reads its column in place.
       std::string_view plu = files.plus.View(n);
-      SetProgressPosition(s);
       ShowProgressPercent(s, n, list.count());
       double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
       std::string_view code = plu.substr(0, 5);

@@ -9,15 +9,4 @@ const GroupVariant kTalsen5 = {"TALSEN5", GroupKind::kLocation, false,
                                "VENTA DE PLUS POR LOCALIZACION", 12};
 const GroupVariant kTalsen6 = {"TALSEN6", GroupKind::kTerminal, true, " VENTA DE PLUs x POS", 0};
 
-GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale) {
-  GroupKeyText key{{' ', ' ', ' ', ' '}};
-  switch (variant.groups_by) {
-    case GroupKind::kCard: sale.card.copy(key.bytes, 4); break;
-    case GroupKind::kSecondCard: sale.second_card.copy(key.bytes, 4); break;
-    case GroupKind::kTerminal: sale.terminal.copy(key.bytes + 2, 2); break;
-    case GroupKind::kLocation: key.bytes[3] = sale.location; break;
-  }
-  return key;
-}
-
 }  // namespace suite

@@ -2,6 +2,8 @@
 // the titles, and the few steps in which they differ.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,11 +24,24 @@ struct GroupVariant {
 extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
 
 // The 4-character group key of a sale, as the variant forms it, held
-// without an allocation: it is formed once per sale.
+// without an allocation or a call: it is formed once per sale.
 struct GroupKeyText {
   char bytes[4];
   std::string_view view() const { return std::string_view(bytes, 4); }
 };
-GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale);
+inline GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale) {
+  GroupKeyText key{{' ', ' ', ' ', ' '}};
+  // A field shorter than its place leaves blanks after it.
+  auto put = [&key](std::string_view field, size_t at, size_t width) {
+    std::memcpy(key.bytes + at, field.data(), std::min(field.size(), width));
+  };
+  switch (variant.groups_by) {
+    case GroupKind::kCard: put(sale.card, 0, 4); break;
+    case GroupKind::kSecondCard: put(sale.second_card, 0, 4); break;
+    case GroupKind::kTerminal: put(sale.terminal, 2, 2); break;
+    case GroupKind::kLocation: key.bytes[3] = sale.location; break;
+  }
+  return key;
+}
 
 }  // namespace suite
