@@ -77,7 +77,13 @@ void PrintLineEnd(Session& s) {
   s.printer.settled = s.printer.pending.size();
   // A device or a pipe takes each line as it ends, so that paper comes out
   // and "P" stops it where it stands; a plain file only when it waits.
-  if (!s.env.printer->IsPlainFile() || s.printer.settled >= kGatheredLines) FlushPrinter(s);
+  if (!s.env.printer->IsPlainFile() || s.printer.settled >= kGatheredLines) {
+    FlushPrinter(s);
+  } else if (s.printer.pending.capacity() < kGatheredLines + kPrinterChunk) {
+    // Room for all it gathers, taken once: a buffer grown by doubling
+    // would pass the size the allocator maps apart and unmaps on release.
+    s.printer.pending.reserve(kGatheredLines + kPrinterChunk);
+  }
 }
 
 void HandOverSettledLines(Session& s) {
