@@ -62,6 +62,11 @@ class PrinterDevice {
   // The printer file and the system's reason for the last failure, as an
   // operator reads it: "LPT1: Permission denied", "LPT1: no reader for 15 s".
   virtual std::string FailureReason() const { return ""; }
+  // True once the printer is open and is a plain file: nobody takes its
+  // paper while the run goes on, so lines may be gathered and written in
+  // large pieces, as long as the file is complete whenever the run waits
+  // for the operator or ends.
+  virtual bool IsPlainFile() const { return false; }
 };
 
 class FileHandle {

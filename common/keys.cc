@@ -1,5 +1,7 @@
 #include "common/keys.h"
 
+#include "common/printer.h"
+
 namespace suite {
 
 void CheckInterrupt(Session& s) {
@@ -14,6 +16,7 @@ std::string InKey(Session& s) {
 }
 
 std::string WaitKey(Session& s) {
+  HandOverSettledLines(s);
   for (;;) {
     s.console.Refresh();
     CheckInterrupt(s);

@@ -79,7 +79,11 @@ bool LptPrinter::Open(int* code) {
   bool exists = ::lstat(path.c_str(), &entry) == 0;
   int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | (exists ? 0 : O_CREAT);
   fd_ = ::open(path.c_str(), flags, 0666);
-  if (fd_ >= 0) return true;
+  if (fd_ >= 0) {
+    struct stat opened;
+    plain_file_ = ::fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode);
+    return true;
+  }
   int err = errno;
   struct stat target;
   bool fifo = ::stat(path.c_str(), &target) == 0 && S_ISFIFO(target.st_mode);

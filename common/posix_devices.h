@@ -28,6 +28,7 @@ class LptPrinter : public PrinterDevice {
   int Write(const char* data, size_t size, size_t* written) override;
   int WaitUntilReady(int ms) override;
   std::string FailureReason() const override { return reason_; }
+  bool IsPlainFile() const override { return fd_ >= 0 && plain_file_; }
 
   static constexpr int kDefaultPrinterTimeoutMs = 15000;
 
@@ -48,6 +49,7 @@ class LptPrinter : public PrinterDevice {
   std::string waiting_for_;     // why the printer takes nothing: "no reader", ...
   std::string reason_;
   bool stalled_ = false;
+  bool plain_file_ = false;  // what LPT1 was when it was last opened
   std::chrono::steady_clock::time_point stalled_since_{};
   struct sigaction old_pipe_action_ {};
 };

@@ -1,5 +1,7 @@
 #include "common/printer.h"
 
+#include <algorithm>
+
 #include "common/error_codes.h"
 #include "common/error_handler.h"
 #include "common/keys.h"
@@ -10,11 +12,16 @@ namespace {
 
 // A line longer than this is handed to the device before its end.
 constexpr size_t kPrinterChunk = 16 * 1024;
+// A printer that is a plain file gets its lines in pieces of this size: one
+// write per line end is most of a report's system time.
+constexpr size_t kGatheredLines = 64 * 1024;
 
 void Emit(Session& s, std::string_view bytes) {
   s.printer.pending += bytes;
-  if (s.printer.pending.size() >= kPrinterChunk) FlushPrinter(s);
+  if (s.printer.pending.size() - s.printer.settled >= kPrinterChunk) FlushPrinter(s);
 }
+
+void HandOver(Session& s, size_t count);
 
 void Advance(Session& s, std::string_view text) {
   for (unsigned char c : text) {
@@ -67,7 +74,21 @@ void PrintTab(Session& s, int n) {
 void PrintLineEnd(Session& s) {
   Emit(s, "\r\n");
   s.printer.column = 1;
-  FlushPrinter(s);
+  s.printer.settled = s.printer.pending.size();
+  // A device or a pipe takes each line as it ends, so that paper comes out
+  // and "P" stops it where it stands; a plain file only when it waits.
+  if (!s.env.printer->IsPlainFile() || s.printer.settled >= kGatheredLines) {
+    FlushPrinter(s);
+  } else if (s.printer.pending.capacity() < kGatheredLines + kPrinterChunk) {
+    // Room for all it gathers, taken once: a buffer grown by doubling
+    // would pass the size the allocator maps apart and unmaps on release.
+    s.printer.pending.reserve(kGatheredLines + kPrinterChunk);
+  }
+}
+
+void HandOverSettledLines(Session& s) {
+  if (s.printer.faulty || !s.env.printer->IsPlainFile()) return;
+  HandOver(s, s.printer.settled);
 }
 
 void PrintMode(Session& s, int mode) {
@@ -84,15 +105,25 @@ constexpr int kBusyWaitMilliseconds = 100;
 
 }  // namespace
 
-void FlushPrinter(Session& s) {
-  std::string& pending = s.printer.pending;
+namespace {
+
+// Takes what reached the printer off the front of the pending bytes.
+void Consume(PrinterState& p, size_t written) {
+  p.pending.erase(0, written);
+  p.settled -= std::min(p.settled, written);
+}
+
+// Hands the first `count` pending bytes to the device.
+void HandOver(Session& s, size_t count) {
+  PrinterState& p = s.printer;
   bool screen_current = false;
-  while (!pending.empty()) {
+  while (count > 0) {
     CheckInterrupt(s);
     size_t written = 0;
-    int code = s.env.printer->Write(pending.data(), pending.size(), &written);
-    pending.erase(0, written);
-    if (code == 0 && !pending.empty()) {
+    int code = s.env.printer->Write(p.pending.data(), count, &written);
+    Consume(p, written);
+    count -= written;
+    if (code == 0 && count > 0) {
       // The printer is slow or away: the operator sees where the run stands
       // while it waits, and a screen to repaint (after fg, or in a window
       // grown large enough) is repainted at once.
@@ -109,19 +140,35 @@ void FlushPrinter(Session& s) {
   s.printer.faulty = false;
 }
 
+}  // namespace
+
+void FlushPrinter(Session& s) { HandOver(s, s.printer.pending.size()); }
+
 size_t FinishPrinting(Session& s) {
   std::string& pending = s.printer.pending;
   auto stopped = [&] { return s.env.interrupts != nullptr && s.env.interrupts->Pending() != 0; };
   // A printer that failed last time would only make the end wait again.
   int code = s.printer.faulty ? kDeviceFault : 0;
+  // A stop signal does not wait for the printer; but the lines gathered for
+  // a plain file are those a device would have taken already, and writing
+  // them does not wait.
+  if (code == 0 && stopped() && s.env.printer->IsPlainFile()) {
+    while (s.printer.settled > 0 && code == 0) {
+      size_t written = 0;
+      code = s.env.printer->Write(pending.data(), s.printer.settled, &written);
+      Consume(s.printer, written);
+      if (written == 0) break;
+    }
+  }
   while (!pending.empty() && code == 0 && !stopped()) {
     size_t written = 0;
     code = s.env.printer->Write(pending.data(), pending.size(), &written);
-    pending.erase(0, written);
+    Consume(s.printer, written);
     if (code == 0 && !pending.empty()) code = s.env.printer->WaitUntilReady(kBusyWaitMilliseconds);
   }
   size_t dropped = pending.size();
   pending.clear();
+  s.printer.settled = 0;
   if (dropped > 0)
     ReportFault(s, std::to_string(dropped) + " bytes not printed were dropped" +
                        (code != 0 ? " (" + s.env.printer->FailureReason() + ")" : ""));

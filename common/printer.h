@@ -1,5 +1,6 @@
 // The printer port of the report programs: a column count for the tab rule,
-// the line width, and bytes handed to the printer device at every line end,
+// the line width, and bytes handed to the printer device at every line end
+// (to a plain file in large pieces, before every wait and at the end),
 // so that paper comes out as the report is made and "P" stops it where it
 // stands. A failed write goes to the error handler and, after the
 // operator's key, only the bytes that did not reach the printer are sent
@@ -19,8 +20,12 @@ void SetPrinterWidth(Session& s, int width);
 void PrintText(Session& s, std::string_view text);
 // Blanks up to column n; from a column already past n, a line end and n - 1 blanks.
 void PrintTab(Session& s, int n);
-// Carriage return and line feed; the line goes to the printer.
+// Carriage return and line feed; the line goes to the printer, or, when the
+// printer is a plain file, is gathered with the lines before it.
 void PrintLineEnd(Session& s);
+// Before the run waits for the operator: the lines gathered for a plain
+// file go to it, so that it holds what a device would have printed.
+void HandOverSettledLines(Session& s);
 // An ESC/P print mode: escape, "!", mode byte.
 void PrintMode(Session& s, int mode);
 void PrintFormFeed(Session& s);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/error_codes.h"
+#include "common/keys.h"
+#include "common/posix_devices.h"
 #include "common/printing_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/paper.h"
@@ -130,6 +132,57 @@ TEST(PrinterPacing, AStopSignalEndsTheWaitOnAStuckPrinterAndTheRestIsDropped) {
   EXPECT_EQ(FinishPrinting(m.session), 3u);
   EXPECT_EQ(m.printer.paper(), "");
   EXPECT_EQ(m.log.faults, std::vector<std::string>{"3 bytes not printed were dropped"});
+}
+
+// LPT1 a plain file: lines are gathered, and the file holds what a device
+// would have printed whenever the run waits for a key or ends.
+struct PlainFilePrinter : ::testing::Test {
+  PlainFilePrinter() { m.session.env.printer = &lpt; }
+  std::string File() const { return m.dir.Read("LPT1"); }
+  FakeMachine m;
+  LptPrinter lpt{m.dir.path()};
+};
+
+TEST_F(PlainFilePrinter, LinesReachTheFileBeforeEveryKeyWaitAndAllAtTheEnd) {
+  PrintText(m.session, "L1");
+  PrintLineEnd(m.session);
+  EXPECT_EQ(File(), "L1\r\n");  // the first line opens the printer
+  PrintText(m.session, "L2");
+  PrintLineEnd(m.session);
+  PrintText(m.session, "L3");
+  EXPECT_EQ(File(), "L1\r\n");  // gathered
+  m.keyboard.Type({"x"});
+  EXPECT_EQ(WaitKey(m.session), "x");
+  EXPECT_EQ(File(), "L1\r\nL2\r\n");  // the open line stays, as on a device
+  CheckPrintStop(m.session);
+  EXPECT_EQ(File(), "L1\r\nL2\r\n");  // no key: nothing to stop
+  m.keyboard.Type({"y"});
+  CheckPrintStop(m.session);
+  EXPECT_EQ(File(), "L1\r\nL2\r\nL3");  // a key: what was printed is there
+  // Many lines go out in large pieces, whole and in order.
+  std::string expected = File();
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = "line " + std::to_string(i) + std::string(60, '.');
+    PrintText(m.session, line);
+    PrintLineEnd(m.session);
+    expected += line + "\r\n";
+  }
+  EXPECT_GT(File().size(), 64u * 1024);
+  EXPECT_LT(File().size(), expected.size());
+  PrintText(m.session, "end");
+  EXPECT_EQ(FinishPrinting(m.session), 0u);
+  EXPECT_EQ(File(), expected + "end");
+}
+
+TEST_F(PlainFilePrinter, AStopSignalKeepsTheEndedLinesAndDropsTheOpenOne) {
+  PrintText(m.session, "L1");
+  PrintLineEnd(m.session);
+  PrintText(m.session, "L2");
+  PrintLineEnd(m.session);
+  PrintText(m.session, "L3");
+  m.interrupts.signal = 15;
+  EXPECT_EQ(FinishPrinting(m.session), 2u);
+  EXPECT_EQ(File(), "L1\r\nL2\r\n");
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ const char* const kCancelledStatus = "La impresión fué cancelada...           
 
 void CheckPrintStop(Session& s) {
   // What was printed so far is on its way before the key is looked at, so
-  // that "P" stops the paper where the operator sees it.
-  FlushPrinter(s);
+  // that "P" stops the paper where the operator sees it. A plain file has no
+  // paper in motion: it is written only when a key came.
+  if (!s.env.printer->IsPlainFile()) FlushPrinter(s);
   std::string key = InKey(s);
+  if (!key.empty()) FlushPrinter(s);
   if (key != "P") {
     s.frame.stop_result = 3;
     return;

@@ -21,6 +21,8 @@ struct PrinterState {
   int width = 80;         // characters per line before the printer wraps
   int column = 1;         // paper column of the next printable byte
   std::string pending;    // bytes not yet handed to the device
+  size_t settled = 0;     // of them, those a line end has released: a
+                          // printer that is a plain file gathers them
   int location = 0;       // reported when the printer fails
   bool faulty = false;    // the last write failed and was not yet sent again
 };

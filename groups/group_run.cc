@@ -61,8 +61,10 @@ void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
   if (!queue) return;
   QueueScan scan(s, *queue, variant.receipts ? SaleAmount::kRead : SaleAmount::kSkipped);
   CardTable table;
+  PluSums sums(*run.plus, run.list.count(), variant.receipts);
   Sale sale;
-  while (scan.Next(&sale)) CountGroupSale(variant, run.files(), table, run.list, sale);
+  while (scan.Next(&sale)) CountGroupSale(variant, *run.groups, sums, table, run.list, sale);
+  sums.WriteBack();
 }
 
 void PrintReport(Session& s, const GroupVariant& variant, GroupRun& run) {

@@ -6,6 +6,7 @@
 #include "audit/queue.h"
 #include "audit/sales.h"
 #include "groups/plu_list.h"
+#include "groups/plu_sums.h"
 #include "groups/variants.h"
 
 namespace suite {
@@ -17,7 +18,7 @@ struct GroupFiles {
 
 // A sale whose PLU is not in the list is dropped silently; its group still
 // takes its column.
-void CountGroupSale(const GroupVariant& variant, GroupFiles files, CardTable& table,
-                    const PluList& list, const Sale& sale);
+void CountGroupSale(const GroupVariant& variant, RecordFile& groups, PluSums& sums,
+                    CardTable& table, const PluList& list, const Sale& sale);
 
 }  // namespace suite

@@ -1,0 +1,39 @@
+#include "groups/plu_sums.h"
+
+#include "common/record_fields.h"
+#include "groups/plu_list.h"
+
+namespace suite {
+
+PluSums::PluSums(RecordFile& plus, int64_t plu_count, bool amounts)
+    : plus_(plus),
+      amounts_(amounts),
+      stride_(amounts ? 2 * kColumns : kColumns),
+      sums_(static_cast<size_t>(plu_count) * stride_),
+      touched_(static_cast<size_t>(plu_count), 0) {
+  for (int64_t n = 1; n <= plu_count; ++n) {
+    std::string_view record = plus_.View(n);
+    double* sums = &sums_[static_cast<size_t>(n - 1) * stride_];
+    for (size_t c = 0; c < kColumns; ++c) {
+      sums[c] = GetDouble(record, kQuantitiesPosition + 8 * c);
+      if (amounts_) sums[kColumns + c] = GetDouble(record, kAmountsPosition + 8 * c);
+    }
+  }
+}
+
+void PluSums::WriteBack() {
+  for (size_t i = 0; i < touched_.size(); ++i) {
+    if (!touched_[i]) continue;
+    touched_[i] = 0;
+    int64_t n = static_cast<int64_t>(i) + 1;
+    Record record = plus_.Read(n);
+    const double* sums = &sums_[i * stride_];
+    for (size_t c = 0; c < kColumns; ++c) {
+      PutDouble(record, kQuantitiesPosition + 8 * c, sums[c]);
+      if (amounts_) PutDouble(record, kAmountsPosition + 8 * c, sums[kColumns + c]);
+    }
+    plus_.Write(n, record);
+  }
+}
+
+}  // namespace suite

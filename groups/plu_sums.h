@@ -1,0 +1,45 @@
+// The sums of the sales scan, PLU by PLU: the ten quantities of a PLU, and
+// for TALSEN6 its ten amounts, side by side in one table. The scan adds into
+// 80 or 160 bytes a PLU rather than across the 189-byte records of
+// VTAPLU.VTA, a file larger than the processor's cache, in the random order
+// of the sales. The sums start from the records' and go back into them once,
+// when the scan ends or is cut short; each takes the same additions in the
+// same order, so the reals are the same to the bit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/record_file.h"
+
+namespace suite {
+
+class PluSums {
+ public:
+  // Records 1 to plu_count of plus, held in memory.
+  PluSums(RecordFile& plus, int64_t plu_count, bool amounts);
+  // A scan cut short by a stop signal or the fatal path leaves what it added.
+  ~PluSums() { WriteBack(); }
+  PluSums(const PluSums&) = delete;
+  PluSums& operator=(const PluSums&) = delete;
+
+  // Adds to the column (1 to 10) of record n; the amount only with amounts.
+  void Add(int64_t n, int column, double quantity, double amount) {
+    double* sums = &sums_[static_cast<size_t>(n - 1) * stride_ + static_cast<size_t>(column - 1)];
+    sums[0] += quantity;
+    if (amounts_) sums[kColumns] += amount;
+    touched_[static_cast<size_t>(n - 1)] = 1;
+  }
+  // Puts the sums of the records added to into them.
+  void WriteBack();
+
+ private:
+  static constexpr size_t kColumns = 10;
+  RecordFile& plus_;
+  bool amounts_;
+  size_t stride_;
+  std::vector<double> sums_;
+  std::vector<char> touched_;
+};
+
+}  // namespace suite
