@@ -14,13 +14,7 @@ namespace {
 // Wide enough for every figure the suite prints, times 10^decimals.
 __extension__ using Wide = unsigned __int128;
 
-struct Field {
-  size_t begin = 0;   // first character of the field in the picture
-  size_t end = 0;     // one past its last character
-  int integer_positions = 0;
-  int decimals = 0;
-  bool has_point = false;
-};
+using Field = PictureField;
 
 bool StartsField(std::string_view p, size_t i) {
   return p[i] == '#' || (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '#');
@@ -50,21 +44,27 @@ struct DigitBuffer {
   std::string large;  // a whole number too large for the integers
 };
 
-std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+// The figures of the reports fit 64 bits, where a division by 10 is a
+// multiplication.
+std::string_view DigitChars(uint64_t rounded, int decimals, DigitBuffer* buffer) {
   char* end = buffer->text + sizeof buffer->text;
   char* p = end;
   // Digits from the last one back; the point after `decimals` of them.
-  if (rounded <= ~uint64_t{0}) {
-    auto v = static_cast<uint64_t>(rounded);
-    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
-    if (decimals > 0) *--p = '.';
-    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
-  } else {
-    Wide v = rounded;
-    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
-    if (decimals > 0) *--p = '.';
-    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
-  }
+  uint64_t v = rounded;
+  for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
+  if (decimals > 0) *--p = '.';
+  for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
+  return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+  if (rounded <= ~uint64_t{0}) return DigitChars(static_cast<uint64_t>(rounded), decimals, buffer);
+  char* end = buffer->text + sizeof buffer->text;
+  char* p = end;
+  Wide v = rounded;
+  for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
+  if (decimals > 0) *--p = '.';
+  for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
   return std::string_view(p, static_cast<size_t>(end - p));
 }
 
@@ -93,9 +93,18 @@ std::string_view BufferedDigits(Wide rounded, int decimals, DigitBuffer* buffer)
 // `exact` x 10^-places rounded to `decimals` places, halves away from zero.
 Wide RoundScaled(Wide exact, int places, int decimals) {
   for (; places < decimals; ++places) exact *= 10;
+  if (places == decimals) return exact;
+  // The digits of a figure are below 10^15: dividing them in 64 bits is
+  // many times cheaper than in the wide integers.
+  if (exact <= ~uint64_t{0} && places - decimals <= 19) {
+    auto digits = static_cast<uint64_t>(exact);
+    uint64_t unit = 1;
+    for (; places > decimals; --places) unit *= 10;
+    return digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
+  }
   Wide unit = 1;
   for (; places > decimals; --places) unit *= 10;
-  return unit == 1 ? exact : exact / unit + (exact % unit >= unit / 2 ? 1 : 0);
+  return exact / unit + (exact % unit >= unit / 2 ? 1 : 0);
 }
 
 // Most figures the reports print are sums of whole and half units: a
@@ -174,6 +183,16 @@ std::string_view RoundedDigits(double value, int decimals, DigitBuffer* buffer) 
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
+  // Most figures are whole numbers, their own digits: with up to 4 places
+  // of zeros they fit 64 bits. (The ways below find the same: a whole
+  // number below 10^15 is its shortest decimal text.)
+  if (decimals <= 4 && magnitude < 1e15) {
+    auto whole = static_cast<uint64_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude) {
+      for (int k = 0; k < decimals; ++k) whole *= 10;
+      return DigitChars(whole, decimals, buffer);
+    }
+  }
   // Where two of these ways apply they find the same digits (a text of 15
   // digits or fewer that reads back as the value is its only one); the
   // decimals are tried first, as the most figures have a few of them.
@@ -266,23 +285,40 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
 
 }  // namespace
 
+Picture::Picture(std::string_view picture) : text_(picture) {
+  size_t i = 0;
+  while (i < text_.size()) {
+    if (!StartsField(text_, i)) {
+      ++i;
+      continue;
+    }
+    fields_.push_back(ReadField(text_, i));
+    i = fields_.back().end;
+  }
+}
+
+void Picture::AppendTo(std::string& out, const double* numbers, size_t count) const {
+  // A picture without a field is its text, whatever the numbers.
+  if (fields_.empty()) {
+    out += text_;
+    return;
+  }
+  size_t next = 0;
+  do {
+    size_t text_start = 0;  // the text since the last field
+    for (const Field& f : fields_) {
+      out.append(text_, text_start, f.begin - text_start);
+      if (next >= count) return;
+      AppendFormattedField(out, f, numbers[next++]);
+      text_start = f.end;
+    }
+    out.append(text_, text_start, std::string::npos);
+  } while (next < count);
+}
+
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {
   std::string out;
-  size_t next = 0;
-  if (picture.find('#') == std::string_view::npos) return std::string(picture);
-  do {
-    size_t i = 0;
-    while (i < picture.size()) {
-      if (!StartsField(picture, i)) {
-        out += picture[i++];
-        continue;
-      }
-      if (next >= count) return out;
-      Field f = ReadField(picture, i);
-      AppendFormattedField(out, f, numbers[next++]);
-      i = f.end;
-    }
-  } while (next < count);
+  Picture(picture).AppendTo(out, numbers, count);
   return out;
 }
 

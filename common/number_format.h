@@ -19,6 +19,29 @@ namespace suite {
 // "%-Inf"). With more numbers than fields the picture starts
 // again; output stops at the first field left without a number.
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count);
+
+// A picture read once, for the figures a report prints on every line: it
+// writes what FormatPicture writes, appended to the caller's text, without
+// reading the picture again or building a text of its own.
+struct PictureField {
+  size_t begin = 0;  // first character of the field in the picture
+  size_t end = 0;    // one past its last character
+  int integer_positions = 0;
+  int decimals = 0;
+  bool has_point = false;
+};
+
+class Picture {
+ public:
+  explicit Picture(std::string_view picture);
+  void AppendTo(std::string& out, const double* numbers, size_t count) const;
+  void AppendTo(std::string& out, double number) const { AppendTo(out, &number, 1); }
+
+ private:
+  std::string text_;
+  std::vector<PictureField> fields_;  // in the order of the picture
+};
+
 inline std::string FormatPicture(std::string_view picture, const std::vector<double>& numbers) {
   return FormatPicture(picture, numbers.data(), numbers.size());
 }

@@ -155,6 +155,57 @@ TEST(FormatPicture, DigitsAreThoseOfThePrintfPath) {
   }
 }
 
+// Whole numbers take a shorter way to their digits: up to the largest
+// figures and the first past them, with places of zeros, they are those of
+// the plain path, and a prepared picture writes what FormatPicture writes.
+TEST(FormatPicture, WholeNumbersAreThoseOfThePrintfPath) {
+  std::mt19937_64 random(11);
+  const std::string whole(20, '#');
+  std::vector<double> values = {0, 1, 9, 10, 99, 100, 999999999999999.0, 1e15, 1e15 + 2, 4503599627370496.0};
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = random();
+    values.push_back(static_cast<double>(bits % (uint64_t{1} << (bits % 53))));
+  }
+  for (double magnitude : values) {
+    for (double v : {magnitude, -magnitude}) {
+      for (int decimals = 0; decimals <= 6; ++decimals) {
+        std::string picture = decimals == 0 ? whole : whole + "." + std::string(static_cast<size_t>(decimals), '#');
+        std::string shown = FormatPicture(picture, v);
+        std::string digits = PrintfDigits(v, decimals);
+        bool zero = digits.find_first_not_of("0.") == std::string::npos;
+        std::string expected = (v < 0 && !zero ? "-" : "") + digits;
+        ASSERT_EQ(shown, std::string(picture.size() - expected.size(), ' ') + expected) << v << " with " << decimals;
+        std::string appended = "x";
+        Picture(picture).AppendTo(appended, v);
+        ASSERT_EQ(appended, "x" + shown);
+      }
+    }
+  }
+  // Too wide: the whole number after a "%", its places kept.
+  EXPECT_EQ(FormatPicture("###", 123456.0), "%123456");
+  EXPECT_EQ(FormatPicture("###.##", -123456.0), "%-123456.00");
+}
+
+// A prepared picture used again and again writes each time what
+// FormatPicture writes, after what the text held.
+TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {
+  const Picture pictures[] = {Picture("####/###"), Picture(" TOTAL: #### PLUs "), Picture("## "),
+                              Picture("Imprimiendo..."), Picture("#######.##")};
+  const char* texts[] = {"####/###", " TOTAL: #### PLUs ", "## ", "Imprimiendo...", "#######.##"};
+  std::mt19937_64 random(3);
+  std::string line;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    size_t k = random() % 5;
+    double numbers[3] = {static_cast<double>(random() % 20000) / 4 - 100,
+                         static_cast<double>(random() % 100000) / 100, 0.5};
+    size_t count = random() % 4;
+    pictures[k].AppendTo(line, numbers, count);
+    expected += FormatPicture(texts[k], numbers, count);
+  }
+  EXPECT_EQ(line, expected);
+}
+
 TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {
   // Totals of every kind, with the halves (1 of 8, 1 of 20000) among them.
   for (const char* picture : {"###.##", "###.##%", "######"}) {

@@ -16,10 +16,24 @@ constexpr size_t kPrinterChunk = 16 * 1024;
 // write per line end is most of a report's system time.
 constexpr size_t kGatheredLines = 64 * 1024;
 
-void Emit(Session& s, std::string_view bytes) {
-  s.printer.pending += bytes;
+// A line grown past the chunk goes to the device before its end.
+void HandOverLongLine(Session& s) {
   if (s.printer.pending.size() - s.printer.settled >= kPrinterChunk) FlushPrinter(s);
 }
+
+void Emit(Session& s, std::string_view bytes) {
+  s.printer.pending += bytes;
+  HandOverLongLine(s);
+}
+
+int PrintableCount(std::string_view text) {
+  int printable = 0;
+  for (unsigned char c : text) printable += c >= 32 ? 1 : 0;
+  return printable;
+}
+
+// Whether `printable` more characters stay within the line's width.
+bool FitsLine(const PrinterState& p, int printable) { return p.column + printable - 1 <= p.width; }
 
 void HandOver(Session& s, size_t count);
 
@@ -43,9 +57,8 @@ void SetPrinterWidth(Session& s, int width) { s.printer.width = width; }
 void PrintText(Session& s, std::string_view text) {
   // Wrapping is rare (the width is 150, the widest line 136), so the text is
   // counted first and sent whole unless it would pass the width.
-  int printable = 0;
-  for (unsigned char c : text) printable += c >= 32 ? 1 : 0;
-  if (s.printer.column + printable - 1 <= s.printer.width) {
+  int printable = PrintableCount(text);
+  if (FitsLine(s.printer, printable)) {
     s.printer.column += printable;
     Emit(s, text);
     return;
@@ -61,14 +74,35 @@ void PrintTab(Session& s, int n) {
   if (s.printer.column > n) {
     PrintLineEnd(s);
   }
-  // The blanks are taken from a line of them, not built per column.
-  static const std::string kBlanks(256, ' ');
-  auto blanks = static_cast<size_t>(n - s.printer.column);
-  if (blanks <= kBlanks.size()) {
-    PrintText(s, std::string_view(kBlanks).substr(0, blanks));
+  int blanks = n - s.printer.column;
+  if (blanks <= 0) return;
+  // Blanks within the width are appended as they are; the rare ones past it
+  // wrap as any text does.
+  if (FitsLine(s.printer, blanks)) {
+    s.printer.column += blanks;
+    s.printer.pending.append(static_cast<size_t>(blanks), ' ');
+    HandOverLongLine(s);
   } else {
-    PrintText(s, std::string(blanks, ' '));
+    PrintText(s, std::string(static_cast<size_t>(blanks), ' '));
   }
+}
+
+void PrintFigure(Session& s, const Picture& picture, const double* numbers, size_t count) {
+  // Written in place at the end of the pending bytes, where PrintText would
+  // have copied it.
+  std::string& pending = s.printer.pending;
+  size_t start = pending.size();
+  picture.AppendTo(pending, numbers, count);
+  std::string_view figure(pending.data() + start, pending.size() - start);
+  int printable = PrintableCount(figure);
+  if (FitsLine(s.printer, printable)) {
+    s.printer.column += printable;
+    HandOverLongLine(s);
+    return;
+  }
+  std::string wrapped(figure);
+  pending.resize(start);
+  PrintText(s, wrapped);
 }
 
 void PrintLineEnd(Session& s) {
@@ -92,7 +126,8 @@ void HandOverSettledLines(Session& s) {
 }
 
 void PrintMode(Session& s, int mode) {
-  PrintText(s, std::string{'\x1b', '!', static_cast<char>(mode)});
+  const char escape[] = {'\x1b', '!', static_cast<char>(mode)};
+  PrintText(s, std::string_view(escape, sizeof escape));
 }
 
 void PrintFormFeed(Session& s) { Emit(s, "\f"); }

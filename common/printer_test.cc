@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/error_codes.h"
 #include "common/keys.h"
 #include "common/posix_devices.h"
@@ -57,6 +59,28 @@ TEST(PrinterWidth, LinesWrapOnlyPastTheWidth) {
   PrintText(m.session, "b");
   FlushPrinter(m.session);
   EXPECT_EQ(m.printer.paper(), std::string(150, 'a') + "\r\nb");
+}
+
+// A figure written in place, and blanks of a tab, wrap where the same text
+// given to PrintText wraps: also at the width's edge and past it.
+TEST(PrinterWidth, FiguresAndTabsWrapAsTheirTextWould) {
+  const Picture quantity("#####");
+  for (int before : {0, 3, 5, 6, 9, 10, 12}) {
+    for (double v : {42.0, 123456789.0}) {
+      FakeMachine figure, text;
+      for (FakeMachine* m : {&figure, &text}) SetPrinterWidth(m->session, 10);
+      PrintText(figure.session, std::string(static_cast<size_t>(before), 'a'));
+      PrintFigure(figure.session, quantity, v);
+      PrintTab(figure.session, 14);
+      PrintText(figure.session, "X");
+      PrintText(text.session, std::string(static_cast<size_t>(before), 'a'));
+      PrintText(text.session, FormatPicture("#####", v));
+      PrintText(text.session, std::string(static_cast<size_t>(std::max(0, 14 - text.session.printer.column)), ' '));
+      PrintText(text.session, "X");
+      for (FakeMachine* m : {&figure, &text}) FlushPrinter(m->session);
+      EXPECT_EQ(figure.printer.paper(), text.printer.paper()) << before << " then " << v;
+    }
+  }
 }
 
 TEST(PrinterFailures, EveryByteReachesThePaperOnceAfterTwoFailures) {
