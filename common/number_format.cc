@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -183,16 +184,6 @@ std::string_view RoundedDigits(double value, int decimals, DigitBuffer* buffer) 
   Wide digits = 0;
   int places = 0;
   double magnitude = std::fabs(value);
-  // Most figures are whole numbers, their own digits: with up to 4 places
-  // of zeros they fit 64 bits. (The ways below find the same: a whole
-  // number below 10^15 is its shortest decimal text.)
-  if (decimals <= 4 && magnitude < 1e15) {
-    auto whole = static_cast<uint64_t>(magnitude);
-    if (static_cast<double>(whole) == magnitude) {
-      for (int k = 0; k < decimals; ++k) whole *= 10;
-      return DigitChars(whole, decimals, buffer);
-    }
-  }
   // Where two of these ways apply they find the same digits (a text of 15
   // digits or fewer that reads back as the value is its only one); the
   // decimals are tried first, as the most figures have a few of them.
@@ -256,27 +247,127 @@ size_t WriteField(const Field& f, std::string_view digits, bool negative, char* 
   return static_cast<size_t>(p - out);
 }
 
-void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+// A figure's bytes gathered beside the caller's text and appended in one
+// piece: its text and fields would otherwise be a few appends each.
+class GatheredFigure {
+ public:
+  explicit GatheredFigure(std::string& out) : out_(out) {}
+  // Room for n bytes after those gathered, or null when n is more than the
+  // gathering holds (a field of hundreds of places).
+  char* Room(size_t n) {
+    if (used_ + n > sizeof bytes_) Flush();
+    return n <= sizeof bytes_ ? bytes_ + used_ : nullptr;
+  }
+  void Took(size_t n) { used_ += n; }
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    if (char* room = Room(text.size())) {
+      std::memcpy(room, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      out_.append(text);
+    }
+  }
+  // The caller's text with every gathered byte in it.
+  std::string& Flushed() {
+    Flush();
+    return out_;
+  }
+
+ private:
+  void Flush() {
+    out_.append(bytes_, used_);
+    used_ = 0;
+  }
+  std::string& out_;
+  char bytes_[192];
+  size_t used_ = 0;
+};
+
+void AppendField(GatheredFigure& out, const Field& f, std::string_view digits, bool negative) {
   size_t room = FieldWidth(f) + digits.size() + 3;
-  // A report's field is written beside the text and appended once.
-  char field[128];
-  if (room <= sizeof field) {
-    out.append(field, WriteField(f, digits, negative, field));
+  if (char* p = out.Room(room)) {
+    out.Took(WriteField(f, digits, negative, p));
     return;
   }
-  size_t at = out.size();
-  out.resize(at + room);
-  out.resize(at + WriteField(f, digits, negative, &out[at]));
+  std::string& text = out.Flushed();
+  size_t at = text.size();
+  text.resize(at + room);
+  text.resize(at + WriteField(f, digits, negative, &text[at]));
 }
 
-void AppendFormattedField(std::string& out, const Field& f, double value) {
+// Fields whose figures WriteShortField writes: none wider than this, and at
+// most 4 places.
+constexpr size_t kShortFieldWidth = 32;
+constexpr int kShortFieldDecimals = 4;
+
+// The blanks a short field starts from, copied in one piece of fixed size.
+struct ShortFieldBlanks {
+  char text[kShortFieldWidth];
+  constexpr ShortFieldBlanks() : text{} {
+    for (char& c : text) c = ' ';
+  }
+};
+constexpr ShortFieldBlanks kShortFieldBlanks;
+
+// The figures of the reports are quantities, whole or of a few decimals, in
+// fields of a few positions. Below 10^9 at the places shown, the value
+// scaled by a multiplication lies within 10^-5 of the one the general way
+// rounds (its digits taken to 15 places at most); away from a half by more
+// than that, both round to the same whole number. Its bytes are then written
+// from the field's end, as WriteField lays them out: the places, the point,
+// the whole digits, a 0 when there are none and a position is free, the
+// minus sign, blanks before them. Near a half, far above, not a number, or
+// too wide for its field, the value is left to the general way: false, and
+// the bytes written are to be written again.
+bool WriteShortField(const Field& f, double value, char* out) {
+  static constexpr double kPowers[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
+  double scaled = std::fabs(value) * kPowers[f.decimals];
+  if (!(scaled < 1e9)) return false;
+  double whole = std::floor(scaled);
+  double fraction = scaled - whole;  // exact below 2^52
+  if (std::fabs(fraction - 0.5) <= 1e-5) return false;
+  auto rounded = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  std::memcpy(out, kShortFieldBlanks.text, kShortFieldWidth);
+  char* p = out + FieldWidth(f);
+  uint64_t v = rounded;
+  for (int i = 0; i < f.decimals; ++i) {
+    uint64_t rest = v / 10;
+    *--p = static_cast<char>('0' + (v - rest * 10));
+    v = rest;
+  }
+  if (f.has_point) *--p = '.';
+  bool integer_digits = v > 0;
+  while (v > 0) {
+    if (p == out) return false;
+    uint64_t rest = v / 10;
+    *--p = static_cast<char>('0' + (v - rest * 10));
+    v = rest;
+  }
+  bool negative = value < 0 && rounded != 0;
+  auto free_positions = static_cast<size_t>(p - out);
+  if (negative && free_positions == 0) return false;
+  // The 0 before the point only where the sign leaves a position: "-0.50".
+  if (!integer_digits && free_positions > (negative ? 1u : 0u)) *--p = '0';
+  if (negative) *--p = '-';
+  return true;
+}
+
+void AppendFormattedField(GatheredFigure& out, const Field& f, double value) {
+  size_t width = FieldWidth(f);
+  if (width <= kShortFieldWidth && f.decimals <= kShortFieldDecimals) {
+    if (WriteShortField(f, value, out.Room(kShortFieldWidth))) {
+      out.Took(width);
+      return;
+    }
+  }
   // A value of a damaged record that is no number fits no picture.
   if (std::isnan(value)) {
-    out += "%NaN";
+    out.Append("%NaN");
     return;
   }
   if (std::isinf(value)) {
-    out += value > 0 ? "%Inf" : "%-Inf";
+    out.Append(value > 0 ? "%Inf" : "%-Inf");
     return;
   }
   DigitBuffer digits;
@@ -303,17 +394,22 @@ void Picture::AppendTo(std::string& out, const double* numbers, size_t count) co
     out += text_;
     return;
   }
+  GatheredFigure figure(out);
   size_t next = 0;
   do {
     size_t text_start = 0;  // the text since the last field
     for (const Field& f : fields_) {
-      out.append(text_, text_start, f.begin - text_start);
-      if (next >= count) return;
-      AppendFormattedField(out, f, numbers[next++]);
+      figure.Append(std::string_view(text_.data() + text_start, f.begin - text_start));
+      if (next >= count) {
+        figure.Flushed();
+        return;
+      }
+      AppendFormattedField(figure, f, numbers[next++]);
       text_start = f.end;
     }
-    out.append(text_, text_start, std::string::npos);
+    figure.Append(std::string_view(text_.data() + text_start, text_.size() - text_start));
   } while (next < count);
+  figure.Flushed();
 }
 
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {

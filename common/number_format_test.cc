@@ -155,20 +155,30 @@ TEST(FormatPicture, DigitsAreThoseOfThePrintfPath) {
   }
 }
 
-// Whole numbers take a shorter way to their digits: up to the largest
-// figures and the first past them, with places of zeros, they are those of
-// the plain path, and a prepared picture writes what FormatPicture writes.
-TEST(FormatPicture, WholeNumbersAreThoseOfThePrintfPath) {
+// Figures of up to 4 places in fields of a few positions take a shorter way
+// to their bytes than the general one: whole numbers of every size up to
+// the largest figures and past them, quotients of four decimals, values a
+// hair from a half (which the shorter way leaves to the general one) and
+// arbitrary fractions give the bytes of the plain path, sign and blanks
+// included, and a prepared picture writes what FormatPicture writes.
+TEST(FormatPicture, ShortFieldsAreThoseOfThePrintfPath) {
   std::mt19937_64 random(11);
-  const std::string whole(20, '#');
-  std::vector<double> values = {0, 1, 9, 10, 99, 100, 999999999999999.0, 1e15, 1e15 + 2, 4503599627370496.0};
-  for (int i = 0; i < 20000; ++i) {
+  std::vector<double> values = {0, 1, 9, 10, 99, 100, 0.5, 2.5, 0.125, 999999999.0, 999999999.5,
+                                1e9, 999999999999999.0, 1e15, 1e15 + 2, 4503599627370496.0};
+  for (int i = 0; i < 12000; ++i) {
     uint64_t bits = random();
-    values.push_back(static_cast<double>(bits % (uint64_t{1} << (bits % 53))));
+    double near_half = static_cast<double>(bits % 100000) + 0.5;
+    switch (i % 4) {
+      case 0: values.push_back(static_cast<double>(bits % (uint64_t{1} << (bits % 53)))); break;
+      case 1: values.push_back(static_cast<double>(bits % 100000000) / 10000); break;
+      case 2: values.push_back(std::nextafter(near_half, (bits & 1) ? 0.0 : 1e6) / std::pow(10.0, static_cast<int>(bits % 5))); break;
+      default: values.push_back(static_cast<double>(bits % 1000000000) / 7 / std::pow(10.0, static_cast<int>(bits % 5))); break;
+    }
   }
+  const std::string whole(20, '#');
   for (double magnitude : values) {
     for (double v : {magnitude, -magnitude}) {
-      for (int decimals = 0; decimals <= 6; ++decimals) {
+      for (int decimals = 0; decimals <= 5; ++decimals) {
         std::string picture = decimals == 0 ? whole : whole + "." + std::string(static_cast<size_t>(decimals), '#');
         std::string shown = FormatPicture(picture, v);
         std::string digits = PrintfDigits(v, decimals);
@@ -181,9 +191,20 @@ TEST(FormatPicture, WholeNumbersAreThoseOfThePrintfPath) {
       }
     }
   }
-  // Too wide: the whole number after a "%", its places kept.
-  EXPECT_EQ(FormatPicture("###", 123456.0), "%123456");
-  EXPECT_EQ(FormatPicture("###.##", -123456.0), "%-123456.00");
+}
+
+// Narrow fields: the 0 before the point and the sign share what positions
+// are left, and a figure too wide is printed whole.
+TEST(FormatPicture, NarrowFieldsOfTheShortWay) {
+  struct Case { const char* picture; double value; const char* shown; };
+  const Case cases[] = {
+      {"#", 0, "0"},           {"#", -0.0, "0"},        {"#", 7, "7"},          {"#", -7, "%-7"},
+      {"#", 12, "%12"},        {"##", -7, "-7"},        {"##", 0.4, " 0"},      {"##", -0.4, " 0"},
+      {".##", 0, ".00"},       {".##", 0.5, ".50"},     {".##", -0.5, "%-0.50"}, {".##", 1.5, "%1.50"},
+      {"#.##", -0.5, "-.50"},  {"##.##", -0.5, "-0.50"}, {"#.#", 9.96, "%10.0"}, {"###.#", -99.96, "%-100.0"},
+      {"####.####", 0.00005, "   0.0001"}, {"####", 123456789012.0, "%123456789012"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatPicture(c.picture, c.value), c.shown) << c.picture << " " << c.value;
 }
 
 // A prepared picture used again and again writes each time what

@@ -32,6 +32,21 @@ int PrintableCount(std::string_view text) {
   return printable;
 }
 
+// A line of blanks that tabs copy from: cheaper than filling them in.
+struct BlankLine {
+  char text[160];
+  constexpr BlankLine() : text{} {
+    for (char& c : text) c = ' ';
+  }
+};
+constexpr BlankLine kBlankLine;
+
+void AppendBlanks(std::string& out, size_t count) {
+  for (; count > sizeof kBlankLine.text; count -= sizeof kBlankLine.text)
+    out.append(kBlankLine.text, sizeof kBlankLine.text);
+  out.append(kBlankLine.text, count);
+}
+
 // Whether `printable` more characters stay within the line's width.
 bool FitsLine(const PrinterState& p, int printable) { return p.column + printable - 1 <= p.width; }
 
@@ -80,7 +95,7 @@ void PrintTab(Session& s, int n) {
   // wrap as any text does.
   if (FitsLine(s.printer, blanks)) {
     s.printer.column += blanks;
-    s.printer.pending.append(static_cast<size_t>(blanks), ' ');
+    AppendBlanks(s.printer.pending, static_cast<size_t>(blanks));
     HandOverLongLine(s);
   } else {
     PrintText(s, std::string(static_cast<size_t>(blanks), ' '));
