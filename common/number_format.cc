@@ -314,22 +314,26 @@ constexpr ShortFieldBlanks kShortFieldBlanks;
 // fields of a few positions. Below 10^9 at the places shown, the value
 // scaled by a multiplication lies within 10^-5 of the one the general way
 // rounds (its digits taken to 15 places at most); away from a half by more
-// than that, both round to the same whole number. Its bytes are then written
-// from the field's end, as WriteField lays them out: the places, the point,
-// the whole digits, a 0 when there are none and a position is free, the
-// minus sign, blanks before them. Near a half, far above, not a number, or
-// too wide for its field, the value is left to the general way: false, and
-// the bytes written are to be written again.
-bool WriteShortField(const Field& f, double value, char* out) {
+// than that, both round to the same whole number, and so does an unscaled
+// half. Its bytes are then written from the field's end, as WriteField lays
+// them out: the places, the point, the whole digits, a 0 when there are
+// none and a position is free, the minus sign, blanks before them. Near a
+// half, far above, not a number, or too wide for its field, the value is
+// left to the general way: false, and the bytes written are to be written
+// again.
+bool WriteShortField(const Field& f, size_t width, double value, char* out) {
   static constexpr double kPowers[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
   double scaled = std::fabs(value) * kPowers[f.decimals];
   if (!(scaled < 1e9)) return false;
-  double whole = std::floor(scaled);
-  double fraction = scaled - whole;  // exact below 2^52
-  if (std::fabs(fraction - 0.5) <= 1e-5) return false;
-  auto rounded = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  auto whole = static_cast<uint64_t>(scaled);
+  double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
+  // With no places the value is not scaled: a half is one, the sum of
+  // halves that quantities often are, and rounds away from zero.
+  bool half = f.decimals == 0 && fraction == 0.5;
+  if (!half && std::fabs(fraction - 0.5) <= 1e-5) return false;
+  uint64_t rounded = whole + (fraction >= 0.5 ? 1 : 0);
   std::memcpy(out, kShortFieldBlanks.text, kShortFieldWidth);
-  char* p = out + FieldWidth(f);
+  char* p = out + width;
   uint64_t v = rounded;
   for (int i = 0; i < f.decimals; ++i) {
     uint64_t rest = v / 10;
@@ -356,7 +360,7 @@ bool WriteShortField(const Field& f, double value, char* out) {
 void AppendFormattedField(GatheredFigure& out, const Field& f, double value) {
   size_t width = FieldWidth(f);
   if (width <= kShortFieldWidth && f.decimals <= kShortFieldDecimals) {
-    if (WriteShortField(f, value, out.Room(kShortFieldWidth))) {
+    if (WriteShortField(f, width, value, out.Room(kShortFieldWidth))) {
       out.Took(width);
       return;
     }
@@ -377,6 +381,7 @@ void AppendFormattedField(GatheredFigure& out, const Field& f, double value) {
 }  // namespace
 
 Picture::Picture(std::string_view picture) : text_(picture) {
+  for (unsigned char c : text_) printable_only_ = printable_only_ && c >= 32;
   size_t i = 0;
   while (i < text_.size()) {
     if (!StartsField(text_, i)) {

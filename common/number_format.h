@@ -36,9 +36,13 @@ class Picture {
   explicit Picture(std::string_view picture);
   void AppendTo(std::string& out, const double* numbers, size_t count) const;
   void AppendTo(std::string& out, double number) const { AppendTo(out, &number, 1); }
+  // True when every byte it writes is 32 or above: the fields' bytes always
+  // are, and so is the picture's text.
+  bool printable_only() const { return printable_only_; }
 
  private:
   std::string text_;
+  bool printable_only_ = true;
   std::vector<PictureField> fields_;  // in the order of the picture
 };
 

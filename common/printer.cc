@@ -109,7 +109,7 @@ void PrintFigure(Session& s, const Picture& picture, const double* numbers, size
   size_t start = pending.size();
   picture.AppendTo(pending, numbers, count);
   std::string_view figure(pending.data() + start, pending.size() - start);
-  int printable = PrintableCount(figure);
+  int printable = picture.printable_only() ? static_cast<int>(figure.size()) : PrintableCount(figure);
   if (FitsLine(s.printer, printable)) {
     s.printer.column += printable;
     HandOverLongLine(s);
