@@ -1,6 +1,8 @@
 #include "common/printer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "common/error_codes.h"
 #include "common/error_handler.h"
@@ -26,9 +28,25 @@ void Emit(Session& s, std::string_view bytes) {
   HandOverLongLine(s);
 }
 
+// Bytes of 32 and above, eight at a time: a byte below 32 is one with its
+// top three bits clear, and a word without such a byte counts whole.
 int PrintableCount(std::string_view text) {
+  constexpr uint64_t kTopBits = 0xE0E0E0E0E0E0E0E0u;
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
   int printable = 0;
-  for (unsigned char c : text) printable += c >= 32 ? 1 : 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    uint64_t top = word & kTopBits;
+    if (((top - kOnes) & ~top & kHighBits) == 0) {
+      printable += 8;
+      continue;
+    }
+    for (size_t k = i; k < i + 8; ++k) printable += static_cast<unsigned char>(text[k]) >= 32 ? 1 : 0;
+  }
+  for (; i < text.size(); ++i) printable += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
   return printable;
 }
 

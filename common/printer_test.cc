@@ -52,6 +52,26 @@ TEST(PrinterTabs, ModeBytesBelow32DoNotCountButTheBangDoes) {
   EXPECT_EQ(pages[0][1], "  Y");
 }
 
+// The count goes eight bytes at a time: a control byte at any place of a
+// long text, and CP437 bytes above 127, count as they do one by one.
+TEST(PrinterTabs, ControlBytesAnywhereInALongTextDoNotCount) {
+  for (size_t length : {7u, 8u, 9u, 16u, 25u, 40u}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (char control : {'\x00', '\x1b', '\x1f'}) {
+        std::string text(length, '\xCD');
+        text[length / 2] = ' ';
+        text[at] = control;
+        FakeMachine m;
+        PrintText(m.session, text);
+        PrintTab(m.session, 60);
+        PrintText(m.session, "X");
+        FlushPrinter(m.session);
+        EXPECT_EQ(m.printer.paper(), text + std::string(60 - length, ' ') + "X") << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST(PrinterWidth, LinesWrapOnlyPastTheWidth) {
   FakeMachine m;
   SetPrinterWidth(m.session, 150);
