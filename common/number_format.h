@@ -19,10 +19,17 @@ namespace suite {
 // "%-Inf"). With more numbers than fields the picture starts
 // again; output stops at the first field left without a number.
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count);
+inline std::string FormatPicture(std::string_view picture, const std::vector<double>& numbers) {
+  return FormatPicture(picture, numbers.data(), numbers.size());
+}
+inline std::string FormatPicture(std::string_view picture, std::initializer_list<double> numbers) {
+  return FormatPicture(picture, numbers.begin(), numbers.size());
+}
+inline std::string FormatPicture(std::string_view picture, double number) {
+  return FormatPicture(picture, &number, 1);
+}
 
-// A picture read once, for the figures a report prints on every line: it
-// writes what FormatPicture writes, appended to the caller's text, without
-// reading the picture again or building a text of its own.
+// One field of a picture, as the picture is read.
 struct PictureField {
   size_t begin = 0;  // first character of the field in the picture
   size_t end = 0;    // one past its last character
@@ -31,6 +38,9 @@ struct PictureField {
   bool has_point = false;
 };
 
+// A picture read once, for the figures a report prints on every line: it
+// writes what FormatPicture writes, appended to the caller's text, without
+// reading the picture again or building a text of its own.
 class Picture {
  public:
   explicit Picture(std::string_view picture);
@@ -45,16 +55,6 @@ class Picture {
   bool printable_only_ = true;
   std::vector<PictureField> fields_;  // in the order of the picture
 };
-
-inline std::string FormatPicture(std::string_view picture, const std::vector<double>& numbers) {
-  return FormatPicture(picture, numbers.data(), numbers.size());
-}
-inline std::string FormatPicture(std::string_view picture, std::initializer_list<double> numbers) {
-  return FormatPicture(picture, numbers.begin(), numbers.size());
-}
-inline std::string FormatPicture(std::string_view picture, double number) {
-  return FormatPicture(picture, &number, 1);
-}
 
 // What FormatPicture(picture, done x 100 / total) writes, computed with
 // integers for the progress figures that a loop shows once per record.
