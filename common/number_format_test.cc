@@ -156,12 +156,14 @@ TEST(FormatPicture, DigitsAreThoseOfThePrintfPath) {
 }
 
 // Figures of up to 4 places in fields of a few positions take a shorter way
-// to their bytes than the general one: whole numbers of every size up to
-// the largest figures and past them, quotients of four decimals, values a
-// hair from a half (which the shorter way leaves to the general one) and
-// arbitrary fractions give the bytes of the plain path, sign and blanks
-// included, and a prepared picture writes what FormatPicture writes.
-TEST(FormatPicture, ShortFieldsAreThoseOfThePrintfPath) {
+// to their bytes than the general one, which fields of more than 32
+// positions always take: whole numbers of every size up to the largest
+// figures and past them, quotients of four decimals, values a hair from a
+// half (which the shorter way leaves to the general one) and arbitrary
+// fractions give the same bytes both ways, those of the plain path, sign
+// and blanks included; and a prepared picture writes what FormatPicture
+// writes.
+TEST(FormatPicture, ShortFieldsAreThoseOfTheGeneralWayAndThePrintfPath) {
   std::mt19937_64 random(11);
   std::vector<double> values = {0, 1, 9, 10, 99, 100, 0.5, 2.5, 0.125, 999999999.0, 999999999.5,
                                 1e9, 999999999999999.0, 1e15, 1e15 + 2, 4503599627370496.0};
@@ -175,16 +177,21 @@ TEST(FormatPicture, ShortFieldsAreThoseOfThePrintfPath) {
       default: values.push_back(static_cast<double>(bits % 1000000000) / 7 / std::pow(10.0, static_cast<int>(bits % 5))); break;
     }
   }
-  const std::string whole(20, '#');
+  auto picture_of = [](size_t positions, int decimals) {
+    std::string whole(positions, '#');
+    return decimals == 0 ? whole : whole + "." + std::string(static_cast<size_t>(decimals), '#');
+  };
   for (double magnitude : values) {
     for (double v : {magnitude, -magnitude}) {
       for (int decimals = 0; decimals <= 5; ++decimals) {
-        std::string picture = decimals == 0 ? whole : whole + "." + std::string(static_cast<size_t>(decimals), '#');
+        std::string picture = picture_of(20, decimals);
         std::string shown = FormatPicture(picture, v);
         std::string digits = PrintfDigits(v, decimals);
         bool zero = digits.find_first_not_of("0.") == std::string::npos;
         std::string expected = (v < 0 && !zero ? "-" : "") + digits;
         ASSERT_EQ(shown, std::string(picture.size() - expected.size(), ' ') + expected) << v << " with " << decimals;
+        std::string general = FormatPicture(picture_of(40, decimals), v);
+        ASSERT_EQ(general.substr(20), shown) << v << " with " << decimals;
         std::string appended = "x";
         Picture(picture).AppendTo(appended, v);
         ASSERT_EQ(appended, "x" + shown);
