@@ -144,12 +144,14 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
   int64_t n1 = inv.dimensions.IngredientCount();
   int64_t reachable = ReachableIngredients(inv);
   int selection = in.parameters.selection;
+  Record consumption_record;  // each ingredient's sums in turn, in room taken once
   for (int64_t n = 1; n <= reachable; ++n) {
     // Read in place: nothing else reads the ingredient file before the line is printed.
     std::string_view ingredient = inv.ingredients.View(n);
     if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
-    std::array<double, 10> sums = SalesSums(in.consumption.Read(n));
+    consumption_record.assign(in.consumption.View(n));
+    std::array<double, 10> sums = SalesSums(consumption_record);
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
     r.printed = true;
