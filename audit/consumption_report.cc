@@ -24,20 +24,26 @@ struct ConsumptionFigureParts {
   size_t count;
 };
 
+// The four pictures of the figures, read once for the tens of thousands of
+// figures of a report.
+struct ConsumptionPictures {
+  Picture slot_whole_and_loose{"####/###"};
+  Picture total_whole_and_loose{"######/###"};
+  Picture slot_decimal{"######.#"};
+  Picture total_decimal{"########.#"};
+};
+
 ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, bool whole_and_loose,
                                            bool row_total) {
-  // Read once for the tens of thousands of figures of a report.
-  static const Picture kSlotWholeAndLoose("####/###");
-  static const Picture kTotalWholeAndLoose("######/###");
-  static const Picture kSlotDecimal("######.#");
-  static const Picture kTotalDecimal("########.#");
+  static const ConsumptionPictures kPictures;
   if (whole_and_loose) {
     double whole = std::trunc(x);
     double loose = RoundTenThousandths((x - whole) * loose_per_whole) / 10000;
     if (loose <= 999)
-      return {row_total ? &kTotalWholeAndLoose : &kSlotWholeAndLoose, {whole, loose}, 2};
+      return {row_total ? &kPictures.total_whole_and_loose : &kPictures.slot_whole_and_loose,
+              {whole, loose}, 2};
   }
-  return {row_total ? &kTotalDecimal : &kSlotDecimal, {x, 0}, 1};
+  return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
 void PrintConsumptionFigure(Session& s, double x, double loose_per_whole, bool whole_and_loose,
