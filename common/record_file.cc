@@ -79,6 +79,16 @@ std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   return scratch_;
 }
 
+std::string_view RecordFile::WholeRecordsFrom(int64_t number) {
+  std::string_view record = View(number);
+  if (record.data() == scratch_.data()) return record;  // a record not held whole
+  const char* held_end = caching_ == Caching::kReadAhead ? memory_.data() + window_size_
+                         : caching_ == Caching::kInMemory ? memory_.data() + memory_.size()
+                                                          : record.data() + record_length_;
+  size_t whole = static_cast<size_t>(held_end - record.data()) / record_length_;
+  return std::string_view(record.data(), whole * record_length_);
+}
+
 std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end) {
   uint64_t window_end = window_offset_ + window_size_;
   bool inside = window_valid_ && offset >= window_offset_ && offset + record_length_ <= window_end;

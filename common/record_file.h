@@ -56,6 +56,11 @@ class RecordFile {
     }
     return ViewElsewhere(number, beyond_end);
   }
+  // The record `number` and the whole records after it that memory holds
+  // at once (the read-ahead window, or the file held in memory), read in as
+  // View reads it when it is not there: a scan walks them without a call
+  // per record. A multiple of the record length, valid as View's bytes.
+  std::string_view WholeRecordsFrom(int64_t number);
   void Write(int64_t number, const Record& record);
   // Adds value to the 8-byte real at a 1-based position of the record; in a
   // file held in memory the sum is changed where it lies, with no record
