@@ -114,18 +114,8 @@ void PrintDiagnosticStart(Session& s, const Sale& sale) {
 
 }  // namespace
 
-bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
-               const ConceptDirectory& concepts, const Sale& sale) {
-  bool taken = false;
-  int slot = CardSlot(table, sale.card, &taken);
-  if (taken) files.cards.Write(1, CardTableRecord(table));
-  // Most sales are of a PLU with a live concept: one probe finds its sums.
-  // Any other takes the whole lookup, which prints why it is not counted.
-  int64_t live = FindLiveConcept(index, sale.plu);
-  if (live != 0) {
-    files.sums.AddToDouble(live, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
-    return false;
-  }
+bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
+                       const ConceptDirectory& concepts, const Sale& sale, int slot) {
   const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
     PrintDiagnosticStart(s, sale);

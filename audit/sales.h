@@ -72,8 +72,25 @@ struct SalesFiles {
 // Frees the card table and zeroes the sums of concepts 1..walked.
 void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts);
 
-// Counts one sale; returns true when it printed a diagnostic line.
-bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
-               const ConceptDirectory& concepts, const Sale& sale);
+// A sale whose PLU has no live concept in the index: the whole lookup,
+// which prints why it is not counted (true then), or finds the concept
+// after all and counts the sale in slot.
+bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
+                       const ConceptDirectory& concepts, const Sale& sale, int slot);
+
+// Counts one sale; returns true when it printed a diagnostic line. Every
+// sale of the queue comes here: defined in the header, so that the scan's
+// loop makes no call for the sales that count.
+inline bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
+                      const ConceptDirectory& concepts, const Sale& sale) {
+  bool taken = false;
+  int slot = CardSlot(table, sale.card, &taken);
+  if (taken) files.cards.Write(1, CardTableRecord(table));
+  // Most sales are of a PLU with a live concept: one probe finds its sums.
+  int64_t live = FindLiveConcept(index, sale.plu);
+  if (live == 0) return CountUnlinkedSale(s, files, index, concepts, sale, slot);
+  files.sums.AddToDouble(live, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
+  return false;
+}
 
 }  // namespace suite

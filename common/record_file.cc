@@ -120,15 +120,6 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
   return PartialRecord(nullptr, 0, beyond_end);
 }
 
-void RecordFile::MarkDirty(uint64_t offset) {
-  if (dirty_begin_ == dirty_end_) {
-    dirty_begin_ = offset;
-    dirty_end_ = offset + record_length_;
-  } else {
-    dirty_begin_ = std::min(dirty_begin_, offset);
-    dirty_end_ = std::max(dirty_end_, offset + record_length_);
-  }
-}
 
 void RecordFile::Write(int64_t number, const Record& record) {
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
@@ -152,7 +143,7 @@ void RecordFile::Write(int64_t number, const Record& record) {
   }
 }
 
-void RecordFile::AddToDouble(int64_t number, size_t position, double value) {
+void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double value) {
   if (caching_ != Caching::kInMemory) {
     Record r = Read(number);
     PutDouble(r, position, GetDouble(r, position) + value);
