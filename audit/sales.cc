@@ -22,17 +22,6 @@ Record CardTableRecord(const CardTable& table) {
   return r;
 }
 
-CardTable ParseCardTable(const Record& record) {
-  CardTable t;
-  Record r = record;
-  r.resize(kCardTableLength, ' ');
-  for (size_t k = 0; k < 9; ++k) {
-    t.codes[k] = r.substr(4 * k, 4);
-    t.numbers[k] = CardCodeNumber(t.codes[k]);
-  }
-  return t;
-}
-
 namespace {
 
 const uint32_t kFreeCode = CardCodeNumber("    ");
@@ -57,6 +46,18 @@ unsigned EntriesHolding(const std::array<uint32_t, 9>& numbers, uint32_t code) {
 
 }  // namespace
 
+CardTable ParseCardTable(const Record& record) {
+  CardTable t;
+  Record r = record;
+  r.resize(kCardTableLength, ' ');
+  for (size_t k = 0; k < 9; ++k) {
+    t.codes[k] = r.substr(4 * k, 4);
+    t.numbers[k] = CardCodeNumber(t.codes[k]);
+  }
+  t.free_entries = EntriesHolding(t.numbers, kFreeCode);
+  return t;
+}
+
 int CardSlot(CardTable& table, uint32_t wanted, bool* taken) {
   *taken = false;
   // A sale without a card must not hold an entry: the next new card would
@@ -65,10 +66,11 @@ int CardSlot(CardTable& table, uint32_t wanted, bool* taken) {
   // The first entry that holds the code or is free decides: the code (not
   // blank) is never both, and a table once full is only ever searched.
   unsigned holding = EntriesHolding(table.numbers, wanted);
-  unsigned deciding = holding | EntriesHolding(table.numbers, kFreeCode);
+  unsigned deciding = holding | table.free_entries;
   if (deciding == 0) return kOtherSlot;
   int k = __builtin_ctz(deciding);
   if ((holding >> k & 1) == 0) {
+    table.free_entries &= ~(1u << k);
     table.numbers[static_cast<size_t>(k)] = wanted;
     table.codes[static_cast<size_t>(k)].assign(reinterpret_cast<const char*>(&wanted), 4);
     *taken = true;

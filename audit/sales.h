@@ -39,11 +39,13 @@ inline uint32_t CardCodeNumber(std::string_view code) {
 }
 
 // Nine codes of four characters; four blanks mark a free entry. The codes
-// are kept as text, for the reports, and as numbers, for the search that
-// every sale makes: ParseCardTable and CardSlot set both.
+// are kept as text, for the reports, and as numbers with the free entries
+// as bits, for the search that every sale makes: ParseCardTable and
+// CardSlot set all three.
 struct CardTable {
   std::array<std::string, 9> codes;
   std::array<uint32_t, 9> numbers;
+  unsigned free_entries = 0x1FF;  // bit k: entry k is free
   CardTable() {
     codes.fill("    ");
     numbers.fill(CardCodeNumber("    "));
