@@ -113,19 +113,13 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
 QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
     : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
 
-namespace {
-
-// The figure moves faster than any screen shows it: it is given at every
-// 256th record and at the record where the scan stops.
-constexpr int64_t kProgressEvery = 256;
-
-}  // namespace
 
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {
     int64_t n = next_++;
     if (n > records_) break;
-    if (n % kProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
+    // Given at every 256th record and at the record where the scan stops.
+    if (n % kWorkProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
     std::string_view record = RecordAt(n);
     char type = record[8];
     if (type == '1') {
