@@ -129,8 +129,4 @@ void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
   }
 }
 
-int64_t FindLiveConcept(const PluIndex& index, std::string_view plu) {
-  return index.live_concepts.Find(plu, 0);
-}
-
 }  // namespace suite

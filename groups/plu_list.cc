@@ -116,9 +116,4 @@ void RememberPluAnswers(PluList* list) {
   for (const std::string& code : list->codes) list->answers.Remember(code, LookUpPluRecord(*list, code));
 }
 
-int64_t FindPluRecord(const PluList& list, std::string_view code) {
-  // A code the list does not hold is not found by the search either.
-  return list.answers.Find(code, 0);
-}
-
 }  // namespace suite

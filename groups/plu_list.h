@@ -67,6 +67,10 @@ int64_t LookUpPluRecord(const PluList& list, std::string_view code);
 // then find their records with FindPluRecord, one probe each, with the same
 // answers.
 void RememberPluAnswers(PluList* list);
-int64_t FindPluRecord(const PluList& list, std::string_view code);
+// Every sale asks: defined here, so that it costs no call. A code the list
+// does not hold is not found by the search either.
+inline int64_t FindPluRecord(const PluList& list, std::string_view code) {
+  return list.answers.Find(code, 0);
+}
 
 }  // namespace suite
