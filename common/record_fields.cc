@@ -28,13 +28,6 @@ void PutInt16(Record& r, size_t position, int16_t value) {
   PutLittleEndian(r, position, 2, static_cast<uint16_t>(value));
 }
 
-float GetFloat(std::string_view r, size_t position) {
-  uint32_t bits = static_cast<uint32_t>(GetLittleEndian(r, position, 4));
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 void PutFloat(Record& r, size_t position, float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
