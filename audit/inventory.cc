@@ -73,36 +73,35 @@ std::string CompanyName(const Record& control) {
 
 bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }
 
-bool IsLive(std::string_view record) {
-  return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
-}
-
 namespace {
 
-// The whole-number value of a part of a code, as TextValue reads it. The
-// consumption pass reads two parts per recipe line: digits and blanks are
-// summed up here, and only a part with a sign, a point or any other
-// character takes the general reading.
-int64_t CodePartValue(std::string_view part) {
-  int64_t value = 0;
-  for (char c : part) {
-    if (c == ' ') continue;  // blanks add nothing to a value
-    if (c < '0' || c > '9') return static_cast<int64_t>(std::trunc(TextValue(part)));
-    value = value * 10 + (c - '0');
-  }
-  return value;
+// Characters 2 to 7 of a whole code are digits: the common case, whose
+// values are read at once. The consumption pass reads a code per recipe
+// line; a short code, blanks or any other character take the general
+// reading of a text value.
+bool HoldsSixDigits(std::string_view code) {
+  if (code.size() < 7) return false;
+  for (size_t i = 1; i < 7; ++i)
+    if (static_cast<unsigned char>(code[i] - '0') > 9) return false;
+  return true;
 }
 
 }  // namespace
 
 int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group) {
+  if (HoldsSixDigits(code)) {
+    auto digit = [&code](size_t i) { return int64_t{code[i] - '0'}; };
+    int64_t group = digit(1) * 10 + digit(2);
+    int64_t number = ((digit(3) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6);
+    return base + (group - 1) * per_group + number;
+  }
   // Read in place: the blanks that pad a short code to 7 characters add
   // nothing to a value.
   auto part = [&code](size_t from, size_t width) {
     return from < code.size() ? code.substr(from, width) : std::string_view();
   };
-  int64_t group = CodePartValue(part(1, 2));
-  int64_t number = CodePartValue(part(3, 4));
+  auto group = static_cast<int64_t>(std::trunc(TextValue(part(1, 2))));
+  auto number = static_cast<int64_t>(std::trunc(TextValue(part(3, 4))));
   return base + (group - 1) * per_group + number;
 }
 

@@ -52,9 +52,9 @@ TEST(ItemRecordNumber, FromTheDimensionTable) {
   EXPECT_FALSE(LookUpBaseRecipe(inv, "       ", &r, &n));
 }
 
-// Codes of digits and blanks are summed up directly; any other character
-// takes the general reading of a text value. Both give what the value of
-// characters 2-3 and 4-7 gives, for codes typed wrongly too.
+// Codes of seven characters whose last six are digits are read at once;
+// any other takes the general reading of a text value. Both give what the
+// values of characters 2-3 and 4-7 give, for codes typed wrongly too.
 TEST(ItemRecordNumber, AsTheValuesOfItsParts) {
   auto by_values = [](std::string_view code) {
     auto part = [&code](size_t from, size_t width) {
@@ -66,7 +66,7 @@ TEST(ItemRecordNumber, AsTheValuesOfItsParts) {
   };
   for (const char* code : {"1010001", "2030007", "1999999", "10", "1", "", "       ", "1 2 3 4",
                            "10 0012", "1-10001", "1+20001", "1.50001", "101.5  ", "10-0003",
-                           "1A10001", "101x001", "10100\xff1", "1 -1 -1"})
+                           "1A10001", "101x001", "10100\xff" "1", "1 -1 -1", "X999999", "1010001 extra"})
     EXPECT_EQ(ItemRecordNumber(code, 100, 40), by_values(code)) << code;
 }
 
