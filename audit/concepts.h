@@ -32,7 +32,8 @@ struct ConceptDirectory {
 // when a corrupted dimension table promises more than it holds.
 int64_t WalkedConceptCount(Inventory& inv, int64_t concept_count);
 
-// The entry of a concept record; its PLU is filled in by the index build.
-ConceptEntry ReadConceptEntry(std::string_view concept);
+// Fills the entry of a concept record where it lies in the directory; its
+// PLU is filled in by the index build.
+void ReadConceptEntry(std::string_view concept, ConceptEntry* entry);
 
 }  // namespace suite
