@@ -11,7 +11,7 @@ int64_t WalkedConceptCount(Inventory& inv, int64_t concept_count) {
 void ReadConceptEntry(std::string_view concept, ConceptEntry* entry) {
   entry->live = IsLive(concept);
   entry->code.assign(concept.substr(0, 7));
-  entry->description.assign(concept.substr(8, 20));
+  entry->description.Assign(concept.substr(8, ConceptDescription::kWidth));
 }
 
 }  // namespace suite
