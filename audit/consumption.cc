@@ -173,13 +173,15 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   int64_t n4 = concepts.concept_count;
   if (n4 == 0) return;
   ConceptExpander expander(inv, inv.allowance);
+  Record sums;  // one concept's units sold, copied into the same room each time
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return;
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
-    std::array<double, 10> sold = SalesSums(files.sums.Read(c));
+    sums.assign(files.sums.View(c));
+    std::array<double, 10> sold = SalesSums(sums);
     // The recipe is expanded once and applied to every slot that sold: the
     // same additions, in the same order, as expanding it slot by slot.
     const Expansion* expansion = nullptr;
