@@ -2,7 +2,7 @@
 
 #include "audit/work_box.h"
 #include "common/item_reader.h"
-#include "common/number_format.h"
+#include "common/console.h"
 #include "common/record_fields.h"
 #include "common/text_value.h"
 
