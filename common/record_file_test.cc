@@ -24,6 +24,12 @@ TEST(RecordFields, LittleEndianNumbersAndPaddedText) {
   EXPECT_EQ(GetFloat(r, 3), 1.5f);
   EXPECT_EQ(GetDouble(r, 7), -0.1);
   EXPECT_EQ(GetText(r, 15, 10), "ABCDEAB   ");
+  // A field ending at the record's end stays within it; one reaching past
+  // the end lengthens the record.
+  PutText(r, 28, 5, "WXYZ");
+  EXPECT_EQ(r.substr(27), "WXYZ ");
+  PutText(r, 31, 5, "AB");
+  EXPECT_EQ(r.substr(27), "WXYAB   ");
   EXPECT_EQ(TrimTrailingBlanks("LA FONDA   "), "LA FONDA");
   EXPECT_EQ(TrimTrailingBlanks("    "), "    ");  // blanks only stay
 }

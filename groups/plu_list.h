@@ -25,7 +25,7 @@ extern const char* const kPluListFile;  // ASC-B
 
 // A PLU code enters the list when its value is above 9999, it does not start
 // with "9" and its second and third characters are not "0".
-bool AcceptsPluCode(const std::string& code);
+bool AcceptsPluCode(std::string_view code);
 
 struct PluRecord {
   std::string code;  // 5 characters
