@@ -4,18 +4,38 @@
 // and the report then need no read per sale or per concept.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audit/inventory.h"
 
 namespace suite {
 
+// Positions 9-28 of a concept record, what the sales report prints, held
+// in the entry itself: the directory keeps one per concept record walked,
+// and a string of 20 characters would take a heap block each.
+class ConceptDescription {
+ public:
+  static constexpr size_t kWidth = 20;
+  ConceptDescription() = default;
+  ConceptDescription(std::string_view text) { Assign(text); }
+  ConceptDescription(const char* text) : ConceptDescription(std::string_view(text)) {}
+  // The first 20 characters of the text.
+  void Assign(std::string_view text) { size_ = text.copy(bytes_.data(), kWidth); }
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<char, kWidth> bytes_{};
+  size_t size_ = 0;
+};
+
 struct ConceptEntry {
   bool live = false;
-  std::string code;         // positions 1-7 of the concept record
-  std::string description;  // positions 9-28: what the sales report prints
-  std::string plu;          // positions 1-5 of the LCC record
+  std::string code;                // positions 1-7 of the concept record
+  ConceptDescription description;  // positions 9-28
+  std::string plu;                 // positions 1-5 of the LCC record
 };
 
 struct ConceptDirectory {
@@ -32,7 +52,8 @@ struct ConceptDirectory {
 // when a corrupted dimension table promises more than it holds.
 int64_t WalkedConceptCount(Inventory& inv, int64_t concept_count);
 
-// The entry of a concept record; its PLU is filled in by the index build.
-ConceptEntry ReadConceptEntry(std::string_view concept);
+// Fills the entry of a concept record where it lies in the directory; its
+// PLU is filled in by the index build.
+void ReadConceptEntry(std::string_view concept, ConceptEntry* entry);
 
 }  // namespace suite

@@ -45,41 +45,6 @@ constexpr size_t kSectionStarts[3] = {205, 315, 425};
 constexpr size_t kAllowanceStart = 535;
 constexpr size_t kRecipeLinesStart = 51;
 
-// A path ends at an ingredient: the addition carries the line's allowance.
-void AddIngredient(Inventory& inv, std::string_view code, float a, float p, bool allowance,
-                   Expansion* out) {
-  std::string_view ingredient;
-  int64_t n = 0;
-  if (!LookUpIngredient(inv, code, &ingredient, &n)) return;
-  out->push_back({n, allowance ? WithAllowance(a, p) : a});
-}
-
-void ExpandBaseRecipe(Inventory& inv, std::string_view code, float m, float p, bool allowance,
-                      Expansion* out) {
-  std::string_view recipe;
-  int64_t n = 0;
-  if (!LookUpBaseRecipe(inv, code, &recipe, &n)) return;
-  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
-    float a = m * line.quantity;
-    AddIngredient(inv, line.code, a, p, allowance, out);
-  }
-}
-
-void ExpandCompoundRecipe(Inventory& inv, std::string_view code, float m, float p,
-                          bool allowance, Expansion* out) {
-  std::string_view recipe;
-  int64_t n = 0;
-  if (!LookUpCompoundRecipe(inv, code, &recipe, &n)) return;
-  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
-    float a = m * line.quantity;
-    if (line.code[0] == '4') {
-      ExpandBaseRecipe(inv, line.code, a, p, allowance, out);
-    } else {
-      AddIngredient(inv, line.code, a, p, allowance, out);
-    }
-  }
-}
-
 }  // namespace
 
 float WithAllowance(float a, float p) {
@@ -88,8 +53,66 @@ float WithAllowance(float a, float p) {
   return raised / 100.0f;
 }
 
-Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance) {
-  Expansion out;
+ConceptExpander::ConceptExpander(Inventory& inv, bool allowance)
+    : inv_(inv),
+      allowance_(allowance),
+      base_recipes_(static_cast<size_t>(std::max<int64_t>(0, inv.base_recipes.RecordCount()))) {}
+
+// A path ends at an ingredient: the addition carries the line's allowance.
+void ConceptExpander::Add(int64_t ingredient, float a, float p) {
+  out_.push_back({ingredient, allowance_ ? WithAllowance(a, p) : a});
+}
+
+void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
+  std::string_view ingredient;
+  int64_t n = 0;
+  if (LookUpIngredient(inv_, code, &ingredient, &n)) Add(n, a, p);
+}
+
+const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number,
+                                                                 std::string_view recipe) {
+  ResolvedRecipe& r = base_recipes_[static_cast<size_t>(number - 1)];
+  if (r.resolved) return r;
+  r.resolved = true;
+  r.first = static_cast<uint32_t>(base_lines_.size());
+  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
+    std::string_view ingredient;
+    int64_t n = 0;
+    if (!LookUpIngredient(inv_, line.code, &ingredient, &n)) n = 0;
+    base_lines_.push_back({n, line.quantity});
+  }
+  r.count = static_cast<uint32_t>(base_lines_.size()) - r.first;
+  return r;
+}
+
+void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) {
+  std::string_view recipe;
+  int64_t n = 0;
+  if (!LookUpBaseRecipe(inv_, code, &recipe, &n)) return;
+  const ResolvedRecipe& r = Resolve(n, recipe);
+  for (uint32_t i = r.first; i < r.first + r.count; ++i) {
+    const ResolvedLine& line = base_lines_[i];
+    float a = m * line.quantity;
+    if (line.ingredient != 0) Add(line.ingredient, a, p);
+  }
+}
+
+void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float p) {
+  std::string_view recipe;
+  int64_t n = 0;
+  if (!LookUpCompoundRecipe(inv_, code, &recipe, &n)) return;
+  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
+    float a = m * line.quantity;
+    if (line.code[0] == '4') {
+      ExpandBaseRecipe(line.code, a, p);
+    } else {
+      AddIngredient(line.code, a, p);
+    }
+  }
+}
+
+const Expansion& ConceptExpander::Expand(std::string_view concept) {
+  out_.clear();  // its room is kept from one concept to the next
   for (int k = 0; k < 3; ++k) {
     RecipeLines lines = ReadRecipeLines(concept, kSectionStarts[k], 10);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -97,16 +120,16 @@ Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance
       float p = k == 0 ? GetFloat(concept, kAllowanceStart + 4 * i) : 0.0f;
       unsigned char t = static_cast<unsigned char>(line.code[0]);
       if (t < '4') {
-        AddIngredient(inv, line.code, line.quantity, p, allowance, &out);
+        AddIngredient(line.code, line.quantity, p);
       } else if (t < '5') {
-        ExpandBaseRecipe(inv, line.code, line.quantity, p, allowance, &out);
+        ExpandBaseRecipe(line.code, line.quantity, p);
       } else if (t < '6') {
-        ExpandCompoundRecipe(inv, line.code, line.quantity, p, allowance, &out);
+        ExpandCompoundRecipe(line.code, line.quantity, p);
       }
       // Codes from "6" up name nothing that is consumed.
     }
   }
-  return out;
+  return out_;
 }
 
 int64_t ReachableIngredients(Inventory& inv) {
@@ -149,24 +172,23 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   ShowStatusLine(s, " Cuantificando INSUMOS por tarjeta, favor de esperar...");
   int64_t n4 = concepts.concept_count;
   if (n4 == 0) return;
+  ConceptExpander expander(inv, inv.allowance);
+  Record sums;  // one concept's units sold, copied into the same room each time
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return;
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
-    std::array<double, 10> sold = SalesSums(files.sums.Read(c));
+    sums.assign(files.sums.View(c));
+    std::array<double, 10> sold = SalesSums(sums);
     // The recipe is expanded once and applied to every slot that sold: the
     // same additions, in the same order, as expanding it slot by slot.
-    bool expanded = false;
-    Expansion expansion;
+    const Expansion* expansion = nullptr;
     for (size_t slot = 0; slot < 10; ++slot) {
       if (sold[slot] == 0) continue;
-      if (!expanded) {
-        expansion = ExpandConcept(inv, concept, inv.allowance);
-        expanded = true;
-      }
-      ApplyExpansion(files.consumption, expansion, slot, sold[slot]);
+      if (expansion == nullptr) expansion = &expander.Expand(concept);
+      ApplyExpansion(files.consumption, *expansion, slot, sold[slot]);
     }
   }
 }

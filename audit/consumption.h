@@ -27,9 +27,43 @@ struct Addition {
 };
 using Expansion = std::vector<Addition>;
 
-// The additions of one concept record, in the order of its sections, lines
-// and the lines below them.
-Expansion ExpandConcept(Inventory& inv, std::string_view concept, bool allowance);
+// Expands concept records one after another into their additions, in the
+// order of their sections, lines and the lines below them. The same code
+// always finds the same record while the pass runs, so a base recipe met
+// under many concepts is read, and its ingredients looked up, once: its
+// lines are kept resolved (memory grows with the base recipe file, never
+// with the queue).
+class ConceptExpander {
+ public:
+  ConceptExpander(Inventory& inv, bool allowance);
+  // The additions of one concept record, valid until the next call.
+  const Expansion& Expand(std::string_view concept);
+
+ private:
+  // A line of a base recipe: the ingredient record its code finds (0 when
+  // it finds none) and its quantity.
+  struct ResolvedLine {
+    int64_t ingredient;
+    float quantity;
+  };
+  // Where a base recipe's resolved lines lie in base_lines_.
+  struct ResolvedRecipe {
+    bool resolved = false;
+    uint32_t first = 0, count = 0;
+  };
+
+  void AddIngredient(std::string_view code, float a, float p);
+  void Add(int64_t ingredient, float a, float p);
+  void ExpandBaseRecipe(std::string_view code, float m, float p);
+  void ExpandCompoundRecipe(std::string_view code, float m, float p);
+  const ResolvedRecipe& Resolve(int64_t number, std::string_view recipe);
+
+  Inventory& inv_;
+  bool allowance_;
+  Expansion out_;
+  std::vector<ResolvedRecipe> base_recipes_;  // record n at [n - 1]
+  std::vector<ResolvedLine> base_lines_;
+};
 
 // A path quantity raised by an allowance percentage, in 4-byte reals
 // operation by operation: (100 + p) x a / 100.

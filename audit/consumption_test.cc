@@ -139,6 +139,31 @@ TEST_F(ConsumptionTest, AConceptSoldUnderTenCardsIsExpandedOnce) {
   for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(Slot(1, slot), 3.0) << slot;
 }
 
+// A base recipe is resolved once and its lines kept: met again under
+// another concept, through a compound recipe, with another multiplier and
+// without the allowance, it adds what a fresh walk adds, and its lines
+// whose ingredient is missing or not in use still add nothing.
+TEST_F(ConsumptionTest, ABaseRecipeMetAgainAddsWhatItsFirstWalkAdded) {
+  InventoryBuilder b = WorkedExampleInventory();
+  b.Ingredient({"3010002", "BORRADO", false});
+  b.BaseRecipe({"4010002", "B2", true, 1, "",
+                {{"1010001", 2}, {"1010009", 1}, {"3010002", 1}, {"1010002", 0.25f}}});
+  b.CompoundRecipe({"5010002", "C2", true, 1, "", {{"4010002", 2}}});
+  ConceptSpec first{"6010001", "PLATO", "12345"};
+  first.sections[0] = {{"4010002", 1}};
+  first.allowances = {10};
+  ConceptSpec second{"6010002", "SOPA", "22222"};
+  second.sections[1] = {{"4010002", 3}, {"5010002", 1}};
+  b.Concept(first).Concept(second);
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"12345", '2', "AAAA"}).Sale({"22222", '1', "AAAA"});
+  ASSERT_EQ(Run(b, q), 0);
+  EXPECT_EQ(Slot(1, 1), static_cast<double>(WithAllowance(2, 10)) * 2 + 6.0 + 4.0);
+  EXPECT_EQ(Slot(2, 1), static_cast<double>(WithAllowance(0.25f, 10)) * 2 + 0.75 + 0.5);
+  EXPECT_EQ(Slot(9, 1), 0);
+  EXPECT_EQ(Slot(22, 1), 0);
+}
+
 TEST(WithAllowance, FourByteRealsOperationByOperation) {
   EXPECT_EQ(WithAllowance(3, 10), 3.3f);
   EXPECT_EQ(static_cast<double>(WithAllowance(3, 10)), 3.299999952316284);

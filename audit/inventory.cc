@@ -73,11 +73,28 @@ std::string CompanyName(const Record& control) {
 
 bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }
 
-bool IsLive(std::string_view record) {
-  return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
+namespace {
+
+// Characters 2 to 7 of a whole code are digits: the common case, whose
+// values are read at once. The consumption pass reads a code per recipe
+// line; a short code, blanks or any other character take the general
+// reading of a text value.
+bool HoldsSixDigits(std::string_view code) {
+  if (code.size() < 7) return false;
+  for (size_t i = 1; i < 7; ++i)
+    if (static_cast<unsigned char>(code[i] - '0') > 9) return false;
+  return true;
 }
 
+}  // namespace
+
 int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group) {
+  if (HoldsSixDigits(code)) {
+    auto digit = [&code](size_t i) { return int64_t{code[i] - '0'}; };
+    int64_t group = digit(1) * 10 + digit(2);
+    int64_t number = ((digit(3) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6);
+    return base + (group - 1) * per_group + number;
+  }
   // Read in place: the blanks that pad a short code to 7 characters add
   // nothing to a value.
   auto part = [&code](size_t from, size_t width) {

@@ -58,7 +58,10 @@ bool AllowanceFlag(const Record& control);
 // A record of the four files with a status byte is live unless position 8
 // holds 255. Records beyond the end of their file are never live: the walks
 // stop at the end of the file and the lookups answer missing there.
-bool IsLive(std::string_view record);
+// Asked per lookup and per concept: defined here.
+inline bool IsLive(std::string_view record) {
+  return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
+}
 
 // Record number of a 7-character item code: base + (group - 1) x per group +
 // number, group and number being the numeric values of characters 2-3, 4-7.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "common/text_value.h"
+
 #include "tests/support/fakes.h"
 #include "tests/support/installation.h"
 
@@ -46,6 +50,24 @@ TEST(ItemRecordNumber, FromTheDimensionTable) {
   EXPECT_FALSE(LookUpIngredient(inv, "1000000", &r, &n));   // record -49
   EXPECT_FALSE(LookUpIngredient(inv, "3019999", &r, &n));   // past the end
   EXPECT_FALSE(LookUpBaseRecipe(inv, "       ", &r, &n));
+}
+
+// Codes of seven characters whose last six are digits are read at once;
+// any other takes the general reading of a text value. Both give what the
+// values of characters 2-3 and 4-7 give, for codes typed wrongly too.
+TEST(ItemRecordNumber, AsTheValuesOfItsParts) {
+  auto by_values = [](std::string_view code) {
+    auto part = [&code](size_t from, size_t width) {
+      return from < code.size() ? code.substr(from, width) : std::string_view();
+    };
+    auto group = static_cast<int64_t>(std::trunc(TextValue(part(1, 2))));
+    auto number = static_cast<int64_t>(std::trunc(TextValue(part(3, 4))));
+    return 100 + (group - 1) * 40 + number;
+  };
+  for (const char* code : {"1010001", "2030007", "1999999", "10", "1", "", "       ", "1 2 3 4",
+                           "10 0012", "1-10001", "1+20001", "1.50001", "101.5  ", "10-0003",
+                           "1A10001", "101x001", "10100\xff" "1", "1 -1 -1", "X999999", "1010001 extra"})
+    EXPECT_EQ(ItemRecordNumber(code, 100, 40), by_values(code)) << code;
 }
 
 TEST(ControlRecord, CompanyNameAndAllowance) {

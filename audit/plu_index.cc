@@ -46,11 +46,11 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     if (s.frame.stop_result == 1) return false;
     ShowWorkProgress(s, n, concepts->concept_count);
     ConceptEntry& entry = concepts->entries[static_cast<size_t>(n - 1)];
-    entry = ReadConceptEntry(concept);
+    ReadConceptEntry(concept, &entry);
     if (!entry.live) continue;
     // An LCC file shorter than the concept file gives the concepts past its
     // end no PLU: their records read as blanks, so they are not indexed.
-    entry.plu = GetText(lcc.View(n, ' '), 1, 5);
+    entry.plu.assign(lcc.View(n, ' ').substr(0, 5));
     if (entry.plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.
@@ -127,10 +127,6 @@ void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
     if (n < 1 || n > static_cast<int64_t>(concepts.entries.size()) || !concepts.at(n).live) continue;
     index->live_concepts.Remember(plu, n);
   }
-}
-
-int64_t FindLiveConcept(const PluIndex& index, std::string_view plu) {
-  return index.live_concepts.Find(plu, 0);
 }
 
 }  // namespace suite

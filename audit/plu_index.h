@@ -52,6 +52,9 @@ void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index);
 // The record number of the PLU's live concept, or 0: the PLU is then not
 // in the index, or its concept pointer is 0 or out of range, or the concept
 // is not live.
-int64_t FindLiveConcept(const PluIndex& index, std::string_view plu);
+// Every sale asks: defined here, so that it costs no call.
+inline int64_t FindLiveConcept(const PluIndex& index, std::string_view plu) {
+  return index.live_concepts.Find(plu, 0);
+}
 
 }  // namespace suite

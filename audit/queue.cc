@@ -64,7 +64,10 @@ bool CheckQueueDate(Session& s, RecordFile& queue) {
   return false;
 }
 
-bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
+namespace {
+
+// ReadSale's work, defined where the scan can take it without a call.
+inline bool FillSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
   if (record[29] == 'V' || record[29] == 'v') return false;
   if (record[30] == '9') return false;
   // The record is whole (128 bytes): its fields are taken by position,
@@ -73,7 +76,7 @@ bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount am
     return std::string_view(record.data() + position - 1, width);
   };
   sale->record_number = number;
-  sale->quantity = TextValue(field(29, 1));
+  sale->quantity = DigitValue(record[28]);  // position 29, one character
   // The decimal quantity counts only with its point in position 66; the
   // test of the point comes first, as most sales have none.
   if (record[65] == '.') {
@@ -90,6 +93,12 @@ bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount am
   return true;
 }
 
+}  // namespace
+
+bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
+  return FillSale(record, number, sale, amount);
+}
+
 std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
   auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadCreated,
                                             location, Caching::kReadAhead);
@@ -104,23 +113,17 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
 QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
     : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
 
-namespace {
-
-// The figure moves faster than any screen shows it: it is given at every
-// 256th record and at the record where the scan stops.
-constexpr int64_t kProgressEvery = 256;
-
-}  // namespace
 
 bool QueueScan::Next(Sale* sale) {
   while (!ended_) {
     int64_t n = next_++;
     if (n > records_) break;
-    if (n % kProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
-    std::string_view record = queue_.View(n);
+    // Given at every 256th record and at the record where the scan stops.
+    if (n % kWorkProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
+    std::string_view record = RecordAt(n);
     char type = record[8];
     if (type == '1') {
-      if (ReadSale(record, n, sale, amount_)) return true;
+      if (FillSale(record, n, sale, amount_)) return true;
     } else if (type != '0' && type != '2' && type != '3') {
       ShowWorkProgress(s_, n, 10000);
       break;

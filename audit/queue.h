@@ -60,8 +60,21 @@ class QueueScan {
   bool Next(Sale* sale);
 
  private:
+  // The next record, from the run of records read in last.
+  std::string_view RecordAt(int64_t n) {
+    uint64_t at = static_cast<uint64_t>(n - run_first_) * kQueueRecordLength;
+    if (n < run_first_ || at >= run_.size()) {
+      run_ = queue_.WholeRecordsFrom(n);
+      run_first_ = n;
+      at = 0;
+    }
+    return std::string_view(run_.data() + at, kQueueRecordLength);
+  }
+
   Session& s_;
   RecordFile& queue_;
+  std::string_view run_;    // whole records from run_first_ on, in memory
+  int64_t run_first_ = 0;
   int64_t next_ = 2;
   int64_t records_;
   SaleAmount amount_;

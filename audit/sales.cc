@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "audit/work_box.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -18,52 +22,60 @@ Record CardTableRecord(const CardTable& table) {
   return r;
 }
 
+namespace {
+
+const uint32_t kFreeCode = CardCodeNumber("    ");
+
+// Bit k set when entry k holds code: every sale asks it of all nine
+// entries, four at a time where the processor compares four at once.
+unsigned EntriesHolding(const std::array<uint32_t, 9>& numbers, uint32_t code) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(code));
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&numbers[0]));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&numbers[4]));
+  auto bits = [&wanted](__m128i four) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
+  };
+  return bits(first) | bits(second) << 4 | static_cast<unsigned>(numbers[8] == code) << 8;
+#else
+  unsigned mask = 0;
+  for (size_t k = 0; k < numbers.size(); ++k) mask |= static_cast<unsigned>(numbers[k] == code) << k;
+  return mask;
+#endif
+}
+
+}  // namespace
+
 CardTable ParseCardTable(const Record& record) {
   CardTable t;
   Record r = record;
   r.resize(kCardTableLength, ' ');
-  for (size_t k = 0; k < 9; ++k) t.codes[k] = r.substr(4 * k, 4);
+  for (size_t k = 0; k < 9; ++k) {
+    t.codes[k] = r.substr(4 * k, 4);
+    t.numbers[k] = CardCodeNumber(t.codes[k]);
+  }
+  t.free_entries = EntriesHolding(t.numbers, kFreeCode);
   return t;
 }
 
-namespace {
-
-// A code as the table holds it, four characters (blank-padded, cut), as
-// one number: codes are compared once per sale and entry.
-uint32_t CodeNumber(std::string_view code) {
-  uint32_t n;
-  if (code.size() >= 4) {
-    std::memcpy(&n, code.data(), 4);
-    return n;
-  }
-  char bytes[4] = {' ', ' ', ' ', ' '};
-  for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
-  std::memcpy(&n, bytes, 4);
-  return n;
-}
-
-const uint32_t kFreeCode = CodeNumber("    ");
-
-}  // namespace
-
-int CardSlot(CardTable& table, std::string_view code, bool* taken) {
+int CardSlot(CardTable& table, uint32_t wanted, bool* taken) {
   *taken = false;
-  uint32_t wanted = CodeNumber(code);
   // A sale without a card must not hold an entry: the next new card would
   // take the same entry and the two cards' sales would print as one.
   if (wanted == kFreeCode) return kOtherSlot;
-  // The code (not blank) is not in a free entry: the match is tested
-  // first, as a table once full is only ever searched.
-  for (size_t k = 0; k < 9; ++k) {
-    uint32_t held = CodeNumber(table.codes[k]);
-    if (held == wanted) return static_cast<int>(k) + 1;
-    if (held == kFreeCode) {
-      table.codes[k].assign(reinterpret_cast<const char*>(&wanted), 4);
-      *taken = true;
-      return static_cast<int>(k) + 1;
-    }
+  // The first entry that holds the code or is free decides: the code (not
+  // blank) is never both, and a table once full is only ever searched.
+  unsigned holding = EntriesHolding(table.numbers, wanted);
+  unsigned deciding = holding | table.free_entries;
+  if (deciding == 0) return kOtherSlot;
+  int k = __builtin_ctz(deciding);
+  if ((holding >> k & 1) == 0) {
+    table.free_entries &= ~(1u << k);
+    table.numbers[static_cast<size_t>(k)] = wanted;
+    table.codes[static_cast<size_t>(k)].assign(reinterpret_cast<const char*>(&wanted), 4);
+    *taken = true;
   }
-  return kOtherSlot;
+  return k + 1;
 }
 
 std::array<double, 10> SalesSums(const Record& record) {
@@ -89,7 +101,7 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
   // Records past the end of the concept file mirror no concept: no walk
   // ever reads them, so they are not written.
   for (int64_t n = 1; n <= concepts.walked; ++n) {
-    ShowWorkProgress(s, n, concepts.concept_count);
+    if (n % kWorkProgressEvery == 0 || n == concepts.walked) ShowWorkProgress(s, n, concepts.concept_count);
     files.sums.Write(n, zeros);
   }
 }
@@ -104,18 +116,8 @@ void PrintDiagnosticStart(Session& s, const Sale& sale) {
 
 }  // namespace
 
-bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
-               const ConceptDirectory& concepts, const Sale& sale) {
-  bool taken = false;
-  int slot = CardSlot(table, sale.card, &taken);
-  if (taken) files.cards.Write(1, CardTableRecord(table));
-  // Most sales are of a PLU with a live concept: one probe finds its sums.
-  // Any other takes the whole lookup, which prints why it is not counted.
-  int64_t live = FindLiveConcept(index, sale.plu);
-  if (live != 0) {
-    files.sums.AddToDouble(live, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
-    return false;
-  }
+bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
+                       const ConceptDirectory& concepts, const Sale& sale, int slot) {
   const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
     PrintDiagnosticStart(s, sale);

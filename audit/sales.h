@@ -6,7 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "audit/concepts.h"
 #include "audit/plu_index.h"
@@ -21,17 +24,42 @@ constexpr int kOtherSlot = 10;
 extern const char* const kSalesFile;      // VTAPLU.VTA
 extern const char* const kCardTableFile;  // TARJET.VTA
 
-// Nine codes of four characters; four blanks mark a free entry.
+// A code as the table holds it, four characters (blank-padded, cut), as
+// one number: codes are compared once per sale and entry.
+inline uint32_t CardCodeNumber(std::string_view code) {
+  uint32_t n;
+  if (code.size() >= 4) {
+    std::memcpy(&n, code.data(), 4);
+    return n;
+  }
+  char bytes[4] = {' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
+  std::memcpy(&n, bytes, 4);
+  return n;
+}
+
+// Nine codes of four characters; four blanks mark a free entry. The codes
+// are kept as text, for the reports, and as numbers with the free entries
+// as bits, for the search that every sale makes: ParseCardTable and
+// CardSlot set all three.
 struct CardTable {
   std::array<std::string, 9> codes;
-  CardTable() { codes.fill("    "); }
+  std::array<uint32_t, 9> numbers;
+  unsigned free_entries = 0x1FF;  // bit k: entry k is free
+  CardTable() {
+    codes.fill("    ");
+    numbers.fill(CardCodeNumber("    "));
+  }
 };
 Record CardTableRecord(const CardTable& table);
 CardTable ParseCardTable(const Record& record);
 
 // The slot of a code, giving it a free entry when it is new (*taken is then
 // true). A code of four blanks takes no entry: it is counted in slot 10.
-int CardSlot(CardTable& table, std::string_view code, bool* taken);
+int CardSlot(CardTable& table, uint32_t code, bool* taken);
+inline int CardSlot(CardTable& table, std::string_view code, bool* taken) {
+  return CardSlot(table, CardCodeNumber(code), taken);
+}
 
 // The ten sums of a VTAPLU.VTA record; slot s at bytes 8s-7 to 8s.
 std::array<double, 10> SalesSums(const Record& record);
@@ -46,8 +74,25 @@ struct SalesFiles {
 // Frees the card table and zeroes the sums of concepts 1..walked.
 void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts);
 
-// Counts one sale; returns true when it printed a diagnostic line.
-bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
-               const ConceptDirectory& concepts, const Sale& sale);
+// A sale whose PLU has no live concept in the index: the whole lookup,
+// which prints why it is not counted (true then), or finds the concept
+// after all and counts the sale in slot.
+bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
+                       const ConceptDirectory& concepts, const Sale& sale, int slot);
+
+// Counts one sale; returns true when it printed a diagnostic line. Every
+// sale of the queue comes here: defined in the header, so that the scan's
+// loop makes no call for the sales that count.
+inline bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
+                      const ConceptDirectory& concepts, const Sale& sale) {
+  bool taken = false;
+  int slot = CardSlot(table, sale.card, &taken);
+  if (taken) files.cards.Write(1, CardTableRecord(table));
+  // Most sales are of a PLU with a live concept: one probe finds its sums.
+  int64_t live = FindLiveConcept(index, sale.plu);
+  if (live == 0) return CountUnlinkedSale(s, files, index, concepts, sale, slot);
+  files.sums.AddToDouble(live, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
+  return false;
+}
 
 }  // namespace suite

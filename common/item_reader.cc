@@ -42,7 +42,7 @@ bool ItemReader::AtEnd() const {
   return i >= text_.size();
 }
 
-std::string ItemReader::Next() {
+std::string_view ItemReader::NextInPlace() {
   if (after_comma_) {
     SkipBlanks();
   } else {
@@ -50,17 +50,17 @@ std::string ItemReader::Next() {
     while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
     if (AtEnd()) {
       HandleError(s_, kInputPastEnd, location_, DescribeFailure("reading", name_, 0));
-      return "";
+      return {};
     }
     SkipBlanks();
   }
   after_comma_ = false;
-  std::string item;
+  std::string_view item;
   if (at_ >= text_.size()) return item;  // the text ends right after a comma
   if (text_[at_] == '"') {
     size_t close = text_.find('"', at_ + 1);
     if (close == std::string::npos) close = text_.size();
-    item = text_.substr(at_ + 1, close - at_ - 1);
+    item = std::string_view(text_).substr(at_ + 1, close - at_ - 1);
     at_ = close + 1;
     while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n') ++at_;
   } else {
@@ -68,10 +68,10 @@ std::string ItemReader::Next() {
     // any of three characters costs a search of the three per character).
     size_t end = at_;
     while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n') ++end;
-    // Without its trailing blanks, taken in one copy.
+    // Without its trailing blanks.
     size_t last = end;
     while (last > at_ && (text_[last - 1] == ' ' || text_[last - 1] == '\t')) --last;
-    item.assign(text_, at_, last - at_);
+    item = std::string_view(text_).substr(at_, last - at_);
     at_ = end;
   }
   // Step over the separator: a comma, or a line end (CR LF or LF).

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/session.h"
 
@@ -20,7 +21,11 @@ class ItemReader {
 
   bool AtEnd() const;
   // The next item; reading past the end is error 62.
-  std::string Next();
+  std::string Next() { return std::string(NextInPlace()); }
+  // The same item as the bytes of the text where it lies, valid while the
+  // reader lives: a loader that keeps two items of an entry of 28 takes
+  // them this way and steps over the others without building them.
+  std::string_view NextInPlace();
 
  private:
   void SkipBlanks();

@@ -1,5 +1,7 @@
 #include "common/record_fields.h"
 
+#include <algorithm>
+
 namespace suite {
 namespace {
 
@@ -28,13 +30,6 @@ void PutInt16(Record& r, size_t position, int16_t value) {
   PutLittleEndian(r, position, 2, static_cast<uint16_t>(value));
 }
 
-float GetFloat(std::string_view r, size_t position) {
-  uint32_t bits = static_cast<uint32_t>(GetLittleEndian(r, position, 4));
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 void PutFloat(Record& r, size_t position, float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -48,6 +43,15 @@ std::string GetText(std::string_view r, size_t position, size_t width) {
 }
 
 void PutText(Record& r, size_t position, size_t width, const std::string& text) {
+  size_t given = std::min(text.size(), width);
+  if (position >= 1 && width <= r.size() && position - 1 <= r.size() - width) {
+    // A field within the record is written where it lies, without a field
+    // built apart; one reaching past the end lengthens the record.
+    char* field = &r[position - 1];
+    text.copy(field, given);
+    std::fill(field + given, field + width, ' ');
+    return;
+  }
   std::string field = text.substr(0, width);
   field.resize(width, ' ');
   r.replace(position - 1, width, field);

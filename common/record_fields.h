@@ -15,7 +15,7 @@ using Record = std::string;  // one record's bytes
 // The readers take the record's bytes in place (a Record or a view of one).
 int16_t GetInt16(std::string_view r, size_t position);
 void PutInt16(Record& r, size_t position, int16_t value);
-float GetFloat(std::string_view r, size_t position);
+inline float GetFloat(std::string_view r, size_t position);
 void PutFloat(Record& r, size_t position, float value);
 inline double GetDouble(std::string_view r, size_t position);
 void PutDouble(Record& r, size_t position, double value);
@@ -48,6 +48,20 @@ inline double GetDouble(std::string_view r, size_t position) {
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
+}
+
+// The consumption pass reads a 4-byte real per recipe line: defined here too.
+inline float GetFloat(std::string_view r, size_t position) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(r.data()) + position - 1;
+  uint32_t bits;
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(&bits, p, sizeof bits);
+  } else {
+    bits = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+  }
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
 }
 
 inline void PutDouble(char* field, double value) {

@@ -79,6 +79,16 @@ std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   return scratch_;
 }
 
+std::string_view RecordFile::WholeRecordsFrom(int64_t number) {
+  std::string_view record = View(number);
+  if (record.data() == scratch_.data()) return record;  // a record not held whole
+  const char* held_end = caching_ == Caching::kReadAhead ? memory_.data() + window_size_
+                         : caching_ == Caching::kInMemory ? memory_.data() + memory_.size()
+                                                          : record.data() + record_length_;
+  size_t whole = static_cast<size_t>(held_end - record.data()) / record_length_;
+  return std::string_view(record.data(), whole * record_length_);
+}
+
 std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end) {
   uint64_t window_end = window_offset_ + window_size_;
   bool inside = window_valid_ && offset >= window_offset_ && offset + record_length_ <= window_end;
@@ -110,15 +120,6 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
   return PartialRecord(nullptr, 0, beyond_end);
 }
 
-void RecordFile::MarkDirty(uint64_t offset) {
-  if (dirty_begin_ == dirty_end_) {
-    dirty_begin_ = offset;
-    dirty_end_ = offset + record_length_;
-  } else {
-    dirty_begin_ = std::min(dirty_begin_, offset);
-    dirty_end_ = std::max(dirty_end_, offset + record_length_);
-  }
-}
 
 void RecordFile::Write(int64_t number, const Record& record) {
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
@@ -142,7 +143,7 @@ void RecordFile::Write(int64_t number, const Record& record) {
   }
 }
 
-void RecordFile::AddToDouble(int64_t number, size_t position, double value) {
+void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double value) {
   if (caching_ != Caching::kInMemory) {
     Record r = Read(number);
     PutDouble(r, position, GetDouble(r, position) + value);

@@ -13,6 +13,7 @@
 // signal) the destructor writes back what it can, reporting nothing.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,11 +57,26 @@ class RecordFile {
     }
     return ViewElsewhere(number, beyond_end);
   }
+  // The record `number` and the whole records after it that memory holds
+  // at once (the read-ahead window, or the file held in memory), read in as
+  // View reads it when it is not there: a scan walks them without a call
+  // per record. A multiple of the record length, valid as View's bytes.
+  std::string_view WholeRecordsFrom(int64_t number);
   void Write(int64_t number, const Record& record);
   // Adds value to the 8-byte real at a 1-based position of the record; in a
   // file held in memory the sum is changed where it lies, with no record
   // decoded or copied.
-  void AddToDouble(int64_t number, size_t position, double value);
+  void AddToDouble(int64_t number, size_t position, double value) {
+    // A record of a file held in memory, the case of every sale: no call.
+    uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+    if (caching_ == Caching::kInMemory && number >= 1 && file_ && offset + record_length_ <= memory_.size()) {
+      char* field = memory_.data() + offset + position - 1;
+      PutDouble(field, GetDouble(std::string_view(field, 8), 1) + value);
+      MarkDirty(offset);
+      return;
+    }
+    AddToDoubleElsewhere(number, position, value);
+  }
   // Records in the file, a partial last record counting as one. A file
   // opened for reading only is measured once, when it is opened.
   int64_t RecordCount();
@@ -80,7 +96,16 @@ class RecordFile {
   std::string_view ViewThroughWindow(uint64_t offset, char beyond_end);
   // Copies what the file holds of a record into scratch_, beyond_end after it.
   std::string_view PartialRecord(const char* bytes, uint64_t available, char beyond_end);
-  void MarkDirty(uint64_t offset);
+  void MarkDirty(uint64_t offset) {
+    if (dirty_begin_ == dirty_end_) {
+      dirty_begin_ = offset;
+      dirty_end_ = offset + record_length_;
+    } else {
+      dirty_begin_ = std::min(dirty_begin_, offset);
+      dirty_end_ = std::max(dirty_end_, offset + record_length_);
+    }
+  }
+  void AddToDoubleElsewhere(int64_t number, size_t position, double value);
   // What failed, for the error handler's report.
   std::string Failed(const char* action) const;
 

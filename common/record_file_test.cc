@@ -24,6 +24,12 @@ TEST(RecordFields, LittleEndianNumbersAndPaddedText) {
   EXPECT_EQ(GetFloat(r, 3), 1.5f);
   EXPECT_EQ(GetDouble(r, 7), -0.1);
   EXPECT_EQ(GetText(r, 15, 10), "ABCDEAB   ");
+  // A field ending at the record's end stays within it; one reaching past
+  // the end lengthens the record.
+  PutText(r, 28, 5, "WXYZ");
+  EXPECT_EQ(r.substr(27), "WXYZ ");
+  PutText(r, 31, 5, "AB");
+  EXPECT_EQ(r.substr(27), "WXYAB   ");
   EXPECT_EQ(TrimTrailingBlanks("LA FONDA   "), "LA FONDA");
   EXPECT_EQ(TrimTrailingBlanks("    "), "    ");  // blanks only stay
 }
@@ -64,6 +70,36 @@ TEST(RecordFile, ViewsMatchReadsAndPartialRecordsEndInZeros) {
     EXPECT_EQ(f.View(1101), "tail" + std::string(124, '\0'));
     EXPECT_EQ(f.View(1102), std::string(128, '\0'));
     EXPECT_EQ(f.Read(1101), std::string(f.View(1101)));
+  }
+}
+
+// Walking a file by runs of whole records gives every record once, in
+// order, as View gives it: across window ends that cut a record (1,000
+// bytes do not divide 128 KB) and up to a partial last record, which comes
+// alone as View pads it.
+TEST(RecordFile, RunsOfWholeRecordsWalkTheFileAsViewsDo) {
+  FakeMachine m;
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += std::string(1000, static_cast<char>('A' + i % 26));
+  bytes += "tail";
+  m.dir.Write("R.DAT", bytes);
+  for (Caching caching : {Caching::kDirect, Caching::kInMemory, Caching::kReadAhead}) {
+    RecordFile f(m.session, "R.DAT", 1000, OpenMode::kReadOnly, 0, caching);
+    int64_t n = 1;
+    size_t runs = 0;
+    while (n <= 401) {
+      // A copy: the reads below may move the window the run lies in.
+      std::string run(f.WholeRecordsFrom(n));
+      ASSERT_FALSE(run.empty());
+      ASSERT_EQ(run.size() % 1000, 0u);
+      ++runs;
+      std::string expected;
+      for (int64_t k = n; k < n + static_cast<int64_t>(run.size() / 1000); ++k) expected += f.Read(k);
+      ASSERT_EQ(run, expected) << n;
+      n += static_cast<int64_t>(run.size() / 1000);
+    }
+    EXPECT_EQ(f.WholeRecordsFrom(401), "tail" + std::string(996, '\0'));
+    EXPECT_EQ(runs, caching == Caching::kDirect ? 401u : caching == Caching::kInMemory ? 2u : 5u);
   }
 }
 

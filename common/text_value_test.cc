@@ -21,6 +21,18 @@ TEST(TextValue, BlanksSignDigitsAndOnePoint) {
 
 TEST(TextValue, IsTheDoubleNearestTheText) {
   EXPECT_EQ(TextValue("00003.41"), 3.41);
+  // Plain digit fields of every length around the 15 digits that one exact
+  // division covers, and a point at each end.
+  for (const char* long_text : {"123456789012345", "1234567890.12345", "1234567890123456",
+                                "9007199254740993", "0.00000000000001", ".99999999999999",
+                                "99999999999999.", "12345678901234567890.5"})
+    EXPECT_EQ(TextValue(long_text), std::strtod(long_text, nullptr)) << long_text;
+  // The queue's form with a character out of place falls to the general
+  // reading.
+  struct Odd { const char* text; double value; };
+  for (Odd odd : {Odd{"0011 .30", 11.3}, Odd{"00118.3 ", 118.3}, Odd{"-0118.30", -118.3}, Odd{"00118,30", 118},
+                  Odd{"0011/.30", 11}, Odd{"00118.3:", 118.3}, Odd{"00118..0", 118}})
+    EXPECT_EQ(TextValue(odd.text), odd.value) << odd.text;
   // Every quantity text of the queue's form from 00000.00 to 00999.99.
   char text[16];
   for (int cents = 0; cents < 100000; ++cents) {

@@ -17,8 +17,18 @@ struct GroupFiles {
 };
 
 // A sale whose PLU is not in the list is dropped silently; its group still
-// takes its column.
-void CountGroupSale(const GroupVariant& variant, RecordFile& groups, PluSums& sums,
-                    CardTable& table, const PluList& list, const Sale& sale);
+// takes its column. Every sale of the queue comes here: defined in the
+// header, so that the scan's loop makes no call for it.
+inline void CountGroupSale(const GroupVariant& variant, RecordFile& groups, PluSums& sums,
+                           CardTable& table, const PluList& list, const Sale& sale) {
+  bool taken = false;
+  // A key of four blanks takes no slot (the card table's rule): its sales
+  // go to column 10 rather than into the column the next group will take.
+  int column = CardSlot(table, GroupKey(variant, sale).view(), &taken);
+  if (taken) groups.Write(1, CardTableRecord(table));
+  int64_t n = FindPluRecord(list, sale.plu);
+  if (n == 0) return;
+  sums.Add(n, column, sale.quantity, sale.amount);
+}
 
 }  // namespace suite

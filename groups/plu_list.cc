@@ -2,7 +2,7 @@
 
 #include "audit/work_box.h"
 #include "common/item_reader.h"
-#include "common/number_format.h"
+#include "common/console.h"
 #include "common/record_fields.h"
 #include "common/text_value.h"
 
@@ -10,7 +10,7 @@ namespace suite {
 
 const char* const kPluListFile = "ASC-B";
 
-bool AcceptsPluCode(const std::string& code) {
+bool AcceptsPluCode(std::string_view code) {
   if (TextValue(code) <= 9999) return false;
   if (code.size() > 1 && code[1] == '0') return false;
   if (code.size() > 2 && code[2] == '0') return false;
@@ -42,8 +42,8 @@ PluRecord ParsePluRecord(const Record& record) {
 namespace {
 
 // Characters 2 to 1 + n of an item (fewer when it is shorter).
-std::string FromSecond(const std::string& item, size_t n) {
-  return item.size() <= 1 ? "" : item.substr(1, n);
+std::string_view FromSecond(std::string_view item, size_t n) {
+  return item.size() <= 1 ? std::string_view() : item.substr(1, n);
 }
 
 void ShowLoadingTitles(Session& s) {
@@ -53,19 +53,36 @@ void ShowLoadingTitles(Session& s) {
   ShowStatusLine(s, " Inicializando ventas de PLUs por tarjeta, favor de esperar...");
 }
 
+// The count of PLUs loaded so far, in the work box. A count is its own
+// percentage of 100, so it goes through the console's progress figure:
+// shown once per entry, and written into the screen only when the screen is
+// next looked at.
+void ShowLoadedCount(Session& s, int64_t count) {
+  s.console.PrintFigure(13, 37, ColourByte(1, 7), "######", count, 100);
+  s.console.Refresh(false);
+}
+
 }  // namespace
 
 bool ReadPluEntry(ItemReader& reader, PluRecord* plu) {
-  std::array<std::string, kItemsPerEntry> items;
-  for (std::string& item : items) item = reader.Next();
-  std::string code = FromSecond(items[1], 5);
+  // Only items 2 and 3 are kept; the others are stepped over in place. The
+  // views stay valid while the reader lives.
+  std::string_view code_item, name_item;
+  for (int k = 1; k <= kItemsPerEntry; ++k) {
+    std::string_view item = reader.NextInPlace();
+    if (k == 2) code_item = item;
+    if (k == 3) name_item = item;
+  }
+  std::string_view code = FromSecond(code_item, 5);
   if (!AcceptsPluCode(code)) return false;
-  *plu = PluRecord{};
-  // Blank-padded to the widths of the record's fields.
-  plu->code = code;
+  // Blank-padded to the widths of the record's fields; the strings of a
+  // record used again keep their room.
+  plu->code.assign(code);
   plu->code.resize(5, ' ');
-  plu->name = FromSecond(items[2], 24);
+  plu->name.assign(FromSecond(name_item, 24));
   plu->name.resize(24, ' ');
+  plu->quantities.fill(0);
+  plu->amounts.fill(0);
   return true;
 }
 
@@ -84,13 +101,10 @@ PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
   groups.Write(1, std::string(36, ' '));
   PluList list;
   ItemReader reader(s, kPluListFile);
+  PluRecord plu;
   while (!reader.AtEnd()) {
-    PluRecord plu;
     bool accepted = ReadPluEntry(reader, &plu);
-    s.console.SetColour(1, 7);
-    s.console.Locate(13, 37);
-    s.console.Print(FormatPicture("######", static_cast<double>(list.count())));
-    s.console.Refresh(false);
+    ShowLoadedCount(s, list.count());
     if (!accepted) continue;
     list.codes.push_back(plu.code);
     plus.Write(list.count(), PluRecordBytes(plu));
@@ -114,11 +128,6 @@ void RememberPluAnswers(PluList* list) {
   list->answers = PluAnswers();
   list->answers.Reserve(list->codes.size());
   for (const std::string& code : list->codes) list->answers.Remember(code, LookUpPluRecord(*list, code));
-}
-
-int64_t FindPluRecord(const PluList& list, std::string_view code) {
-  // A code the list does not hold is not found by the search either.
-  return list.answers.Find(code, 0);
 }
 
 }  // namespace suite

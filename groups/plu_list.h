@@ -25,7 +25,7 @@ extern const char* const kPluListFile;  // ASC-B
 
 // A PLU code enters the list when its value is above 9999, it does not start
 // with "9" and its second and third characters are not "0".
-bool AcceptsPluCode(const std::string& code);
+bool AcceptsPluCode(std::string_view code);
 
 struct PluRecord {
   std::string code;  // 5 characters
@@ -67,6 +67,10 @@ int64_t LookUpPluRecord(const PluList& list, std::string_view code);
 // then find their records with FindPluRecord, one probe each, with the same
 // answers.
 void RememberPluAnswers(PluList* list);
-int64_t FindPluRecord(const PluList& list, std::string_view code);
+// Every sale asks: defined here, so that it costs no call. A code the list
+// does not hold is not found by the search either.
+inline int64_t FindPluRecord(const PluList& list, std::string_view code) {
+  return list.answers.Find(code, 0);
+}
 
 }  // namespace suite

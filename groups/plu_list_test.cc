@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/number_format.h"
 #include "tests/support/fakes.h"
 
 namespace suite {
@@ -118,6 +119,35 @@ TEST_F(PluListTest, LinesEndingInACommaLoadTheSamePlus) {
     EXPECT_EQ(loaded.codes.front(), "11111");
     EXPECT_EQ(loaded.codes.back(), "11138");
   }
+}
+
+// Items 4 to 28 are stepped over without being built: quoted ones holding
+// commas, empty ones and blanks still count one each toward the 28.
+TEST_F(PluListTest, SkippedItemsCountTowardTheEntry) {
+  std::string odd = "1,  \"P11111\" ,\"NSOPA, CALDO\",\"4,4\",,  ,\"\"";
+  for (int i = 8; i <= 27; ++i) odd += i % 2 ? ",\"a,b\"" : ", x ";
+  odd += ",\"28,\"\r\n";
+  m.dir.Write("ASC-B", odd + Entry("22222", "PAN") + Entry("33333", "SOPA"));
+  PluList list = LoadPluList(m.session, plus, groups);
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(list.codes, (std::vector<std::string>{"11111", "22222", "33333"}));
+  EXPECT_EQ(ParsePluRecord(plus.Read(1)).name, "SOPA, CALDO" + std::string(13, ' '));
+  EXPECT_EQ(ParsePluRecord(plus.Read(2)).name, "PAN" + std::string(21, ' '));
+  // A short code item and a rejected entry between accepted ones.
+  m.dir.Write("ASC-B", Entry("44444", "A") + "1,P,\"N\"" + std::string(25, ',') + "\r\n" +
+                           Entry("10000", "CERO") + Entry("55555", "B"));
+  list = LoadPluList(m.session, plus, groups);
+  EXPECT_EQ(list.codes, (std::vector<std::string>{"44444", "55555"}));
+  EXPECT_EQ(plus.Read(2).substr(0, 29), "55555B" + std::string(23, ' '));
+}
+
+// The count of loaded PLUs is shown through the console's progress figure
+// as its own percentage of 100: the same text as the count through its
+// picture, also past the picture's six places.
+TEST(LoadedCount, AsItsPicture) {
+  for (int64_t count : {0, 1, 7, 99, 5000, 99999, 999999, 1000000, 1234567, 99999999})
+    EXPECT_EQ(FormatPercent("######", count, 100), FormatPicture("######", static_cast<double>(count)))
+        << count;
 }
 
 TEST_F(PluListTest, AnEmptyListHasNoPlus) {

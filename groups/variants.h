@@ -31,9 +31,13 @@ struct GroupKeyText {
 };
 inline GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale) {
   GroupKeyText key{{' ', ' ', ' ', ' '}};
-  // A field shorter than its place leaves blanks after it.
+  // A field shorter than its place leaves blanks after it. A sale read from
+  // the queue has its fields whole: copied in one piece of a known width.
   auto put = [&key](std::string_view field, size_t at, size_t width) {
-    std::memcpy(key.bytes + at, field.data(), std::min(field.size(), width));
+    if (field.size() >= width)
+      std::memcpy(key.bytes + at, field.data(), width);
+    else
+      std::memcpy(key.bytes + at, field.data(), field.size());
   };
   switch (variant.groups_by) {
     case GroupKind::kCard: put(sale.card, 0, 4); break;
