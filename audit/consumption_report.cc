@@ -46,10 +46,11 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
-void PrintConsumptionFigure(Session& s, double x, double loose_per_whole, bool whole_and_loose,
+// The figure at tab n.
+void PrintConsumptionFigure(Session& s, int n, double x, double loose_per_whole, bool whole_and_loose,
                             bool row_total) {
   ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);
-  PrintFigure(s, *f.picture, f.numbers, f.count);
+  PrintFigureAt(s, n, *f.picture, f.numbers, f.count);
 }
 
 }  // namespace
@@ -95,12 +96,10 @@ void PrintIngredientLine(Session& s, std::string_view ingredient, const Ingredie
   for (int k = 1; k <= 10; ++k) {
     double v = f.slots[static_cast<size_t>(k - 1)];
     if (!(v > 0)) continue;  // also a value that is not a number
-    PrintTab(s, 9 * k + 28);
-    PrintConsumptionFigure(s, v, f.loose_per_whole, whole_and_loose, false);
+    PrintConsumptionFigure(s, 9 * k + 28, v, f.loose_per_whole, whole_and_loose, false);
   }
   if (f.total > 0) {
-    PrintTab(s, 127);
-    PrintConsumptionFigure(s, f.total, f.loose_per_whole, whole_and_loose, true);
+    PrintConsumptionFigure(s, 127, f.total, f.loose_per_whole, whole_and_loose, true);
   }
   PrintLineEnd(s);
 }

@@ -15,14 +15,12 @@ void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, 
     // Zero and negative figures stay blank and count nowhere, and so does a
     // value of a damaged record that is not a number.
     if (!(v > 0)) continue;
-    PrintTab(s, 9 * k + 30);
-    PrintFigure(s, kQuantity, v);
+    PrintFigureAt(s, 9 * k + 30, kQuantity, v);
     row_total += v;
     t.columns[static_cast<size_t>(k - 1)] += v;
   }
   if (row_total > 0) {
-    PrintTab(s, 129);
-    PrintFigure(s, kRowTotal, row_total);
+    PrintFigureAt(s, 129, kRowTotal, row_total);
   }
   PrintLineEnd(s);
   t.grand += row_total;

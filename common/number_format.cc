@@ -259,6 +259,14 @@ class GatheredFigure {
     return n <= sizeof bytes_ ? bytes_ + used_ : nullptr;
   }
   void Took(size_t n) { used_ += n; }
+  void AppendBlanks(size_t n) {
+    if (char* room = Room(n)) {
+      std::memset(room, ' ', n);
+      used_ += n;
+    } else {
+      out_.append(n, ' ');
+    }
+  }
   void Append(std::string_view text) {
     if (text.empty()) return;
     if (char* room = Room(text.size())) {
@@ -393,13 +401,15 @@ Picture::Picture(std::string_view picture) : text_(picture) {
   }
 }
 
-void Picture::AppendTo(std::string& out, const double* numbers, size_t count) const {
+void Picture::AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks) const {
+  GatheredFigure figure(out);
+  figure.AppendBlanks(blanks);
   // A picture without a field is its text, whatever the numbers.
   if (fields_.empty()) {
-    out += text_;
+    figure.Append(text_);
+    figure.Flushed();
     return;
   }
-  GatheredFigure figure(out);
   size_t next = 0;
   do {
     size_t text_start = 0;  // the text since the last field

@@ -44,7 +44,8 @@ struct PictureField {
 class Picture {
  public:
   explicit Picture(std::string_view picture);
-  void AppendTo(std::string& out, const double* numbers, size_t count) const;
+  // After `blanks` blanks: those of a tab before the figure, appended with it.
+  void AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks = 0) const;
   void AppendTo(std::string& out, double number) const { AppendTo(out, &number, 1); }
   // True when every byte it writes is 32 or above: the fields' bytes always
   // are, and so is the picture's text.

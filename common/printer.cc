@@ -120,21 +120,31 @@ void PrintTab(Session& s, int n) {
   }
 }
 
-void PrintFigure(Session& s, const Picture& picture, const double* numbers, size_t count) {
-  // Written in place at the end of the pending bytes, where PrintText would
-  // have copied it.
-  std::string& pending = s.printer.pending;
-  size_t start = pending.size();
-  picture.AppendTo(pending, numbers, count);
-  std::string_view figure(pending.data() + start, pending.size() - start);
+void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numbers, size_t count) {
+  PrinterState& p = s.printer;
+  if (n < 1) n = 1;
+  if (p.column > n) PrintLineEnd(s);
+  int blanks = n - p.column;
+  // The blanks go with the figure when they neither wrap nor make a line
+  // long enough to be handed over before its end; else they go as a tab.
+  if (!FitsLine(p, blanks) || p.pending.size() - p.settled + static_cast<size_t>(blanks) >= kPrinterChunk) {
+    PrintTab(s, n);
+    blanks = 0;
+  }
+  // Written in place at the end of the pending bytes, where PrintTab and
+  // PrintText would have put them.
+  size_t start = p.pending.size() + static_cast<size_t>(blanks);
+  picture.AppendTo(p.pending, numbers, count, static_cast<size_t>(blanks));
+  p.column += blanks;
+  std::string_view figure(p.pending.data() + start, p.pending.size() - start);
   int printable = picture.printable_only() ? static_cast<int>(figure.size()) : PrintableCount(figure);
-  if (FitsLine(s.printer, printable)) {
-    s.printer.column += printable;
+  if (FitsLine(p, printable)) {
+    p.column += printable;
     HandOverLongLine(s);
     return;
   }
   std::string wrapped(figure);
-  pending.resize(start);
+  p.pending.resize(start);
   PrintText(s, wrapped);
 }
 

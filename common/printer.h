@@ -21,11 +21,12 @@ void SetPrinterWidth(Session& s, int width);
 void PrintText(Session& s, std::string_view text);
 // Blanks up to column n; from a column already past n, a line end and n - 1 blanks.
 void PrintTab(Session& s, int n);
-// What PrintText(s, FormatPicture(picture, numbers, count)) prints, the
-// figure written straight into the bytes for the printer.
-void PrintFigure(Session& s, const Picture& picture, const double* numbers, size_t count);
-inline void PrintFigure(Session& s, const Picture& picture, double number) {
-  PrintFigure(s, picture, &number, 1);
+// What PrintTab(s, n) and then PrintText(s, FormatPicture(picture, numbers,
+// count)) print: the tab's blanks and the figure written straight into the
+// bytes for the printer, in one piece.
+void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numbers, size_t count);
+inline void PrintFigureAt(Session& s, int n, const Picture& picture, double number) {
+  PrintFigureAt(s, n, picture, &number, 1);
 }
 // Carriage return and line feed; the line goes to the printer, or, when the
 // printer is a plain file, is gathered with the lines before it.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "common/error_codes.h"
 #include "common/keys.h"
 #include "common/posix_devices.h"
@@ -81,24 +79,30 @@ TEST(PrinterWidth, LinesWrapOnlyPastTheWidth) {
   EXPECT_EQ(m.printer.paper(), std::string(150, 'a') + "\r\nb");
 }
 
-// A figure written in place, and blanks of a tab, wrap where the same text
-// given to PrintText wraps: also at the width's edge and past it.
-TEST(PrinterWidth, FiguresAndTabsWrapAsTheirTextWould) {
+// A figure written in place at a tab prints what the tab and the figure's
+// text given to PrintText print: from before the tab, at it and past it
+// (a line end), with blanks and figures that wrap at the width's edge and
+// past it; and blanks past the width wrap as any text does.
+TEST(PrinterWidth, FiguresAtTabsPrintWhatTheTabAndTheirTextPrint) {
   const Picture quantity("#####");
   for (int before : {0, 3, 5, 6, 9, 10, 12}) {
-    for (double v : {42.0, 123456789.0}) {
-      FakeMachine figure, text;
-      for (FakeMachine* m : {&figure, &text}) SetPrinterWidth(m->session, 10);
-      PrintText(figure.session, std::string(static_cast<size_t>(before), 'a'));
-      PrintFigure(figure.session, quantity, v);
-      PrintTab(figure.session, 14);
-      PrintText(figure.session, "X");
-      PrintText(text.session, std::string(static_cast<size_t>(before), 'a'));
-      PrintText(text.session, FormatPicture("#####", v));
-      PrintText(text.session, std::string(static_cast<size_t>(std::max(0, 14 - text.session.printer.column)), ' '));
-      PrintText(text.session, "X");
-      for (FakeMachine* m : {&figure, &text}) FlushPrinter(m->session);
-      EXPECT_EQ(figure.printer.paper(), text.printer.paper()) << before << " then " << v;
+    for (int tab : {0, 1, 4, 7, 11, 14}) {
+      for (double v : {42.0, 123456789.0}) {
+        FakeMachine figure, text;
+        for (FakeMachine* m : {&figure, &text}) {
+          SetPrinterWidth(m->session, 10);
+          PrintText(m->session, std::string(static_cast<size_t>(before), 'a'));
+        }
+        PrintFigureAt(figure.session, tab, quantity, v);
+        PrintTab(text.session, tab);
+        PrintText(text.session, FormatPicture("#####", v));
+        for (FakeMachine* m : {&figure, &text}) {
+          PrintTab(m->session, 14);
+          PrintText(m->session, "X");
+          FlushPrinter(m->session);
+        }
+        EXPECT_EQ(figure.printer.paper(), text.printer.paper()) << before << " tab " << tab << " then " << v;
+      }
     }
   }
 }

@@ -49,10 +49,8 @@ void PrintAmountColumns(Session& s, double quantity, double amount) {
   // Read once for the lines of every receipt.
   static const Picture kQuantity("#####");
   static const Picture kAmount("#######.##");
-  PrintTab(s, 25);
-  PrintFigure(s, kQuantity, quantity);
-  PrintTab(s, 31);
-  PrintFigure(s, kAmount, amount);
+  PrintFigureAt(s, 25, kQuantity, quantity);
+  PrintFigureAt(s, 31, kAmount, amount);
   PrintLineEnd(s);
 }
 
