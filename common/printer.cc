@@ -102,12 +102,17 @@ void PrintText(Session& s, std::string_view text) {
   }
 }
 
-void PrintTab(Session& s, int n) {
+namespace {
+
+// The blanks a tab to column n needs, after the line end it takes from a
+// column already past n.
+int BlanksBeforeTab(Session& s, int n) {
   if (n < 1) n = 1;
-  if (s.printer.column > n) {
-    PrintLineEnd(s);
-  }
-  int blanks = n - s.printer.column;
+  if (s.printer.column > n) PrintLineEnd(s);
+  return n - s.printer.column;
+}
+
+void PrintBlanks(Session& s, int blanks) {
   if (blanks <= 0) return;
   // Blanks within the width are appended as they are; the rare ones past it
   // wrap as any text does.
@@ -120,15 +125,17 @@ void PrintTab(Session& s, int n) {
   }
 }
 
+}  // namespace
+
+void PrintTab(Session& s, int n) { PrintBlanks(s, BlanksBeforeTab(s, n)); }
+
 void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numbers, size_t count) {
   PrinterState& p = s.printer;
-  if (n < 1) n = 1;
-  if (p.column > n) PrintLineEnd(s);
-  int blanks = n - p.column;
+  int blanks = BlanksBeforeTab(s, n);
   // The blanks go with the figure when they neither wrap nor make a line
-  // long enough to be handed over before its end; else they go as a tab.
+  // long enough to be handed over before its end; else they go on their own.
   if (!FitsLine(p, blanks) || p.pending.size() - p.settled + static_cast<size_t>(blanks) >= kPrinterChunk) {
-    PrintTab(s, n);
+    PrintBlanks(s, blanks);
     blanks = 0;
   }
   // Written in place at the end of the pending bytes, where PrintTab and
