@@ -152,7 +152,7 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
   for (int64_t n = 1; n <= reachable; ++n) {
-    ShowWorkProgress(s, n, n1);
+    if (n % kWorkProgressEvery == 0 || n == reachable) ShowWorkProgress(s, n, n1);
     consumption.Write(n, zeros);
   }
   return true;
@@ -178,6 +178,7 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
     if (s.frame.stop_result == 1) return;
+    // Given for every concept: a pause at the stop check above shows it.
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
     sums.assign(files.sums.View(c));

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "common/record_fields.h"
 
 namespace suite {
 namespace {
@@ -13,17 +16,26 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The queue's own form of an amount or a decimal quantity, five digits, a
-// point and two ("00118.30"), read without a loop: every sale of TALSEN6
-// has one. False for any other text.
+// point and two ("00118.30"): every sale of TALSEN6 has one. Its eight
+// bytes are read as one number and the seven digits combined in three
+// multiplications. False for any other text.
 bool QueueAmountValue(std::string_view text, double* value) {
+  if constexpr (!kLittleEndianHost) return false;
   if (text.size() != 8 || text[5] != '.') return false;
-  auto digit = [&text](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0'; };
-  unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3), d4 = digit(4), d6 = digit(6),
-           d7 = digit(7);
-  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9) | (d4 > 9) | (d6 > 9) | (d7 > 9)) return false;
-  uint64_t cents = ((((d0 * 10 + d1) * 10 + d2) * 10 + d3) * 10 + d4) * 100 + d6 * 10 + d7;
+  uint64_t bytes;
+  std::memcpy(&bytes, text.data(), 8);  // the first character in the low byte
+  // The digits closed up over the point, a '0' before them: "0ddddddd".
+  uint64_t digits = (bytes & 0xFFFFFFFFFFULL) << 8 | 0x30 | (bytes & 0xFFFF000000000000ULL);
+  // Every byte '0' to '9': its high half 3, and still 3 after adding 6.
+  uint64_t high = digits & 0xF0F0F0F0F0F0F0F0ULL;
+  uint64_t raised = (digits + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL;
+  if ((high | raised >> 4) != 0x3333333333333333ULL) return false;
+  uint64_t v = digits - 0x3030303030303030ULL;
+  v = v * 10 + (v >> 8);  // pairs of digits
+  v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
+       ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
   // As the general reading finds it: the whole number over 10^2.
-  *value = static_cast<double>(cents) / kPowersOfTen[2];
+  *value = static_cast<double>(v) / kPowersOfTen[2];
   return true;
 }
 

@@ -29,13 +29,27 @@ TEST(TextValue, IsTheDoubleNearestTheText) {
     EXPECT_EQ(TextValue(long_text), std::strtod(long_text, nullptr)) << long_text;
   // The queue's form with a character out of place falls to the general
   // reading.
+  // Every byte in every place of the form reads as the general reading
+  // reads it (a blank after the text leads there).
+  std::string form = "12345.67";
+  for (size_t at = 0; at < form.size(); ++at) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text = form;
+      text[at] = static_cast<char>(byte);
+      if (TextValue(text) != TextValue(text + " ")) {
+        ADD_FAILURE() << "byte " << byte << " at " << at;
+        break;
+      }
+    }
+  }
   struct Odd { const char* text; double value; };
   for (Odd odd : {Odd{"0011 .30", 11.3}, Odd{"00118.3 ", 118.3}, Odd{"-0118.30", -118.3}, Odd{"00118,30", 118},
                   Odd{"0011/.30", 11}, Odd{"00118.3:", 118.3}, Odd{"00118..0", 118}})
     EXPECT_EQ(TextValue(odd.text), odd.value) << odd.text;
-  // Every quantity text of the queue's form from 00000.00 to 00999.99.
+  // Every quantity text of the queue's form from 00000.00 to 00999.99, and
+  // every 7th up to 99999.99.
   char text[16];
-  for (int cents = 0; cents < 100000; ++cents) {
+  for (int cents = 0; cents < 10000000; cents += cents < 100000 ? 1 : 7) {
     std::snprintf(text, sizeof text, "%05d.%02d", cents / 100, cents % 100);
     double nearest = std::strtod(text, nullptr);
     if (TextValue(text) != nearest) {
