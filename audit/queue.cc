@@ -64,41 +64,6 @@ bool CheckQueueDate(Session& s, RecordFile& queue) {
   return false;
 }
 
-namespace {
-
-// ReadSale's work, defined where the scan can take it without a call.
-inline bool FillSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
-  if (record[29] == 'V' || record[29] == 'v') return false;
-  if (record[30] == '9') return false;
-  // The record is whole (128 bytes): its fields are taken by position,
-  // without the bounds checks of substr.
-  auto field = [&record](size_t position, size_t width) {
-    return std::string_view(record.data() + position - 1, width);
-  };
-  sale->record_number = number;
-  sale->quantity = DigitValue(record[28]);  // position 29, one character
-  // The decimal quantity counts only with its point in position 66; the
-  // test of the point comes first, as most sales have none.
-  if (record[65] == '.') {
-    double decimal_value = TextValue(field(61, 8));
-    if (decimal_value != 0) sale->quantity = decimal_value;
-  }
-  sale->terminal = field(17, 2);
-  sale->plu = field(31, 5);
-  sale->item_text = field(37, 8);
-  sale->card = field(91, 4);
-  sale->second_card = field(95, 4);
-  sale->location = record[110];
-  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
-  return true;
-}
-
-}  // namespace
-
-bool ReadSale(std::string_view record, int64_t number, Sale* sale, SaleAmount amount) {
-  return FillSale(record, number, sale, amount);
-}
-
 std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
   auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadCreated,
                                             location, Caching::kReadAhead);
@@ -113,23 +78,10 @@ std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
 QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
     : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
 
+void QueueScan::ShowProgress(int64_t n) { ShowWorkProgress(s_, n, 10000); }
 
-bool QueueScan::Next(Sale* sale) {
-  while (!ended_) {
-    int64_t n = next_++;
-    if (n > records_) break;
-    // Given at every 256th record and at the record where the scan stops.
-    if (n % kWorkProgressEvery == 0) ShowWorkProgress(s_, n, 10000);
-    std::string_view record = RecordAt(n);
-    char type = record[8];
-    if (type == '1') {
-      if (FillSale(record, n, sale, amount_)) return true;
-    } else if (type != '0' && type != '2' && type != '3') {
-      ShowWorkProgress(s_, n, 10000);
-      break;
-    }
-  }
-  if (!ended_ && records_ >= 2 && next_ > records_) ShowWorkProgress(s_, records_, 10000);
+bool QueueScan::Finish() {
+  if (!ended_ && records_ >= 2 && next_ > records_) ShowProgress(records_);
   ended_ = true;
   return false;
 }

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "audit/work_box.h"
 #include "common/record_file.h"
 #include "common/session.h"
+#include "common/text_value.h"
 
 namespace suite {
 
@@ -47,19 +49,66 @@ bool CheckQueueDate(Session& s, RecordFile& queue);
 enum class SaleAmount { kSkipped, kRead };
 
 // Reads a sale record; false when the record is excluded (mark "V" or "v"
-// in position 30, a PLU starting with "9").
-bool ReadSale(std::string_view record, int64_t number, Sale* sale,
-              SaleAmount amount = SaleAmount::kRead);
+// in position 30, a PLU starting with "9"). Every sale of the queue is read
+// here: defined in the header, so that the scan makes no call for it.
+inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
+                     SaleAmount amount = SaleAmount::kRead) {
+  if (record[29] == 'V' || record[29] == 'v') return false;
+  if (record[30] == '9') return false;
+  // The record is whole (128 bytes): its fields are taken by position,
+  // without the bounds checks of substr.
+  auto field = [&record](size_t position, size_t width) {
+    return std::string_view(record.data() + position - 1, width);
+  };
+  sale->record_number = number;
+  sale->quantity = DigitValue(record[28]);  // position 29, one character
+  // The decimal quantity counts only with its point in position 66; the
+  // test of the point comes first, as most sales have none.
+  if (record[65] == '.') {
+    double decimal_value = TextValue(field(61, 8));
+    if (decimal_value != 0) sale->quantity = decimal_value;
+  }
+  sale->terminal = field(17, 2);
+  sale->plu = field(31, 5);
+  sale->item_text = field(37, 8);
+  sale->card = field(91, 4);
+  sale->second_card = field(95, 4);
+  sale->location = record[110];
+  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
+  return true;
+}
 
 // Walks the queue from record 2, showing its progress in the work box, and
 // hands back the sales one at a time.
 class QueueScan {
  public:
   QueueScan(Session& s, RecordFile& queue, SaleAmount amount = SaleAmount::kSkipped);
-  // The next sale, or false when the data has ended.
-  bool Next(Sale* sale);
+  // The next sale, or false when the data has ended. Every record of the
+  // queue passes here: defined in the header, so that the scan's loop
+  // takes a sale without a call; what happens seldom is done apart.
+  __attribute__((always_inline)) bool Next(Sale* sale) {
+    while (!ended_) {
+      int64_t n = next_++;
+      if (n > records_) break;
+      // Given at every 256th record and at the record where the scan stops.
+      if (n % kWorkProgressEvery == 0) ShowProgress(n);
+      std::string_view record = RecordAt(n);
+      char type = record[8];
+      if (type == '1') {
+        if (ReadSale(record, n, sale, amount_)) return true;
+      } else if (type != '0' && type != '2' && type != '3') {
+        ShowProgress(n);
+        break;
+      }
+    }
+    return Finish();
+  }
 
  private:
+  void ShowProgress(int64_t n);
+  // Ends the scan, showing the last record's figure when the queue ran to
+  // its end; false, the answer of Next.
+  bool Finish();
   // The next record, from the run of records read in last.
   std::string_view RecordAt(int64_t n) {
     uint64_t at = static_cast<uint64_t>(n - run_first_) * kQueueRecordLength;

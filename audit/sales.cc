@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "audit/work_box.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -22,30 +18,6 @@ Record CardTableRecord(const CardTable& table) {
   return r;
 }
 
-namespace {
-
-const uint32_t kFreeCode = CardCodeNumber("    ");
-
-// Bit k set when entry k holds code: every sale asks it of all nine
-// entries, four at a time where the processor compares four at once.
-unsigned EntriesHolding(const std::array<uint32_t, 9>& numbers, uint32_t code) {
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi32(static_cast<int>(code));
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&numbers[0]));
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&numbers[4]));
-  auto bits = [&wanted](__m128i four) {
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
-  };
-  return bits(first) | bits(second) << 4 | static_cast<unsigned>(numbers[8] == code) << 8;
-#else
-  unsigned mask = 0;
-  for (size_t k = 0; k < numbers.size(); ++k) mask |= static_cast<unsigned>(numbers[k] == code) << k;
-  return mask;
-#endif
-}
-
-}  // namespace
-
 CardTable ParseCardTable(const Record& record) {
   CardTable t;
   Record r = record;
@@ -54,28 +26,8 @@ CardTable ParseCardTable(const Record& record) {
     t.codes[k] = r.substr(4 * k, 4);
     t.numbers[k] = CardCodeNumber(t.codes[k]);
   }
-  t.free_entries = EntriesHolding(t.numbers, kFreeCode);
+  t.free_entries = CardEntriesHolding(t.numbers, kFreeCardCode);
   return t;
-}
-
-int CardSlot(CardTable& table, uint32_t wanted, bool* taken) {
-  *taken = false;
-  // A sale without a card must not hold an entry: the next new card would
-  // take the same entry and the two cards' sales would print as one.
-  if (wanted == kFreeCode) return kOtherSlot;
-  // The first entry that holds the code or is free decides: the code (not
-  // blank) is never both, and a table once full is only ever searched.
-  unsigned holding = EntriesHolding(table.numbers, wanted);
-  unsigned deciding = holding | table.free_entries;
-  if (deciding == 0) return kOtherSlot;
-  int k = __builtin_ctz(deciding);
-  if ((holding >> k & 1) == 0) {
-    table.free_entries &= ~(1u << k);
-    table.numbers[static_cast<size_t>(k)] = wanted;
-    table.codes[static_cast<size_t>(k)].assign(reinterpret_cast<const char*>(&wanted), 4);
-    *taken = true;
-  }
-  return k + 1;
 }
 
 std::array<double, 10> SalesSums(const Record& record) {
