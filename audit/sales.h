@@ -42,6 +42,18 @@ inline uint32_t CardCodeNumber(std::string_view code) {
   return n;
 }
 
+// The number CardCodeNumber gives of the four characters a, b, c, d, formed
+// in a register: characters put into memory one by one and read back as
+// one number make the processor wait for them.
+inline uint32_t CardCodeOfChars(char a, char b, char c, char d) {
+  auto u = [](char ch) { return static_cast<uint32_t>(static_cast<unsigned char>(ch)); };
+  if constexpr (kLittleEndianHost) {
+    return u(a) | u(b) << 8 | u(c) << 16 | u(d) << 24;
+  } else {
+    return u(a) << 24 | u(b) << 16 | u(c) << 8 | u(d);
+  }
+}
+
 // Four blanks as CardCodeNumber gives them, in either byte order.
 constexpr uint32_t kFreeCardCode = 0x20202020u;
 

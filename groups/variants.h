@@ -2,12 +2,11 @@
 // the titles, and the few steps in which they differ.
 #pragma once
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "audit/queue.h"
+#include "audit/sales.h"
 
 namespace suite {
 
@@ -23,29 +22,24 @@ struct GroupVariant {
 
 extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
 
-// The 4-character group key of a sale, as the variant forms it, held
-// without an allocation or a call: it is formed once per sale.
-struct GroupKeyText {
-  char bytes[4];
-  std::string_view view() const { return std::string_view(bytes, 4); }
-};
-inline GroupKeyText GroupKey(const GroupVariant& variant, const Sale& sale) {
-  GroupKeyText key{{' ', ' ', ' ', ' '}};
-  // A field shorter than its place leaves blanks after it. A sale read from
-  // the queue has its fields whole: copied in one piece of a known width.
-  auto put = [&key](std::string_view field, size_t at, size_t width) {
-    if (field.size() >= width)
-      std::memcpy(key.bytes + at, field.data(), width);
-    else
-      std::memcpy(key.bytes + at, field.data(), field.size());
-  };
+// The 4-character group key of a sale, as the variant forms it, as the
+// number the card table compares (CardCodeNumber of the four characters).
+// A field shorter than its place leaves blanks after it.
+inline uint32_t GroupKeyNumber(const GroupVariant& variant, const Sale& sale) {
+  auto at = [](std::string_view field, size_t i) { return i < field.size() ? field[i] : ' '; };
   switch (variant.groups_by) {
-    case GroupKind::kCard: put(sale.card, 0, 4); break;
-    case GroupKind::kSecondCard: put(sale.second_card, 0, 4); break;
-    case GroupKind::kTerminal: put(sale.terminal, 2, 2); break;
-    case GroupKind::kLocation: key.bytes[3] = sale.location; break;
+    case GroupKind::kCard: return CardCodeNumber(sale.card);
+    case GroupKind::kSecondCard: return CardCodeNumber(sale.second_card);
+    case GroupKind::kTerminal: return CardCodeOfChars(' ', ' ', at(sale.terminal, 0), at(sale.terminal, 1));
+    case GroupKind::kLocation: {
+      // Read as the one byte it is: the compiler would otherwise read four
+      // bytes around the character just stored, which the processor cannot
+      // take from the store and waits for.
+      char location = static_cast<const volatile char&>(sale.location);
+      return CardCodeOfChars(' ', ' ', ' ', location);
+    }
   }
-  return key;
+  return kFreeCardCode;
 }
 
 }  // namespace suite
