@@ -14,14 +14,52 @@
 
 namespace suite {
 
-std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {
+namespace {
+
+// A consumption figure before it is written: its picture and the one or two
+// numbers that fill it, so that the report writes it where it prints.
+struct ConsumptionFigureParts {
+  const Picture* picture;
+  double numbers[2];
+  size_t count;
+};
+
+// The four pictures of the figures, read once for the tens of thousands of
+// figures of a report.
+struct ConsumptionPictures {
+  Picture slot_whole_and_loose{"####/###"};
+  Picture total_whole_and_loose{"######/###"};
+  Picture slot_decimal{"######.#"};
+  Picture total_decimal{"########.#"};
+};
+
+ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, bool whole_and_loose,
+                                           bool row_total) {
+  static const ConsumptionPictures kPictures;
   if (whole_and_loose) {
     double whole = std::trunc(x);
     double loose = RoundTenThousandths((x - whole) * loose_per_whole) / 10000;
     if (loose <= 999)
-      return FormatPicture(row_total ? "######/###" : "####/###", {whole, loose});
+      return {row_total ? &kPictures.total_whole_and_loose : &kPictures.slot_whole_and_loose,
+              {whole, loose}, 2};
   }
-  return FormatPicture(row_total ? "########.#" : "######.#", x);
+  return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
+}
+
+// The figure at tab n.
+void PrintConsumptionFigure(Session& s, int n, double x, double loose_per_whole, bool whole_and_loose,
+                            bool row_total) {
+  ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);
+  PrintFigureAt(s, n, *f.picture, f.numbers, f.count);
+}
+
+}  // namespace
+
+std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {
+  ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);
+  std::string text;
+  f.picture->AppendTo(text, f.numbers, f.count);
+  return text;
 }
 
 namespace {
@@ -48,22 +86,20 @@ void PrintPageHeader(Session& s, const ConsumptionReportState& r, const Consumpt
   PrintHeadingBox(s, kBox, r.cards.codes);
 }
 
-void PrintIngredientLine(Session& s, const Record& ingredient, const IngredientFigures& f,
+void PrintIngredientLine(Session& s, std::string_view ingredient, const IngredientFigures& f,
                          bool whole_and_loose) {
   PrintMode(s, 4);
   PrintTab(s, 3);
-  PrintText(s, GetText(ingredient, 1, 7));
+  PrintText(s, ingredient.substr(0, 7));  // the code
   PrintTab(s, 11);
-  PrintText(s, GetText(ingredient, 9, 25));
+  PrintText(s, ingredient.substr(8, 25));  // the description
   for (int k = 1; k <= 10; ++k) {
     double v = f.slots[static_cast<size_t>(k - 1)];
     if (!(v > 0)) continue;  // also a value that is not a number
-    PrintTab(s, 9 * k + 28);
-    PrintText(s, ConsumptionFigure(v, f.loose_per_whole, whole_and_loose, false));
+    PrintConsumptionFigure(s, 9 * k + 28, v, f.loose_per_whole, whole_and_loose, false);
   }
   if (f.total > 0) {
-    PrintTab(s, 127);
-    PrintText(s, ConsumptionFigure(f.total, f.loose_per_whole, whole_and_loose, true));
+    PrintConsumptionFigure(s, 127, f.total, f.loose_per_whole, whole_and_loose, true);
   }
   PrintLineEnd(s);
 }
@@ -84,7 +120,7 @@ bool InSelection(RecordFile& exi, int64_t r, int selection) {
 
 }  // namespace
 
-IngredientFigures WholeUnitFigures(const Record& ingredient, const std::array<double, 10>& sums) {
+IngredientFigures WholeUnitFigures(std::string_view ingredient, const std::array<double, 10>& sums) {
   IngredientFigures f;
   f.loose_per_whole = GetDouble(ingredient, 116);
   if (f.loose_per_whole == 0) f.loose_per_whole = 1;
@@ -96,7 +132,7 @@ IngredientFigures WholeUnitFigures(const Record& ingredient, const std::array<do
   return f;
 }
 
-bool ConsumptionReportLists(const Record& ingredient, const std::array<double, 10>& sums,
+bool ConsumptionReportLists(std::string_view ingredient, const std::array<double, 10>& sums,
                             RecordFile& exi, int64_t n, int selection) {
   if (!IsLive(ingredient) || !AnyPositive(sums)) return false;
   return selection == 0 || InSelection(exi, n, selection);
@@ -113,11 +149,14 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
   int64_t n1 = inv.dimensions.IngredientCount();
   int64_t reachable = ReachableIngredients(inv);
   int selection = in.parameters.selection;
+  Record consumption_record;  // each ingredient's sums in turn, in room taken once
   for (int64_t n = 1; n <= reachable; ++n) {
-    Record ingredient = inv.ingredients.Read(n);
+    // Read in place: nothing else reads the ingredient file before the line is printed.
+    std::string_view ingredient = inv.ingredients.View(n);
     if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
-    std::array<double, 10> sums = SalesSums(in.consumption.Read(n));
+    consumption_record.assign(in.consumption.View(n));
+    std::array<double, 10> sums = SalesSums(consumption_record);
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
     r.printed = true;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "audit/inventory.h"
 #include "params/parameters.h"
@@ -24,12 +25,12 @@ struct IngredientFigures {
   std::array<double, 10> slots{};
   double total = 0;
 };
-IngredientFigures WholeUnitFigures(const Record& ingredient, const std::array<double, 10>& sums);
+IngredientFigures WholeUnitFigures(std::string_view ingredient, const std::array<double, 10>& sums);
 
 // Whether the report lists ingredient record n: live, consumed (a sum above
 // 0) and, for a selection other than 0, flagged in selection 1 to 20 of its
 // EXI record.
-bool ConsumptionReportLists(const Record& ingredient, const std::array<double, 10>& sums,
+bool ConsumptionReportLists(std::string_view ingredient, const std::array<double, 10>& sums,
                             RecordFile& exi, int64_t n, int selection);
 
 struct ConsumptionReportInput {

@@ -6,20 +6,21 @@
 namespace suite {
 
 void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, QuantityTotals& t) {
+  // Read once for the thousands of lines of a report.
+  static const Picture kQuantity("#####");
+  static const Picture kRowTotal("######");
   double row_total = 0;
   for (int k = 1; k <= 10; ++k) {
     double v = quantities[static_cast<size_t>(k - 1)];
     // Zero and negative figures stay blank and count nowhere, and so does a
     // value of a damaged record that is not a number.
     if (!(v > 0)) continue;
-    PrintTab(s, 9 * k + 30);
-    PrintText(s, FormatPicture("#####", v));
+    PrintFigureAt(s, 9 * k + 30, kQuantity, v);
     row_total += v;
     t.columns[static_cast<size_t>(k - 1)] += v;
   }
   if (row_total > 0) {
-    PrintTab(s, 129);
-    PrintText(s, FormatPicture("######", row_total));
+    PrintFigureAt(s, 129, kRowTotal, row_total);
   }
   PrintLineEnd(s);
   t.grand += row_total;

@@ -52,12 +52,14 @@ bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
   SalesReportState r;
   r.paging.lines_before_first_page = lines_on_sheet;
   r.cards = ParseCardTable(files.cards.Read(1));
+  Record sums_record;  // each concept's sums in turn, in room taken once
   for (int64_t n = 1; n <= concepts.walked; ++n) {
     if (!NextReportRecord(s, n, concepts.concept_count))
       break;
     const ConceptEntry& concept = concepts.at(n);
     if (!concept.live) continue;
-    std::array<double, 10> sums = SalesSums(files.sums.Read(n));
+    sums_record.assign(files.sums.View(n));
+    std::array<double, 10> sums = SalesSums(sums_record);
     if (!AnyPositive(sums)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, company);
     r.printed = true;

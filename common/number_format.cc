@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -14,13 +15,7 @@ namespace {
 // Wide enough for every figure the suite prints, times 10^decimals.
 __extension__ using Wide = unsigned __int128;
 
-struct Field {
-  size_t begin = 0;   // first character of the field in the picture
-  size_t end = 0;     // one past its last character
-  int integer_positions = 0;
-  int decimals = 0;
-  bool has_point = false;
-};
+using Field = PictureField;
 
 bool StartsField(std::string_view p, size_t i) {
   return p[i] == '#' || (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '#');
@@ -50,21 +45,27 @@ struct DigitBuffer {
   std::string large;  // a whole number too large for the integers
 };
 
-std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+// The figures of the reports fit 64 bits, where a division by 10 is a
+// multiplication.
+std::string_view DigitChars(uint64_t rounded, int decimals, DigitBuffer* buffer) {
   char* end = buffer->text + sizeof buffer->text;
   char* p = end;
   // Digits from the last one back; the point after `decimals` of them.
-  if (rounded <= ~uint64_t{0}) {
-    auto v = static_cast<uint64_t>(rounded);
-    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
-    if (decimals > 0) *--p = '.';
-    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
-  } else {
-    Wide v = rounded;
-    for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
-    if (decimals > 0) *--p = '.';
-    for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
-  }
+  uint64_t v = rounded;
+  for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
+  if (decimals > 0) *--p = '.';
+  for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
+  return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+  if (rounded <= ~uint64_t{0}) return DigitChars(static_cast<uint64_t>(rounded), decimals, buffer);
+  char* end = buffer->text + sizeof buffer->text;
+  char* p = end;
+  Wide v = rounded;
+  for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
+  if (decimals > 0) *--p = '.';
+  for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
   return std::string_view(p, static_cast<size_t>(end - p));
 }
 
@@ -93,9 +94,18 @@ std::string_view BufferedDigits(Wide rounded, int decimals, DigitBuffer* buffer)
 // `exact` x 10^-places rounded to `decimals` places, halves away from zero.
 Wide RoundScaled(Wide exact, int places, int decimals) {
   for (; places < decimals; ++places) exact *= 10;
+  if (places == decimals) return exact;
+  // The digits of a figure are below 10^15: dividing them in 64 bits is
+  // many times cheaper than in the wide integers.
+  if (exact <= ~uint64_t{0} && places - decimals <= 19) {
+    auto digits = static_cast<uint64_t>(exact);
+    uint64_t unit = 1;
+    for (; places > decimals; --places) unit *= 10;
+    return digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
+  }
   Wide unit = 1;
   for (; places > decimals; --places) unit *= 10;
-  return unit == 1 ? exact : exact / unit + (exact % unit >= unit / 2 ? 1 : 0);
+  return exact / unit + (exact % unit >= unit / 2 ? 1 : 0);
 }
 
 // Most figures the reports print are sums of whole and half units: a
@@ -237,27 +247,139 @@ size_t WriteField(const Field& f, std::string_view digits, bool negative, char* 
   return static_cast<size_t>(p - out);
 }
 
-void AppendField(std::string& out, const Field& f, std::string_view digits, bool negative) {
+// A figure's bytes gathered beside the caller's text and appended in one
+// piece: its text and fields would otherwise be a few appends each.
+class GatheredFigure {
+ public:
+  explicit GatheredFigure(std::string& out) : out_(out) {}
+  // Room for n bytes after those gathered, or null when n is more than the
+  // gathering holds (a field of hundreds of places).
+  char* Room(size_t n) {
+    if (used_ + n > sizeof bytes_) Flush();
+    return n <= sizeof bytes_ ? bytes_ + used_ : nullptr;
+  }
+  void Took(size_t n) { used_ += n; }
+  void AppendBlanks(size_t n) {
+    if (char* room = Room(n)) {
+      std::memset(room, ' ', n);
+      used_ += n;
+    } else {
+      out_.append(n, ' ');
+    }
+  }
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    if (char* room = Room(text.size())) {
+      std::memcpy(room, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      out_.append(text);
+    }
+  }
+  // The caller's text with every gathered byte in it.
+  std::string& Flushed() {
+    Flush();
+    return out_;
+  }
+
+ private:
+  void Flush() {
+    out_.append(bytes_, used_);
+    used_ = 0;
+  }
+  std::string& out_;
+  char bytes_[192];
+  size_t used_ = 0;
+};
+
+void AppendField(GatheredFigure& out, const Field& f, std::string_view digits, bool negative) {
   size_t room = FieldWidth(f) + digits.size() + 3;
-  // A report's field is written beside the text and appended once.
-  char field[128];
-  if (room <= sizeof field) {
-    out.append(field, WriteField(f, digits, negative, field));
+  if (char* p = out.Room(room)) {
+    out.Took(WriteField(f, digits, negative, p));
     return;
   }
-  size_t at = out.size();
-  out.resize(at + room);
-  out.resize(at + WriteField(f, digits, negative, &out[at]));
+  std::string& text = out.Flushed();
+  size_t at = text.size();
+  text.resize(at + room);
+  text.resize(at + WriteField(f, digits, negative, &text[at]));
 }
 
-void AppendFormattedField(std::string& out, const Field& f, double value) {
+// Fields whose figures WriteShortField writes: none wider than this, and at
+// most 4 places.
+constexpr size_t kShortFieldWidth = 32;
+constexpr int kShortFieldDecimals = 4;
+
+// The blanks a short field starts from, copied in one piece of fixed size.
+struct ShortFieldBlanks {
+  char text[kShortFieldWidth];
+  constexpr ShortFieldBlanks() : text{} {
+    for (char& c : text) c = ' ';
+  }
+};
+constexpr ShortFieldBlanks kShortFieldBlanks;
+
+// The figures of the reports are quantities, whole or of a few decimals, in
+// fields of a few positions. Below 10^9 at the places shown, the value
+// scaled by a multiplication lies within 10^-5 of the one the general way
+// rounds (its digits taken to 15 places at most); away from a half by more
+// than that, both round to the same whole number, and so does an unscaled
+// half. Its bytes are then written from the field's end, as WriteField lays
+// them out: the places, the point, the whole digits, a 0 when there are
+// none and a position is free, the minus sign, blanks before them. Near a
+// half, far above, not a number, or too wide for its field, the value is
+// left to the general way: false, and the bytes written are to be written
+// again.
+bool WriteShortField(const Field& f, size_t width, double value, char* out) {
+  static constexpr double kPowers[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
+  double scaled = std::fabs(value) * kPowers[f.decimals];
+  if (!(scaled < 1e9)) return false;
+  auto whole = static_cast<uint64_t>(scaled);
+  double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
+  // With no places the value is not scaled: a half is one, the sum of
+  // halves that quantities often are, and rounds away from zero.
+  bool half = f.decimals == 0 && fraction == 0.5;
+  if (!half && std::fabs(fraction - 0.5) <= 1e-5) return false;
+  uint64_t rounded = whole + (fraction >= 0.5 ? 1 : 0);
+  std::memcpy(out, kShortFieldBlanks.text, kShortFieldWidth);
+  char* p = out + width;
+  uint64_t v = rounded;
+  for (int i = 0; i < f.decimals; ++i) {
+    uint64_t rest = v / 10;
+    *--p = static_cast<char>('0' + (v - rest * 10));
+    v = rest;
+  }
+  if (f.has_point) *--p = '.';
+  bool integer_digits = v > 0;
+  while (v > 0) {
+    if (p == out) return false;
+    uint64_t rest = v / 10;
+    *--p = static_cast<char>('0' + (v - rest * 10));
+    v = rest;
+  }
+  bool negative = value < 0 && rounded != 0;
+  auto free_positions = static_cast<size_t>(p - out);
+  if (negative && free_positions == 0) return false;
+  // The 0 before the point only where the sign leaves a position: "-0.50".
+  if (!integer_digits && free_positions > (negative ? 1u : 0u)) *--p = '0';
+  if (negative) *--p = '-';
+  return true;
+}
+
+void AppendFormattedField(GatheredFigure& out, const Field& f, double value) {
+  size_t width = FieldWidth(f);
+  if (width <= kShortFieldWidth && f.decimals <= kShortFieldDecimals) {
+    if (WriteShortField(f, width, value, out.Room(kShortFieldWidth))) {
+      out.Took(width);
+      return;
+    }
+  }
   // A value of a damaged record that is no number fits no picture.
   if (std::isnan(value)) {
-    out += "%NaN";
+    out.Append("%NaN");
     return;
   }
   if (std::isinf(value)) {
-    out += value > 0 ? "%Inf" : "%-Inf";
+    out.Append(value > 0 ? "%Inf" : "%-Inf");
     return;
   }
   DigitBuffer digits;
@@ -266,23 +388,48 @@ void AppendFormattedField(std::string& out, const Field& f, double value) {
 
 }  // namespace
 
+Picture::Picture(std::string_view picture) : text_(picture) {
+  for (unsigned char c : text_) printable_only_ = printable_only_ && c >= 32;
+  size_t i = 0;
+  while (i < text_.size()) {
+    if (!StartsField(text_, i)) {
+      ++i;
+      continue;
+    }
+    fields_.push_back(ReadField(text_, i));
+    i = fields_.back().end;
+  }
+}
+
+void Picture::AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks) const {
+  GatheredFigure figure(out);
+  figure.AppendBlanks(blanks);
+  // A picture without a field is its text, whatever the numbers.
+  if (fields_.empty()) {
+    figure.Append(text_);
+    figure.Flushed();
+    return;
+  }
+  size_t next = 0;
+  do {
+    size_t text_start = 0;  // the text since the last field
+    for (const Field& f : fields_) {
+      figure.Append(std::string_view(text_.data() + text_start, f.begin - text_start));
+      if (next >= count) {
+        figure.Flushed();
+        return;
+      }
+      AppendFormattedField(figure, f, numbers[next++]);
+      text_start = f.end;
+    }
+    figure.Append(std::string_view(text_.data() + text_start, text_.size() - text_start));
+  } while (next < count);
+  figure.Flushed();
+}
+
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {
   std::string out;
-  size_t next = 0;
-  if (picture.find('#') == std::string_view::npos) return std::string(picture);
-  do {
-    size_t i = 0;
-    while (i < picture.size()) {
-      if (!StartsField(picture, i)) {
-        out += picture[i++];
-        continue;
-      }
-      if (next >= count) return out;
-      Field f = ReadField(picture, i);
-      AppendFormattedField(out, f, numbers[next++]);
-      i = f.end;
-    }
-  } while (next < count);
+  Picture(picture).AppendTo(out, numbers, count);
   return out;
 }
 

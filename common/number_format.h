@@ -29,6 +29,34 @@ inline std::string FormatPicture(std::string_view picture, double number) {
   return FormatPicture(picture, &number, 1);
 }
 
+// One field of a picture, as the picture is read.
+struct PictureField {
+  size_t begin = 0;  // first character of the field in the picture
+  size_t end = 0;    // one past its last character
+  int integer_positions = 0;
+  int decimals = 0;
+  bool has_point = false;
+};
+
+// A picture read once, for the figures a report prints on every line: it
+// writes what FormatPicture writes, appended to the caller's text, without
+// reading the picture again or building a text of its own.
+class Picture {
+ public:
+  explicit Picture(std::string_view picture);
+  // After `blanks` blanks: those of a tab before the figure, appended with it.
+  void AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks = 0) const;
+  void AppendTo(std::string& out, double number) const { AppendTo(out, &number, 1); }
+  // True when every byte it writes is 32 or above: the fields' bytes always
+  // are, and so is the picture's text.
+  bool printable_only() const { return printable_only_; }
+
+ private:
+  std::string text_;
+  bool printable_only_ = true;
+  std::vector<PictureField> fields_;  // in the order of the picture
+};
+
 // What FormatPicture(picture, done x 100 / total) writes, computed with
 // integers for the progress figures that a loop shows once per record.
 std::string FormatPercent(std::string_view picture, int64_t done, int64_t total);

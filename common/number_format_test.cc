@@ -155,6 +155,85 @@ TEST(FormatPicture, DigitsAreThoseOfThePrintfPath) {
   }
 }
 
+// Figures of up to 4 places in fields of a few positions take a shorter way
+// to their bytes than the general one, which fields of more than 32
+// positions always take: whole numbers of every size up to the largest
+// figures and past them, quotients of four decimals, values a hair from a
+// half (which the shorter way leaves to the general one) and arbitrary
+// fractions give the same bytes both ways, those of the plain path, sign
+// and blanks included; and a prepared picture writes what FormatPicture
+// writes.
+TEST(FormatPicture, ShortFieldsAreThoseOfTheGeneralWayAndThePrintfPath) {
+  std::mt19937_64 random(11);
+  std::vector<double> values = {0, 1, 9, 10, 99, 100, 0.5, 2.5, 0.125, 999999999.0, 999999999.5,
+                                1e9, 999999999999999.0, 1e15, 1e15 + 2, 4503599627370496.0};
+  for (int i = 0; i < 12000; ++i) {
+    uint64_t bits = random();
+    double near_half = static_cast<double>(bits % 100000) + 0.5;
+    switch (i % 4) {
+      case 0: values.push_back(static_cast<double>(bits % (uint64_t{1} << (bits % 53)))); break;
+      case 1: values.push_back(static_cast<double>(bits % 100000000) / 10000); break;
+      case 2: values.push_back(std::nextafter(near_half, (bits & 1) ? 0.0 : 1e6) / std::pow(10.0, static_cast<int>(bits % 5))); break;
+      default: values.push_back(static_cast<double>(bits % 1000000000) / 7 / std::pow(10.0, static_cast<int>(bits % 5))); break;
+    }
+  }
+  auto picture_of = [](size_t positions, int decimals) {
+    std::string whole(positions, '#');
+    return decimals == 0 ? whole : whole + "." + std::string(static_cast<size_t>(decimals), '#');
+  };
+  for (double magnitude : values) {
+    for (double v : {magnitude, -magnitude}) {
+      for (int decimals = 0; decimals <= 5; ++decimals) {
+        std::string picture = picture_of(20, decimals);
+        std::string shown = FormatPicture(picture, v);
+        std::string digits = PrintfDigits(v, decimals);
+        bool zero = digits.find_first_not_of("0.") == std::string::npos;
+        std::string expected = (v < 0 && !zero ? "-" : "") + digits;
+        ASSERT_EQ(shown, std::string(picture.size() - expected.size(), ' ') + expected) << v << " with " << decimals;
+        std::string general = FormatPicture(picture_of(40, decimals), v);
+        ASSERT_EQ(general.substr(20), shown) << v << " with " << decimals;
+        std::string appended = "x";
+        Picture(picture).AppendTo(appended, v);
+        ASSERT_EQ(appended, "x" + shown);
+      }
+    }
+  }
+}
+
+// Narrow fields: the 0 before the point and the sign share what positions
+// are left, and a figure too wide is printed whole.
+TEST(FormatPicture, NarrowFieldsOfTheShortWay) {
+  struct Case { const char* picture; double value; const char* shown; };
+  const Case cases[] = {
+      {"#", 0, "0"},           {"#", -0.0, "0"},        {"#", 7, "7"},          {"#", -7, "%-7"},
+      {"#", 12, "%12"},        {"##", -7, "-7"},        {"##", 0.4, " 0"},      {"##", -0.4, " 0"},
+      {".##", 0, ".00"},       {".##", 0.5, ".50"},     {".##", -0.5, "%-0.50"}, {".##", 1.5, "%1.50"},
+      {"#.##", -0.5, "-.50"},  {"##.##", -0.5, "-0.50"}, {"#.#", 9.96, "%10.0"}, {"###.#", -99.96, "%-100.0"},
+      {"####.####", 0.00005, "   0.0001"}, {"####", 123456789012.0, "%123456789012"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatPicture(c.picture, c.value), c.shown) << c.picture << " " << c.value;
+}
+
+// A prepared picture used again and again writes each time what
+// FormatPicture writes, after what the text held.
+TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {
+  const Picture pictures[] = {Picture("####/###"), Picture(" TOTAL: #### PLUs "), Picture("## "),
+                              Picture("Imprimiendo..."), Picture("#######.##")};
+  const char* texts[] = {"####/###", " TOTAL: #### PLUs ", "## ", "Imprimiendo...", "#######.##"};
+  std::mt19937_64 random(3);
+  std::string line;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    size_t k = random() % 5;
+    double numbers[3] = {static_cast<double>(random() % 20000) / 4 - 100,
+                         static_cast<double>(random() % 100000) / 100, 0.5};
+    size_t count = random() % 4;
+    pictures[k].AppendTo(line, numbers, count);
+    expected += FormatPicture(texts[k], numbers, count);
+  }
+  EXPECT_EQ(line, expected);
+}
+
 TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {
   // Totals of every kind, with the halves (1 of 8, 1 of 20000) among them.
   for (const char* picture : {"###.##", "###.##%", "######"}) {

@@ -1,6 +1,8 @@
 #include "common/printer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "common/error_codes.h"
 #include "common/error_handler.h"
@@ -16,10 +18,55 @@ constexpr size_t kPrinterChunk = 16 * 1024;
 // write per line end is most of a report's system time.
 constexpr size_t kGatheredLines = 64 * 1024;
 
-void Emit(Session& s, std::string_view bytes) {
-  s.printer.pending += bytes;
+// A line grown past the chunk goes to the device before its end.
+void HandOverLongLine(Session& s) {
   if (s.printer.pending.size() - s.printer.settled >= kPrinterChunk) FlushPrinter(s);
 }
+
+void Emit(Session& s, std::string_view bytes) {
+  s.printer.pending += bytes;
+  HandOverLongLine(s);
+}
+
+// Bytes of 32 and above, eight at a time: a byte below 32 is one with its
+// top three bits clear, and a word without such a byte counts whole.
+int PrintableCount(std::string_view text) {
+  constexpr uint64_t kTopBits = 0xE0E0E0E0E0E0E0E0u;
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  int printable = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    uint64_t top = word & kTopBits;
+    if (((top - kOnes) & ~top & kHighBits) == 0) {
+      printable += 8;
+      continue;
+    }
+    for (size_t k = i; k < i + 8; ++k) printable += static_cast<unsigned char>(text[k]) >= 32 ? 1 : 0;
+  }
+  for (; i < text.size(); ++i) printable += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
+  return printable;
+}
+
+// A line of blanks that tabs copy from: cheaper than filling them in.
+struct BlankLine {
+  char text[160];
+  constexpr BlankLine() : text{} {
+    for (char& c : text) c = ' ';
+  }
+};
+constexpr BlankLine kBlankLine;
+
+void AppendBlanks(std::string& out, size_t count) {
+  for (; count > sizeof kBlankLine.text; count -= sizeof kBlankLine.text)
+    out.append(kBlankLine.text, sizeof kBlankLine.text);
+  out.append(kBlankLine.text, count);
+}
+
+// Whether `printable` more characters stay within the line's width.
+bool FitsLine(const PrinterState& p, int printable) { return p.column + printable - 1 <= p.width; }
 
 void HandOver(Session& s, size_t count);
 
@@ -43,9 +90,8 @@ void SetPrinterWidth(Session& s, int width) { s.printer.width = width; }
 void PrintText(Session& s, std::string_view text) {
   // Wrapping is rare (the width is 150, the widest line 136), so the text is
   // counted first and sent whole unless it would pass the width.
-  int printable = 0;
-  for (unsigned char c : text) printable += c >= 32 ? 1 : 0;
-  if (s.printer.column + printable - 1 <= s.printer.width) {
+  int printable = PrintableCount(text);
+  if (FitsLine(s.printer, printable)) {
     s.printer.column += printable;
     Emit(s, text);
     return;
@@ -56,19 +102,57 @@ void PrintText(Session& s, std::string_view text) {
   }
 }
 
-void PrintTab(Session& s, int n) {
+namespace {
+
+// The blanks a tab to column n needs, after the line end it takes from a
+// column already past n.
+int BlanksBeforeTab(Session& s, int n) {
   if (n < 1) n = 1;
-  if (s.printer.column > n) {
-    PrintLineEnd(s);
-  }
-  // The blanks are taken from a line of them, not built per column.
-  static const std::string kBlanks(256, ' ');
-  auto blanks = static_cast<size_t>(n - s.printer.column);
-  if (blanks <= kBlanks.size()) {
-    PrintText(s, std::string_view(kBlanks).substr(0, blanks));
+  if (s.printer.column > n) PrintLineEnd(s);
+  return n - s.printer.column;
+}
+
+void PrintBlanks(Session& s, int blanks) {
+  if (blanks <= 0) return;
+  // Blanks within the width are appended as they are; the rare ones past it
+  // wrap as any text does.
+  if (FitsLine(s.printer, blanks)) {
+    s.printer.column += blanks;
+    AppendBlanks(s.printer.pending, static_cast<size_t>(blanks));
+    HandOverLongLine(s);
   } else {
-    PrintText(s, std::string(blanks, ' '));
+    PrintText(s, std::string(static_cast<size_t>(blanks), ' '));
   }
+}
+
+}  // namespace
+
+void PrintTab(Session& s, int n) { PrintBlanks(s, BlanksBeforeTab(s, n)); }
+
+void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numbers, size_t count) {
+  PrinterState& p = s.printer;
+  int blanks = BlanksBeforeTab(s, n);
+  // The blanks go with the figure when they neither wrap nor make a line
+  // long enough to be handed over before its end; else they go on their own.
+  if (!FitsLine(p, blanks) || p.pending.size() - p.settled + static_cast<size_t>(blanks) >= kPrinterChunk) {
+    PrintBlanks(s, blanks);
+    blanks = 0;
+  }
+  // Written in place at the end of the pending bytes, where PrintTab and
+  // PrintText would have put them.
+  size_t start = p.pending.size() + static_cast<size_t>(blanks);
+  picture.AppendTo(p.pending, numbers, count, static_cast<size_t>(blanks));
+  p.column += blanks;
+  std::string_view figure(p.pending.data() + start, p.pending.size() - start);
+  int printable = picture.printable_only() ? static_cast<int>(figure.size()) : PrintableCount(figure);
+  if (FitsLine(p, printable)) {
+    p.column += printable;
+    HandOverLongLine(s);
+    return;
+  }
+  std::string wrapped(figure);
+  p.pending.resize(start);
+  PrintText(s, wrapped);
 }
 
 void PrintLineEnd(Session& s) {
@@ -92,7 +176,8 @@ void HandOverSettledLines(Session& s) {
 }
 
 void PrintMode(Session& s, int mode) {
-  PrintText(s, std::string{'\x1b', '!', static_cast<char>(mode)});
+  const char escape[] = {'\x1b', '!', static_cast<char>(mode)};
+  PrintText(s, std::string_view(escape, sizeof escape));
 }
 
 void PrintFormFeed(Session& s) { Emit(s, "\f"); }

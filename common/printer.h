@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/number_format.h"
 #include "common/session.h"
 
 namespace suite {
@@ -20,6 +21,13 @@ void SetPrinterWidth(Session& s, int width);
 void PrintText(Session& s, std::string_view text);
 // Blanks up to column n; from a column already past n, a line end and n - 1 blanks.
 void PrintTab(Session& s, int n);
+// What PrintTab(s, n) and then PrintText(s, FormatPicture(picture, numbers,
+// count)) print: the tab's blanks and the figure written straight into the
+// bytes for the printer, in one piece.
+void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numbers, size_t count);
+inline void PrintFigureAt(Session& s, int n, const Picture& picture, double number) {
+  PrintFigureAt(s, n, picture, &number, 1);
+}
 // Carriage return and line feed; the line goes to the printer, or, when the
 // printer is a plain file, is gathered with the lines before it.
 void PrintLineEnd(Session& s);

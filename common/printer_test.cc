@@ -50,6 +50,26 @@ TEST(PrinterTabs, ModeBytesBelow32DoNotCountButTheBangDoes) {
   EXPECT_EQ(pages[0][1], "  Y");
 }
 
+// The count goes eight bytes at a time: a control byte at any place of a
+// long text, and CP437 bytes above 127, count as they do one by one.
+TEST(PrinterTabs, ControlBytesAnywhereInALongTextDoNotCount) {
+  for (size_t length : {7u, 8u, 9u, 16u, 25u, 40u}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (char control : {'\x00', '\x1b', '\x1f'}) {
+        std::string text(length, '\xCD');
+        text[length / 2] = ' ';
+        text[at] = control;
+        FakeMachine m;
+        PrintText(m.session, text);
+        PrintTab(m.session, 60);
+        PrintText(m.session, "X");
+        FlushPrinter(m.session);
+        EXPECT_EQ(m.printer.paper(), text + std::string(60 - length, ' ') + "X") << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST(PrinterWidth, LinesWrapOnlyPastTheWidth) {
   FakeMachine m;
   SetPrinterWidth(m.session, 150);
@@ -57,6 +77,34 @@ TEST(PrinterWidth, LinesWrapOnlyPastTheWidth) {
   PrintText(m.session, "b");
   FlushPrinter(m.session);
   EXPECT_EQ(m.printer.paper(), std::string(150, 'a') + "\r\nb");
+}
+
+// A figure written in place at a tab prints what the tab and the figure's
+// text given to PrintText print: from before the tab, at it and past it
+// (a line end), with blanks and figures that wrap at the width's edge and
+// past it; and blanks past the width wrap as any text does.
+TEST(PrinterWidth, FiguresAtTabsPrintWhatTheTabAndTheirTextPrint) {
+  const Picture quantity("#####");
+  for (int before : {0, 3, 5, 6, 9, 10, 12}) {
+    for (int tab : {0, 1, 4, 7, 11, 14}) {
+      for (double v : {42.0, 123456789.0}) {
+        FakeMachine figure, text;
+        for (FakeMachine* m : {&figure, &text}) {
+          SetPrinterWidth(m->session, 10);
+          PrintText(m->session, std::string(static_cast<size_t>(before), 'a'));
+        }
+        PrintFigureAt(figure.session, tab, quantity, v);
+        PrintTab(text.session, tab);
+        PrintText(text.session, FormatPicture("#####", v));
+        for (FakeMachine* m : {&figure, &text}) {
+          PrintTab(m->session, 14);
+          PrintText(m->session, "X");
+          FlushPrinter(m->session);
+        }
+        EXPECT_EQ(figure.printer.paper(), text.printer.paper()) << before << " tab " << tab << " then " << v;
+      }
+    }
+  }
 }
 
 TEST(PrinterFailures, EveryByteReachesThePaperOnceAfterTwoFailures) {

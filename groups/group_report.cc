@@ -53,8 +53,10 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   BeginReportPrinting(s);
   GroupReportState r;
   r.groups = ParseCardTable(files.groups.Read(1));
+  Record plu_record;  // each PLU's record in turn, in room taken once
   for (int64_t n = 1; n <= list.count(); ++n) {
-    PluRecord plu = ParsePluRecord(files.plus.Read(n));
+    plu_record.assign(files.plus.View(n));
+    PluRecord plu = ParsePluRecord(plu_record);
     if (!NextReportRecord(s, n, list.count())) break;
     if (!GroupReportLists(parameters, plu)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, variant, r, parameters.company);

@@ -46,10 +46,11 @@ void PrintSectionHeading(Session& s, const std::string& company, const CardTable
 }
 
 void PrintAmountColumns(Session& s, double quantity, double amount) {
-  PrintTab(s, 25);
-  PrintText(s, FormatPicture("#####", quantity));
-  PrintTab(s, 31);
-  PrintText(s, FormatPicture("#######.##", amount));
+  // Read once for the lines of every receipt.
+  static const Picture kQuantity("#####");
+  static const Picture kAmount("#######.##");
+  PrintFigureAt(s, 25, kQuantity, quantity);
+  PrintFigureAt(s, 31, kAmount, amount);
   PrintLineEnd(s);
 }
 
@@ -83,9 +84,9 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
       double amount = GetDouble(plu, kAmountsPosition + 8 * c);
       if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
       PrintTab(s, 1);
-      PrintText(s, std::string(code));
+      PrintText(s, code);
       PrintTab(s, 7);
-      PrintText(s, GetText(plu, 6, 18));  // the first 18 characters of the name
+      PrintText(s, plu.substr(5, 18));  // the first 18 characters of the name
       PrintAmountColumns(s, q, amount);
       ++lines;
       quantity_total += q;
