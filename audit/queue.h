@@ -74,7 +74,9 @@ inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
   sale->card = field(91, 4);
   sale->second_card = field(95, 4);
   sale->location = record[110];
-  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
+  sale->amount = 0;
+  if (amount == SaleAmount::kRead && !QueueFormValue(field(70, 8), &sale->amount))
+    sale->amount = TextValue(field(70, 8));
   return true;
 }
 

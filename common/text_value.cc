@@ -2,10 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "common/record_fields.h"
 
 namespace suite {
 namespace {
@@ -14,30 +12,6 @@ constexpr uint64_t kExactDigits = uint64_t{1} << 53;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The queue's own form of an amount or a decimal quantity, five digits, a
-// point and two ("00118.30"): every sale of TALSEN6 has one. Its eight
-// bytes are read as one number and the seven digits combined in three
-// multiplications. False for any other text.
-bool QueueAmountValue(std::string_view text, double* value) {
-  if constexpr (!kLittleEndianHost) return false;
-  if (text.size() != 8 || text[5] != '.') return false;
-  uint64_t bytes;
-  std::memcpy(&bytes, text.data(), 8);  // the first character in the low byte
-  // The digits closed up over the point, a '0' before them: "0ddddddd".
-  uint64_t digits = (bytes & 0xFFFFFFFFFFULL) << 8 | 0x30 | (bytes & 0xFFFF000000000000ULL);
-  // Every byte '0' to '9': its high half 3, and still 3 after adding 6.
-  uint64_t high = digits & 0xF0F0F0F0F0F0F0F0ULL;
-  uint64_t raised = (digits + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL;
-  if ((high | raised >> 4) != 0x3333333333333333ULL) return false;
-  uint64_t v = digits - 0x3030303030303030ULL;
-  v = v * 10 + (v >> 8);  // pairs of digits
-  v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
-       ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
-  // As the general reading finds it: the whole number over 10^2.
-  *value = static_cast<double>(v) / kPowersOfTen[2];
-  return true;
-}
 
 // A field of digits with at most one point and nothing else, as the
 // amounts and decimal quantities of the queue ("00118.30"): its value, as
@@ -125,7 +99,7 @@ __attribute__((noinline)) double SpelledValue(std::string_view text) {
 double TextValue(std::string_view text) {
   if (text.size() == 1) return DigitValue(text[0]);
   double plain = 0;
-  if (QueueAmountValue(text, &plain) || PlainDecimalValue(text, &plain)) return plain;
+  if (QueueFormValue(text, &plain) || PlainDecimalValue(text, &plain)) return plain;
   return SpelledValue(text);
 }
 

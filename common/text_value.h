@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "common/record_fields.h"
 
 namespace suite {
 
@@ -9,6 +13,31 @@ namespace suite {
 // digits and one decimal point; reading stops at the first other character;
 // no digits give 0.
 double TextValue(std::string_view text);
+
+// TextValue of the queue's own form of an amount or a decimal quantity,
+// five digits, a point and two ("00118.30"); false, and value untouched,
+// for any other text. Every sale of TALSEN6 has one: defined here, so that
+// it costs no call. The eight bytes are read as one number and the seven
+// digits combined in three multiplications.
+inline bool QueueFormValue(std::string_view text, double* value) {
+  if constexpr (!kLittleEndianHost) return false;
+  if (text.size() != 8 || text[5] != '.') return false;
+  uint64_t bytes;
+  std::memcpy(&bytes, text.data(), 8);  // the first character in the low byte
+  // The digits closed up over the point, a '0' before them: "0ddddddd".
+  uint64_t digits = (bytes & 0xFFFFFFFFFFULL) << 8 | 0x30 | (bytes & 0xFFFF000000000000ULL);
+  // Every byte '0' to '9': its high half 3, and still 3 after adding 6.
+  uint64_t high = digits & 0xF0F0F0F0F0F0F0F0ULL;
+  uint64_t raised = (digits + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL;
+  if ((high | raised >> 4) != 0x3333333333333333ULL) return false;
+  uint64_t v = digits - 0x3030303030303030ULL;
+  v = v * 10 + (v >> 8);  // pairs of digits
+  v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
+       ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
+  // As the general reading finds it: the whole number over 10^2.
+  *value = static_cast<double>(v) / 100.0;
+  return true;
+}
 
 // TextValue of a field of one character, as the quantity of a sale: a
 // digit, or no number at all. Every sale reads one, so it costs no call.

@@ -8,15 +8,16 @@ namespace suite {
 PluSums::PluSums(RecordFile& plus, int64_t plu_count, bool amounts)
     : plus_(plus),
       amounts_(amounts),
-      stride_(amounts ? 2 * kColumns : kColumns),
+      per_column_(amounts ? 2 : 1),
+      stride_(per_column_ * kColumns),
       sums_(static_cast<size_t>(plu_count) * stride_),
       touched_(static_cast<size_t>(plu_count), 0) {
   for (int64_t n = 1; n <= plu_count; ++n) {
     std::string_view record = plus_.View(n);
     double* sums = &sums_[static_cast<size_t>(n - 1) * stride_];
     for (size_t c = 0; c < kColumns; ++c) {
-      sums[c] = GetDouble(record, kQuantitiesPosition + 8 * c);
-      if (amounts_) sums[kColumns + c] = GetDouble(record, kAmountsPosition + 8 * c);
+      sums[c * per_column_] = GetDouble(record, kQuantitiesPosition + 8 * c);
+      if (amounts_) sums[c * per_column_ + 1] = GetDouble(record, kAmountsPosition + 8 * c);
     }
   }
 }
@@ -29,8 +30,8 @@ void PluSums::WriteBack() {
     Record record = plus_.Read(n);
     const double* sums = &sums_[i * stride_];
     for (size_t c = 0; c < kColumns; ++c) {
-      PutDouble(record, kQuantitiesPosition + 8 * c, sums[c]);
-      if (amounts_) PutDouble(record, kAmountsPosition + 8 * c, sums[kColumns + c]);
+      PutDouble(record, kQuantitiesPosition + 8 * c, sums[c * per_column_]);
+      if (amounts_) PutDouble(record, kAmountsPosition + 8 * c, sums[c * per_column_ + 1]);
     }
     plus_.Write(n, record);
   }

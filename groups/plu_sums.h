@@ -25,9 +25,9 @@ class PluSums {
 
   // Adds to the column (1 to 10) of record n; the amount only with amounts.
   void Add(int64_t n, int column, double quantity, double amount) {
-    double* sums = &sums_[static_cast<size_t>(n - 1) * stride_ + static_cast<size_t>(column - 1)];
+    double* sums = &sums_[static_cast<size_t>(n - 1) * stride_ + static_cast<size_t>(column - 1) * per_column_];
     sums[0] += quantity;
-    if (amounts_) sums[kColumns] += amount;
+    if (amounts_) sums[1] += amount;
     touched_[static_cast<size_t>(n - 1)] = 1;
   }
   // Puts the sums of the records added to into them.
@@ -37,6 +37,9 @@ class PluSums {
   static constexpr size_t kColumns = 10;
   RecordFile& plus_;
   bool amounts_;
+  // A column's quantity and amount lie side by side, so that a sale of
+  // TALSEN6 adds into one piece of memory rather than two.
+  size_t per_column_;
   size_t stride_;
   std::vector<double> sums_;
   std::vector<char> touched_;
