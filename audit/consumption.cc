@@ -152,7 +152,7 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
   for (int64_t n = 1; n <= reachable; ++n) {
-    if (n % kWorkProgressEvery == 0 || n == reachable) ShowWorkProgress(s, n, n1);
+    if (WorkProgressDue(n, reachable)) ShowWorkProgress(s, n, n1);
     consumption.Write(n, zeros);
   }
   return true;

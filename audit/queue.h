@@ -61,7 +61,7 @@ inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
     return std::string_view(record.data() + position - 1, width);
   };
   sale->record_number = number;
-  sale->quantity = DigitValue(record[28]);  // position 29, one character
+  sale->quantity = TextValue(field(29, 1));
   // The decimal quantity counts only with its point in position 66; the
   // test of the point comes first, as most sales have none.
   if (record[65] == '.') {
@@ -74,9 +74,7 @@ inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
   sale->card = field(91, 4);
   sale->second_card = field(95, 4);
   sale->location = record[110];
-  sale->amount = 0;
-  if (amount == SaleAmount::kRead && !QueueFormValue(field(70, 8), &sale->amount))
-    sale->amount = TextValue(field(70, 8));
+  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
   return true;
 }
 

@@ -53,7 +53,7 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
   // Records past the end of the concept file mirror no concept: no walk
   // ever reads them, so they are not written.
   for (int64_t n = 1; n <= concepts.walked; ++n) {
-    if (n % kWorkProgressEvery == 0 || n == concepts.walked) ShowWorkProgress(s, n, concepts.concept_count);
+    if (WorkProgressDue(n, concepts.walked)) ShowWorkProgress(s, n, concepts.concept_count);
     files.sums.Write(n, zeros);
   }
 }

@@ -28,21 +28,7 @@ constexpr int kOtherSlot = 10;
 extern const char* const kSalesFile;      // VTAPLU.VTA
 extern const char* const kCardTableFile;  // TARJET.VTA
 
-// A code as the table holds it, four characters (blank-padded, cut), as
-// one number: codes are compared once per sale and entry.
-inline uint32_t CardCodeNumber(std::string_view code) {
-  uint32_t n;
-  if (code.size() >= 4) {
-    std::memcpy(&n, code.data(), 4);
-    return n;
-  }
-  char bytes[4] = {' ', ' ', ' ', ' '};
-  for (size_t i = 0; i < code.size(); ++i) bytes[i] = code[i];
-  std::memcpy(&n, bytes, 4);
-  return n;
-}
-
-// The number CardCodeNumber gives of the four characters a, b, c, d, formed
+// The code a, b, c, d as the number CardCodeNumber gives of it, formed
 // in a register: characters put into memory one by one and read back as
 // one number make the processor wait for them.
 inline uint32_t CardCodeOfChars(char a, char b, char c, char d) {
@@ -52,6 +38,18 @@ inline uint32_t CardCodeOfChars(char a, char b, char c, char d) {
   } else {
     return u(a) << 24 | u(b) << 16 | u(c) << 8 | u(d);
   }
+}
+
+// A code as the table holds it, four characters (blank-padded, cut), as
+// one number: codes are compared once per sale and entry.
+inline uint32_t CardCodeNumber(std::string_view code) {
+  uint32_t n;
+  if (code.size() >= 4) {
+    std::memcpy(&n, code.data(), 4);
+    return n;
+  }
+  auto at = [&code](size_t i) { return i < code.size() ? code[i] : ' '; };
+  return CardCodeOfChars(at(0), at(1), at(2), at(3));
 }
 
 // Four blanks as CardCodeNumber gives them, in either byte order.

@@ -31,6 +31,7 @@ void ShowWorkProgress(Session& s, int64_t done, int64_t total);
 // A loop over many records moves the figure faster than any screen shows
 // it: it gives the figure at every 256th record and at its last.
 constexpr int64_t kWorkProgressEvery = 256;
+inline bool WorkProgressDue(int64_t n, int64_t last) { return n % kWorkProgressEvery == 0 || n == last; }
 // Clears row 23 in colour (16, 15) and writes text at column 1.
 void ShowStatusLine(Session& s, const std::string& text, int column = 1);
 // The end of a report program's run: the end box, six beeps,

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace suite {
 namespace {
 
@@ -13,35 +12,9 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A field of digits with at most one point and nothing else, as the
-// amounts and decimal quantities of the queue ("00118.30"): its value, as
-// the general reading below finds it, in one pass; false for any other text.
-bool PlainDecimalValue(std::string_view text, double* value) {
-  if (text.empty() || text.size() > 15) return false;
-  uint64_t digits = 0;
-  int decimals = 0;
-  bool seen_point = false, seen_digit = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<uint64_t>(c - '0');
-      decimals += seen_point ? 1 : 0;
-      seen_digit = true;
-    } else if (c == '.' && !seen_point) {
-      seen_point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!seen_digit) return false;
-  // Fifteen digits stay below 2^53: the quotient of two exact doubles.
-  *value = static_cast<double>(digits) / kPowersOfTen[decimals];
-  return true;
-}
+}  // namespace
 
-// Any other text: blanks, a sign, a stop, or more digits than one exact
-// division takes. Apart, so that the plain fields above cost no more than
-// their own reading.
-__attribute__((noinline)) double SpelledValue(std::string_view text) {
+double GeneralTextValue(std::string_view text) {
   // The characters that spell the number are gathered first and converted
   // in one step, so that the value is the double nearest the text: building
   // the fraction digit by digit leaves "3.41" a unit in the last place off.
@@ -92,15 +65,6 @@ __attribute__((noinline)) double SpelledValue(std::string_view text) {
   double value = 0;
   std::from_chars(number, number + length, value);
   return value;
-}
-
-}  // namespace
-
-double TextValue(std::string_view text) {
-  if (text.size() == 1) return DigitValue(text[0]);
-  double plain = 0;
-  if (QueueFormValue(text, &plain) || PlainDecimalValue(text, &plain)) return plain;
-  return SpelledValue(text);
 }
 
 }  // namespace suite

@@ -9,15 +9,12 @@
 
 namespace suite {
 
-// The numeric value of a text field: blanks are ignored, an optional sign,
-// digits and one decimal point; reading stops at the first other character;
-// no digits give 0.
-double TextValue(std::string_view text);
+// TextValue of any text, the general reading.
+double GeneralTextValue(std::string_view text);
 
 // TextValue of the queue's own form of an amount or a decimal quantity,
 // five digits, a point and two ("00118.30"); false, and value untouched,
-// for any other text. Every sale of TALSEN6 has one: defined here, so that
-// it costs no call. The eight bytes are read as one number and the seven
+// for any other text. The eight bytes are read as one number and the seven
 // digits combined in three multiplications.
 inline bool QueueFormValue(std::string_view text, double* value) {
   if constexpr (!kLittleEndianHost) return false;
@@ -40,7 +37,18 @@ inline bool QueueFormValue(std::string_view text, double* value) {
 }
 
 // TextValue of a field of one character, as the quantity of a sale: a
-// digit, or no number at all. Every sale reads one, so it costs no call.
+// digit, or no number at all.
 inline double DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+// The numeric value of a text field: blanks are ignored, an optional sign,
+// digits and one decimal point; reading stops at the first other character;
+// no digits give 0. Every sale of the queue reads its quantity and amount
+// so: the queue's own forms are read here, without a call.
+inline double TextValue(std::string_view text) {
+  if (text.size() == 1) return DigitValue(text[0]);
+  double value = 0;
+  if (QueueFormValue(text, &value)) return value;
+  return GeneralTextValue(text);
+}
 
 }  // namespace suite
