@@ -8,7 +8,7 @@
 // A code of five digits, the form of every PLU code the suite accepts, is
 // answered from a table indexed by its number: one load, where a probe of
 // hashed slots costs a multiplication, compares and branches that the
-// processor cannot foresee. The codes of a list lie close together in
+// processor cannot foresee. The codes of a list mostly lie close together in
 // number, so the entries that the sales read share few cache lines. Other
 // codes take the hashed slots.
 #pragma once
@@ -48,7 +48,7 @@ class PluAnswers {
 
   std::vector<int32_t> by_number_;  // empty until a code of five digits comes
   std::vector<Slot> slots_;          // a power of two of them
-  int shift_ = 64;            // 64 - log2(slots)
+  int shift_ = 64;                   // 64 - log2(slots)
   size_t used_ = 0;
 };
 
