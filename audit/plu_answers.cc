@@ -1,14 +1,12 @@
 #include "audit/plu_answers.h"
 
+#include <limits>
+
 namespace suite {
 
 // Up to 70 % of the slots in use: probes stay short, and the table small
 // enough to stay in the processor's cache beside the sums.
 bool PluAnswers::Full(size_t n) const { return 10 * n > 7 * slots_.size(); }
-
-void PluAnswers::Reserve(size_t n) {
-  while (Full(n)) Grow();
-}
 
 void PluAnswers::Grow() {
   std::vector<Slot> old = std::move(slots_);
@@ -26,6 +24,17 @@ void PluAnswers::Grow() {
 }
 
 void PluAnswers::Remember(std::string_view code, int64_t answer) {
+  uint32_t number;
+  if (FiveDigitNumber(code, &number)) {
+    if (by_number_.empty()) by_number_.assign(kFiveDigitCodes, 0);
+    int32_t& entry = by_number_[number];
+    if (entry != 0) return;  // the first answer stays
+    if (answer >= 0 && answer < std::numeric_limits<int32_t>::max()) {
+      entry = static_cast<int32_t>(answer + 1);
+      return;
+    }
+    entry = kInSlots;
+  }
   if (Full(used_ + 1)) Grow();
   uint64_t key = Key(code);
   size_t i = Home(key);

@@ -2,8 +2,15 @@
 // fixed list gives the same answer every time it is asked for the same
 // code, and it can only find a code that the list holds; so once the list is
 // complete, the answer for each of its codes is taken once and every sale
-// then costs one probe of this table. The answers stay those of the search,
+// then costs one look into this table. The answers stay those of the search,
 // also over a list out of order or with a code twice.
+//
+// A code of five digits, the form of every PLU code the suite accepts, is
+// answered from a table indexed by its number: one load, where a probe of
+// hashed slots costs a multiplication, compares and branches that the
+// processor cannot foresee. The codes of a list mostly lie close together in
+// number, so the entries that the sales read share few cache lines. Other
+// codes take the hashed slots.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +25,6 @@ class PluAnswers {
   // Remembers `answer` for code (5 characters); the first answer for a code
   // stays.
   void Remember(std::string_view code, int64_t answer);
-  // Makes room for n codes before they are remembered.
-  void Reserve(size_t n);
   // The answer remembered for code, or `missing` for a code never
   // remembered.
   int64_t Find(std::string_view code, int64_t missing) const;
@@ -30,17 +35,42 @@ class PluAnswers {
     int64_t answer;
   };
   static constexpr uint64_t kEmpty = ~uint64_t{0};
+  // An entry of by_number_: 0 for a code never remembered, else the answer
+  // plus one, or kInSlots for an answer outside what an entry holds, which
+  // the slots hold then.
+  static constexpr int32_t kInSlots = -1;
+  static constexpr size_t kFiveDigitCodes = 100000;
+  static bool FiveDigitNumber(std::string_view code, uint32_t* number);
   static uint64_t Key(std::string_view code);
   size_t Home(uint64_t key) const;
   bool Full(size_t n) const;
   void Grow();
 
-  std::vector<Slot> slots_;  // a power of two of them
-  int shift_ = 64;            // 64 - log2(slots)
+  std::vector<int32_t> by_number_;  // empty until a code of five digits comes
+  std::vector<Slot> slots_;          // a power of two of them
+  int shift_ = 64;                   // 64 - log2(slots)
   size_t used_ = 0;
 };
 
 // Every sale asks: the probe is defined here, so that it costs no call.
+
+// The number of a code of five digits, each byte '0' to '9'; false for any
+// other code. The first four bytes are tested and combined as one number:
+// a byte below '0' borrows, and one above '9' carries, into its top bit.
+// Read so on any host the same code always gives the same number, and two
+// codes two numbers.
+inline bool PluAnswers::FiveDigitNumber(std::string_view code, uint32_t* number) {
+  if (code.size() != 5) return false;
+  uint32_t head;
+  std::memcpy(&head, code.data(), 4);
+  uint32_t last = static_cast<unsigned char>(code[4]) - uint32_t{'0'};
+  if (((head - 0x30303030u) | (head + 0x46464646u)) & 0x80808080u || last > 9) return false;
+  uint32_t digits = head - 0x30303030u;
+  // Bytes 0 and 2 take the pairs of digits 10 x d0 + d1 and 10 x d2 + d3.
+  uint32_t pairs = digits * 10 + (digits >> 8);
+  *number = ((pairs & 0xFF) * 100 + (pairs >> 16 & 0xFF)) * 10 + last;
+  return true;
+}
 
 // A code of up to seven bytes as one number, its length in the low byte;
 // kEmpty can never be one.
@@ -63,6 +93,12 @@ inline size_t PluAnswers::Home(uint64_t key) const {
 }
 
 inline int64_t PluAnswers::Find(std::string_view code, int64_t missing) const {
+  uint32_t number;
+  if (FiveDigitNumber(code, &number)) {
+    if (by_number_.empty()) return missing;
+    int32_t entry = by_number_[number];
+    if (entry != kInSlots) return entry == 0 ? missing : entry - 1;
+  }
   if (slots_.empty()) return missing;
   uint64_t key = Key(code);
   for (size_t i = Home(key); slots_[i].key != kEmpty; i = (i + 1) & (slots_.size() - 1))

@@ -91,7 +91,6 @@ void SortIndex(Session& s, PluIndex* index) {
 
 void RememberIndexAnswers(PluIndex* index) {
   index->answers = PluAnswers();
-  index->answers.Reserve(index->records.size());
   for (const Record& r : index->records) {
     std::string_view plu = std::string_view(r).substr(0, 5);
     const Record* match = LookUpPlu(*index, plu);
@@ -118,7 +117,6 @@ const Record* FindPlu(const PluIndex& index, std::string_view plu) {
 
 void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
   index->live_concepts = PluAnswers();
-  index->live_concepts.Reserve(index->records.size());
   for (const Record& r : index->records) {
     std::string_view plu = std::string_view(r).substr(0, 5);
     const Record* match = FindPlu(*index, plu);

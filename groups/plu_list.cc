@@ -126,7 +126,6 @@ int64_t LookUpPluRecord(const PluList& list, std::string_view code) {
 
 void RememberPluAnswers(PluList* list) {
   list->answers = PluAnswers();
-  list->answers.Reserve(list->codes.size());
   for (const std::string& code : list->codes) list->answers.Remember(code, LookUpPluRecord(*list, code));
 }
 
