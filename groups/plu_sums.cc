@@ -22,7 +22,15 @@ PluSums::PluSums(RecordFile& plus, int64_t plu_count, bool amounts)
   }
 }
 
+// The additions still waiting, oldest first.
+void PluSums::AddPending() {
+  size_t first = pending_count_ > kPending ? pending_count_ - kPending : 0;
+  for (size_t i = first; i < pending_count_; ++i) AddNow(pending_[i % kPending]);
+  pending_count_ = 0;
+}
+
 void PluSums::WriteBack() {
+  AddPending();
   for (size_t i = 0; i < touched_.size(); ++i) {
     if (!touched_[i]) continue;
     touched_[i] = 0;

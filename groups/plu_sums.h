@@ -24,17 +24,35 @@ class PluSums {
   PluSums& operator=(const PluSums&) = delete;
 
   // Adds to the column (1 to 10) of record n; the amount only with amounts.
+  // The addition itself waits for a few more sales: with a large PLU list
+  // the sums lie beyond the processor's cache, and by then the fetch asked
+  // for here has brought them in, instead of the scan stopping for them.
+  // The additions are made in the order they came.
   void Add(int64_t n, int column, double quantity, double amount) {
     double* sums = &sums_[static_cast<size_t>(n - 1) * stride_ + static_cast<size_t>(column - 1) * per_column_];
-    sums[0] += quantity;
-    if (amounts_) sums[1] += amount;
+    __builtin_prefetch(sums, 1);
     touched_[static_cast<size_t>(n - 1)] = 1;
+    Pending& slot = pending_[pending_count_++ % kPending];
+    if (pending_count_ > kPending) AddNow(slot);
+    slot = Pending{sums, quantity, amount};
   }
-  // Puts the sums of the records added to into them.
+  // Makes the additions still waiting, then puts the sums of the records
+  // added to into them.
   void WriteBack();
 
  private:
   static constexpr size_t kColumns = 10;
+  // An addition waiting: where it goes and what it adds.
+  struct Pending {
+    double* sums;
+    double quantity, amount;
+  };
+  static constexpr size_t kPending = 8;
+  void AddNow(const Pending& p) {
+    p.sums[0] += p.quantity;
+    if (amounts_) p.sums[1] += p.amount;
+  }
+  void AddPending();
   RecordFile& plus_;
   bool amounts_;
   // A column's quantity and amount lie side by side, so that a sale of
@@ -43,6 +61,10 @@ class PluSums {
   size_t stride_;
   std::vector<double> sums_;
   std::vector<char> touched_;
+  // The last kPending additions asked for, in a ring; pending_count_
+  // counts all of them, so the oldest still waiting is found from it.
+  Pending pending_[kPending];
+  size_t pending_count_ = 0;
 };
 
 }  // namespace suite

@@ -21,28 +21,43 @@ std::string TwoRecords() {
   return r + r;
 }
 
+// Many more additions than wait at once, to three columns of one record in
+// turn: each sum takes its additions in their order, to the bit, whether the
+// scan ends and writes back or is cut short and leaves. Next to 1e15 the
+// small values keep only some of their bits, differently in another order,
+// and an addition lost shows too.
 TEST(PluSums, SumsGoBackBitForBitAlsoWhenTheScanIsCutShort) {
   testing::FakeMachine m;
-  const double adds[] = {0.2, 1e17, 0.3, -1e17, 0.7};
-  double expected = 0.1;
-  for (double a : adds) expected += a;
+  const double values[] = {0.2, 1e15, 0.3, 0.7, -1e15, 0.1, 1e-3};
+  const int columns[] = {1, 5, 10};
   for (bool amounts : {false, true}) {
-    m.dir.Write("VTAPLU.VTA", TwoRecords());
-    RecordFile plus(m.session, "VTAPLU.VTA", kPluRecordLength, OpenMode::kReadWrite, 0,
-                    Caching::kInMemory);
-    {
-      PluSums sums(plus, 2, amounts);
-      for (double a : adds) sums.Add(2, 1, a, 2 * a);
-      sums.Add(2, 10, 5, 6);
-      // No WriteBack: the sums leave with the scan, as on a stop signal.
+    for (bool cut_short : {false, true}) {
+      m.dir.Write("VTAPLU.VTA", TwoRecords());
+      RecordFile plus(m.session, "VTAPLU.VTA", kPluRecordLength, OpenMode::kReadWrite, 0,
+                      Caching::kInMemory);
+      double quantity[3] = {0.1, 0, 0}, amount[3] = {0.1, 0, 0};
+      {
+        PluSums sums(plus, 2, amounts);
+        for (int i = 0; i < 61; ++i) {
+          double q = values[i % 7] * (i % 3 + 1);
+          sums.Add(2, columns[i % 3], q, 2 * q + 1);
+          quantity[i % 3] += q;
+          amount[i % 3] += 2 * q + 1;
+        }
+        if (!cut_short) sums.WriteBack();
+        // Otherwise the sums leave with the scan, as on a stop signal.
+      }
+      std::string first = plus.Read(1), second = plus.Read(2);
+      EXPECT_EQ(first, TwoRecords().substr(0, kPluRecordLength));  // not added to: untouched
+      for (size_t k = 0; k < 3; ++k) {
+        size_t c = static_cast<size_t>(columns[k] - 1);
+        double got = GetDouble(second, kQuantitiesPosition + 8 * c);
+        double want_amount = amounts ? amount[k] : (k == 0 ? 0.1 : 0.0);
+        double got_amount = GetDouble(second, kAmountsPosition + 8 * c);
+        EXPECT_EQ(std::memcmp(&got, &quantity[k], sizeof got), 0) << got << " " << quantity[k];
+        EXPECT_EQ(std::memcmp(&got_amount, &want_amount, sizeof got), 0) << got_amount << " " << want_amount;
+      }
     }
-    std::string first = plus.Read(1), second = plus.Read(2);
-    EXPECT_EQ(first, TwoRecords().substr(0, kPluRecordLength));  // not added to: untouched
-    double got = GetDouble(second, kQuantitiesPosition);
-    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
-    EXPECT_EQ(GetDouble(second, kQuantitiesPosition + 72), 5.0);
-    EXPECT_EQ(GetDouble(second, kAmountsPosition + 72), amounts ? 6.0 : 0.0);
-    EXPECT_EQ(GetDouble(second, kAmountsPosition) == 0.1, !amounts);
   }
 }
 
