@@ -1,6 +1,7 @@
 #include "common/item_reader.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/error_codes.h"
 #include "common/error_handler.h"
@@ -31,10 +32,6 @@ ItemReader::ItemReader(Session& s, const std::string& name, int location)
   if (eof_mark != std::string::npos) text_.resize(eof_mark);
 }
 
-void ItemReader::SkipBlanks() {
-  while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
-}
-
 bool ItemReader::AtEnd() const {
   if (after_comma_) return false;  // an empty item is still to come
   size_t i = at_;
@@ -42,46 +39,51 @@ bool ItemReader::AtEnd() const {
   return i >= text_.size();
 }
 
+// Walks the text with pointers of its own and puts the position back once:
+// every entry of the PLU list passes here 28 times.
 std::string_view ItemReader::NextInPlace() {
-  if (after_comma_) {
-    SkipBlanks();
-  } else {
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  const char* p = begin + at_;
+  if (!after_comma_) {
     // Blank lines between items count for nothing.
-    while (!AtEnd() && (text_[at_] == '\r' || text_[at_] == '\n' || text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
-    if (AtEnd()) {
+    const char* q = p;
+    while (q < end && (*q == '\r' || *q == '\n' || *q == ' ' || *q == '\t')) ++q;
+    if (q == end) {
       HandleError(s_, kInputPastEnd, location_, DescribeFailure("reading", name_, 0));
       return {};
     }
-    SkipBlanks();
+    p = q;
   }
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;  // leading blanks
   after_comma_ = false;
   std::string_view item;
-  if (at_ >= text_.size()) return item;  // the text ends right after a comma
-  if (text_[at_] == '"') {
-    size_t close = text_.find('"', at_ + 1);
-    if (close == std::string::npos) close = text_.size();
-    item = std::string_view(text_).substr(at_ + 1, close - at_ - 1);
-    at_ = close + 1;
-    while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n') ++at_;
+  if (p < end && *p == '"') {
+    const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+    if (close == nullptr) close = end;
+    item = std::string_view(p + 1, static_cast<size_t>(close - p - 1));
+    p = close == end ? end : close + 1;
+    while (p < end && *p != ',' && *p != '\n') ++p;
   } else {
     // The item ends at a comma or a line end (a plain loop: a search for
     // any of three characters costs a search of the three per character).
-    size_t end = at_;
-    while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n') ++end;
+    const char* stop = p;
+    while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n') ++stop;
     // Without its trailing blanks.
-    size_t last = end;
-    while (last > at_ && (text_[last - 1] == ' ' || text_[last - 1] == '\t')) --last;
-    item = std::string_view(text_).substr(at_, last - at_);
-    at_ = end;
+    const char* last = stop;
+    while (last > p && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    item = std::string_view(p, static_cast<size_t>(last - p));
+    p = stop;
   }
   // Step over the separator: a comma, or a line end (CR LF or LF).
-  if (at_ < text_.size() && text_[at_] == ',') {
-    ++at_;
+  if (p < end && *p == ',') {
+    ++p;
     after_comma_ = true;
   } else {
-    if (at_ < text_.size() && text_[at_] == '\r') ++at_;
-    if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+    if (p < end && *p == '\r') ++p;
+    if (p < end && *p == '\n') ++p;
   }
+  at_ = static_cast<size_t>(p - begin);
   return item;
 }
 

@@ -28,8 +28,6 @@ class ItemReader {
   std::string_view NextInPlace();
 
  private:
-  void SkipBlanks();
-
   Session& s_;
   std::string name_;
   int location_;

@@ -1,6 +1,7 @@
 #include "common/record_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/error_handler.h"
 #include "common/keys.h"
@@ -127,8 +128,9 @@ void RecordFile::Write(int64_t number, const Record& record) {
   if (caching_ == Caching::kInMemory) {
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
     // A short record is padded with blanks.
-    memory_.replace(offset, given, record, 0, given);
-    if (given < record_length_) memory_.replace(offset + given, record_length_ - given, record_length_ - given, ' ');
+    char* at = memory_.data() + offset;
+    std::memcpy(at, record.data(), given);
+    std::memset(at + given, ' ', record_length_ - given);
     MarkDirty(offset);
     return;
   }

@@ -18,14 +18,20 @@ bool AcceptsPluCode(std::string_view code) {
 }
 
 Record PluRecordBytes(const PluRecord& plu) {
-  Record r(kPluRecordLength, '\0');
+  Record r;
+  PutPluRecordBytes(plu, &r);
+  return r;
+}
+
+void PutPluRecordBytes(const PluRecord& plu, Record* record) {
+  Record& r = *record;
+  r.resize(kPluRecordLength);
   PutText(r, 1, 5, plu.code);
   PutText(r, 6, 24, plu.name);
   for (size_t k = 0; k < 10; ++k) {
     PutDouble(r, kQuantitiesPosition + 8 * k, plu.quantities[k]);
     PutDouble(r, kAmountsPosition + 8 * k, plu.amounts[k]);
   }
-  return r;
 }
 
 PluRecord ParsePluRecord(const Record& record) {
@@ -102,12 +108,14 @@ PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
   PluList list;
   ItemReader reader(s, kPluListFile);
   PluRecord plu;
+  Record bytes;
   while (!reader.AtEnd()) {
     bool accepted = ReadPluEntry(reader, &plu);
     ShowLoadedCount(s, list.count());
     if (!accepted) continue;
     list.codes.push_back(plu.code);
-    plus.Write(list.count(), PluRecordBytes(plu));
+    PutPluRecordBytes(plu, &bytes);
+    plus.Write(list.count(), bytes);
   }
   RememberPluAnswers(&list);
   return list;
@@ -124,8 +132,28 @@ int64_t LookUpPluRecord(const PluList& list, std::string_view code) {
   return 0;
 }
 
+namespace {
+
+// True when every code stands before the next one, as the halving search
+// compares them: each then stands alone, and the search finds it where it is.
+bool StrictlyAscending(const std::vector<std::string>& codes) {
+  for (size_t k = 1; k < codes.size(); ++k)
+    if (std::string_view(codes[k - 1]).substr(0, 5).compare(std::string_view(codes[k]).substr(0, 5)) >= 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void RememberPluAnswers(PluList* list) {
   list->answers = PluAnswers();
+  // A list in order needs no search: its k-th code is found at record k.
+  // Any other list is searched code by code.
+  if (StrictlyAscending(list->codes)) {
+    for (size_t k = 0; k < list->codes.size(); ++k)
+      list->answers.Remember(list->codes[k], static_cast<int64_t>(k) + 1);
+    return;
+  }
   for (const std::string& code : list->codes) list->answers.Remember(code, LookUpPluRecord(*list, code));
 }
 

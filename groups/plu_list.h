@@ -34,6 +34,9 @@ struct PluRecord {
   std::array<double, 10> amounts{};
 };
 Record PluRecordBytes(const PluRecord& plu);
+// The same bytes written over every byte of *record, which keeps its room
+// from one PLU to the next.
+void PutPluRecordBytes(const PluRecord& plu, Record* record);
 PluRecord ParsePluRecord(const Record& record);
 
 // The list as loaded: records 1 to count of VTAPLU.VTA, and their codes in

@@ -71,9 +71,17 @@ TEST(FindPluRecord, AnswersAsTheHalvingSearch) {
       {}, {"11111"}, {"11111", "22222", "33333"},
       {"55555", "11111", "22222", "22222", "66666"},
       {"33333", "33333", "33333", "11111", "44444", "22222", "44444"}};
-  // A long list out of order: every seventh code swapped with its neighbour.
-  std::vector<std::string> shuffled;
-  for (int k = 0; k < 3000; ++k) shuffled.push_back(std::to_string(11111 + k));
+  lists.push_back({"1111 ", "11111", "1111A", "A1111"});  // in order, not all digits
+  lists.push_back({"11111", "11111", "22222"});  // in order, the search meets the second
+  // A long list in order; the same with its last code twice; and out of
+  // order: every seventh code swapped with its neighbour.
+  std::vector<std::string> ordered;
+  for (int k = 0; k < 3000; ++k) ordered.push_back(std::to_string(11111 + k));
+  lists.push_back(ordered);
+  std::vector<std::string> last_twice = ordered;
+  last_twice.push_back(ordered.back());
+  lists.push_back(last_twice);
+  std::vector<std::string> shuffled = ordered;
   for (size_t k = 0; k + 1 < shuffled.size(); k += 7) std::swap(shuffled[k], shuffled[k + 1]);
   lists.push_back(shuffled);
   for (const std::vector<std::string>& codes : lists) {
