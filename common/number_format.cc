@@ -45,28 +45,27 @@ struct DigitBuffer {
   std::string large;  // a whole number too large for the integers
 };
 
-// The figures of the reports fit 64 bits, where a division by 10 is a
-// multiplication.
-std::string_view DigitChars(uint64_t rounded, int decimals, DigitBuffer* buffer) {
+// Digits from the last one back, the point after `decimals` of them, at the
+// end of the buffer.
+template <typename Unsigned>
+std::string_view WriteDigitChars(Unsigned v, int decimals, DigitBuffer* buffer) {
   char* end = buffer->text + sizeof buffer->text;
   char* p = end;
-  // Digits from the last one back; the point after `decimals` of them.
-  uint64_t v = rounded;
-  for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + v % 10);
-  if (decimals > 0) *--p = '.';
-  for (; v > 0; v /= 10) *--p = static_cast<char>('0' + v % 10);
-  return std::string_view(p, static_cast<size_t>(end - p));
-}
-
-std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
-  if (rounded <= ~uint64_t{0}) return DigitChars(static_cast<uint64_t>(rounded), decimals, buffer);
-  char* end = buffer->text + sizeof buffer->text;
-  char* p = end;
-  Wide v = rounded;
   for (int i = 0; i < decimals; ++i, v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
   if (decimals > 0) *--p = '.';
   for (; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
   return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+// The figures of the reports fit 64 bits, where a division by 10 is a
+// multiplication.
+std::string_view DigitChars(uint64_t rounded, int decimals, DigitBuffer* buffer) {
+  return WriteDigitChars(rounded, decimals, buffer);
+}
+
+std::string_view DigitChars(Wide rounded, int decimals, DigitBuffer* buffer) {
+  if (rounded <= ~uint64_t{0}) return WriteDigitChars(static_cast<uint64_t>(rounded), decimals, buffer);
+  return WriteDigitChars(rounded, decimals, buffer);
 }
 
 // The places the buffer holds besides the 39 digits a Wide can have.

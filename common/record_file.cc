@@ -152,11 +152,11 @@ void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double va
     return;
   }
   if (number < 1 || !file_) return;
+  // A record past the end of a file held in memory: the file grows to hold
+  // it, and the sum is then added where it lies.
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
-  char* field = memory_.data() + offset + position - 1;
-  PutDouble(field, GetDouble(std::string_view(field, 8), 1) + value);
-  MarkDirty(offset);
+  AddToDouble(number, position, value);
 }
 
 uint64_t RecordFile::SizeInBytes() {
