@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audit/inventory.h"
+#include "scan/inventory.h"
 
 namespace suite {
 

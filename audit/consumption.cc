@@ -4,7 +4,7 @@
 #include <array>
 
 #include "audit/sales.h"
-#include "audit/work_box.h"
+#include "scan/work_box.h"
 #include "common/printing_support.h"
 #include "common/record_fields.h"
 

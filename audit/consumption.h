@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audit/concepts.h"
-#include "audit/inventory.h"
+#include "scan/inventory.h"
 #include "common/record_file.h"
 
 namespace suite {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "audit/inventory.h"
+#include "scan/inventory.h"
 #include "params/parameters.h"
 
 namespace suite {

@@ -8,7 +8,7 @@
 #include "audit/talsen.h"
 #include "common/record_fields.h"
 #include "tests/support/fakes.h"
-#include "tests/support/installation.h"
+#include "fixtures/installation.h"
 #include "tests/support/paper.h"
 
 namespace suite {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audit/work_box.h"
+#include "scan/work_box.h"
 #include "common/error_codes.h"
 #include "common/error_handler.h"
 #include "common/number_format.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audit/concepts.h"
-#include "audit/plu_answers.h"
+#include "scan/plu_answers.h"
 #include "common/session.h"
 
 namespace suite {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audit/work_box.h"
+#include "scan/work_box.h"
 #include "common/number_format.h"
 #include "common/printer.h"
 #include "common/record_fields.h"
@@ -10,37 +10,6 @@
 namespace suite {
 
 const char* const kSalesFile = "VTAPLU.VTA";
-const char* const kCardTableFile = "TARJET.VTA";
-
-Record CardTableRecord(const CardTable& table) {
-  Record r;
-  for (const std::string& code : table.codes) r += code;
-  return r;
-}
-
-CardTable ParseCardTable(const Record& record) {
-  CardTable t;
-  Record r = record;
-  r.resize(kCardTableLength, ' ');
-  for (size_t k = 0; k < 9; ++k) {
-    t.codes[k] = r.substr(4 * k, 4);
-    t.numbers[k] = CardCodeNumber(t.codes[k]);
-  }
-  t.free_entries = CardEntriesHolding(t.numbers, kFreeCardCode);
-  return t;
-}
-
-std::array<double, 10> SalesSums(const Record& record) {
-  std::array<double, 10> sums{};
-  for (size_t k = 0; k < 10; ++k) sums[k] = GetDouble(record, 8 * k + 1);
-  return sums;
-}
-
-bool AnyPositive(const std::array<double, 10>& sums) {
-  for (double v : sums)
-    if (v > 0) return true;
-  return false;
-}
 
 void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts) {
   ShowWorkSystem(s, "TARVO-VENTAS ");

@@ -15,7 +15,7 @@
 #include "common/record_fields.h"
 #include "params/parameters.h"
 #include "tests/support/fakes.h"
-#include "tests/support/installation.h"
+#include "fixtures/installation.h"
 #include "tests/support/paper.h"
 
 namespace suite {

@@ -4,7 +4,7 @@
 
 #include "common/error_codes.h"
 #include "common/keys.h"
-#include "common/posix_devices.h"
+#include "os/posix_devices.h"
 #include "common/printing_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/paper.h"

@@ -1,11 +1,8 @@
 #include "common/program_arguments.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "common/exit_status.h"
-#include "common/terminal.h"
 
 namespace suite {
 
@@ -55,23 +52,17 @@ std::string HelpText(const ProgramHelp& help) {
   return text;
 }
 
-std::optional<int> AnswerArguments(int argc, const char* const* argv, const ProgramHelp& help) {
+std::optional<ArgumentAnswer> AnswerFor(int argc, const char* const* argv, const ProgramHelp& help) {
   if (argc <= 1) return std::nullopt;
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    WriteAll(STDOUT_FILENO, HelpText(help));
-    return kExitNormal;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    WriteAll(STDOUT_FILENO, help.name + " " TARVO_VERSION "\n");
-    return kExitNormal;
-  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return ArgumentAnswer{kExitNormal, HelpText(help), ""};
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    return ArgumentAnswer{kExitNormal, help.name + " " TARVO_VERSION "\n", ""};
   std::string argument = argv[1];
   // The refused word is shown, but never as terminal control sequences.
   for (char& c : argument)
     if (static_cast<unsigned char>(c) < ' ' || c == 127) c = '?';
   std::string refused = argc == 2 ? "unknown argument " + argument : "too many arguments";
-  WriteAll(STDERR_FILENO, help.name + ": " + refused + "; " + UsageLine(help) + "\n");
-  return kExitUsage;
+  return ArgumentAnswer{kExitUsage, "", help.name + ": " + refused + "; " + UsageLine(help) + "\n"};
 }
 
 }  // namespace suite

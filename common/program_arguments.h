@@ -18,10 +18,17 @@ struct ProgramHelp {
   std::vector<int> exit_statuses;  // kExit..., kExitSignalBase for 128 + n
 };
 
-// Answers --help and --version on standard output (status 0) and refuses
-// any other argument with a one-line usage on standard error (status 2).
+// The answer to a command line with arguments: --help and --version on
+// standard output (status 0); any other argument refused with a one-line
+// usage on standard error (status 2).
+struct ArgumentAnswer {
+  int status;
+  std::string output;  // for standard output
+  std::string error;   // for standard error
+};
+
 // Nothing when there are no arguments: the program runs.
-std::optional<int> AnswerArguments(int argc, const char* const* argv, const ProgramHelp& help);
+std::optional<ArgumentAnswer> AnswerFor(int argc, const char* const* argv, const ProgramHelp& help);
 
 // The text of --help.
 std::string HelpText(const ProgramHelp& help);

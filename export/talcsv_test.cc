@@ -21,7 +21,7 @@
 #include "groups/group_run.h"
 #include "params/parameters.h"
 #include "tests/support/fakes.h"
-#include "tests/support/installation.h"
+#include "fixtures/installation.h"
 #include "tests/support/paper.h"
 
 namespace suite {

@@ -6,7 +6,7 @@
 #include "audit/concepts.h"
 #include "audit/consumption.h"
 #include "audit/consumption_report.h"
-#include "audit/inventory.h"
+#include "scan/inventory.h"
 #include "audit/sales.h"
 #include "common/exit_status.h"
 #include "export/csv_format.h"

@@ -3,8 +3,8 @@
 // the network root, and the server the path reaches is the one checked.
 #include <cstdlib>
 
-#include "common/dos_command_interpreter.h"
-#include "common/dos_path.h"
+#include "dos/command_interpreter.h"
+#include "dos/dos_path.h"
 #include "fuzz/fuzz_input.h"
 #include "groups/group_run.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/dos_path.h"
+#include "dos/dos_path.h"
 
 namespace suite::fuzz {
 

@@ -1,6 +1,6 @@
 // The key decoder on any bytes a terminal or a script may send: every key
 // is one character or NUL and a scan code, and nothing piles up unbounded.
-#include "common/key_decoder.h"
+#include "os/key_decoder.h"
 #include "fuzz/fuzz_input.h"
 
 using suite::fuzz::Require;

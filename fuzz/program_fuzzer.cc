@@ -13,7 +13,7 @@
 #include "groups/variants.h"
 #include "params/parameters.h"
 #include "tests/support/fakes.h"
-#include "tests/support/sample.h"
+#include "fixtures/sample.h"
 
 using suite::fuzz::Require;
 

@@ -1,6 +1,6 @@
 // The queue reader on any VENTAS.QUE: the date check and the scan through
 // the read-ahead window end, and hand back no more sales than records.
-#include "audit/queue.h"
+#include "scan/queue.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/fakes.h"
 

@@ -1,9 +1,9 @@
 // The record field decoders and the inventory parsers on any bytes: the name
 // file's record, the control record's dimension table, item codes, and the
 // names derived from them, which must reach no file above the network root.
-#include "audit/inventory.h"
-#include "audit/queue.h"
-#include "common/dos_path.h"
+#include "scan/inventory.h"
+#include "scan/queue.h"
+#include "dos/dos_path.h"
 #include "common/record_fields.h"
 #include "fuzz/fuzz_input.h"
 #include "groups/plu_list.h"

@@ -1,6 +1,6 @@
 #include "groups/group_report.h"
 
-#include "audit/quantity_columns.h"
+#include "scan/quantity_columns.h"
 
 #include "common/cp437.h"
 #include "common/number_format.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "audit/queue.h"
-#include "audit/work_box.h"
-#include "common/dos_path.h"
+#include "scan/queue.h"
+#include "scan/work_box.h"
+#include "dos/dos_path.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
 #include "common/screen_frame.h"
@@ -61,7 +61,7 @@ void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
   if (!queue) return;
   QueueScan scan(s, *queue, variant.receipts ? SaleAmount::kRead : SaleAmount::kSkipped);
   CardTable table;
-  PluSums sums(*run.plus, run.list.count(), variant.receipts);
+  PluSums sums(*run.plus, run.list.count(), kQuantitiesPosition, variant.receipts, kAmountsPosition);
   Sale sale;
   while (scan.Next(&sale)) CountGroupSale(variant, *run.groups, sums, table, run.list, sale);
   sums.WriteBack();

@@ -8,13 +8,13 @@
 #include <cstdlib>
 
 #include "common/cp437.h"
-#include "common/dos_command_interpreter.h"
-#include "common/dos_path.h"
+#include "dos/command_interpreter.h"
+#include "dos/dos_path.h"
 #include "common/record_fields.h"
 #include "groups/plu_list.h"
 #include "params/parameters.h"
 #include "tests/support/fakes.h"
-#include "tests/support/installation.h"
+#include "fixtures/installation.h"
 #include "tests/support/paper.h"
 
 namespace suite {

@@ -3,10 +3,10 @@
 // further group shares column 10. TALSEN6 adds the amounts too.
 #pragma once
 
-#include "audit/queue.h"
-#include "audit/sales.h"
+#include "scan/queue.h"
+#include "scan/card_table.h"
 #include "groups/plu_list.h"
-#include "groups/plu_sums.h"
+#include "scan/plu_sums.h"
 #include "groups/variants.h"
 
 namespace suite {

@@ -1,6 +1,6 @@
 #include "groups/plu_list.h"
 
-#include "audit/work_box.h"
+#include "scan/work_box.h"
 #include "common/item_reader.h"
 #include "common/console.h"
 #include "common/record_fields.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audit/plu_answers.h"
+#include "scan/plu_answers.h"
 #include "common/item_reader.h"
 #include "common/record_file.h"
 #include "common/session.h"

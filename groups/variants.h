@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "audit/queue.h"
-#include "audit/sales.h"
+#include "scan/queue.h"
+#include "scan/card_table.h"
 
 namespace suite {
 

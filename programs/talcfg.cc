@@ -1,7 +1,7 @@
 // TALCFG: the operator's screen for PARAME.QUE.
 #include "common/exit_status.h"
-#include "common/program_main.h"
-#include "params/talcfg.h"
+#include "os/program_main.h"
+#include "editors/talcfg.h"
 
 namespace {
 

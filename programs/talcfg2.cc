@@ -1,7 +1,7 @@
 // TALCFG2: the operator's screen for PARAMT.QUE.
 #include "common/exit_status.h"
-#include "common/program_main.h"
-#include "params/talcfg2.h"
+#include "os/program_main.h"
+#include "editors/talcfg2.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "common/exit_status.h"
-#include "common/posix_file_system.h"
-#include "common/program_arguments.h"
+#include "os/posix_file_system.h"
+#include "os/program_main.h"
 #include "params/initialisers.h"
 
 namespace {

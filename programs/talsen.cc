@@ -1,7 +1,7 @@
 // TALSEN: sales per PLU and card, and the ingredient consumption they mean.
 #include "audit/talsen.h"
 #include "common/exit_status.h"
-#include "common/program_main.h"
+#include "os/program_main.h"
 
 namespace {
 

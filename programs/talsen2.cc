@@ -1,5 +1,5 @@
 // TALSEN2: sales per PLU and card.
-#include "common/program_main.h"
+#include "os/program_main.h"
 #include "groups/group_help.h"
 #include "groups/group_run.h"
 

@@ -1,5 +1,5 @@
 // TALSEN3: sales per PLU and second card.
-#include "common/program_main.h"
+#include "os/program_main.h"
 #include "groups/group_help.h"
 #include "groups/group_run.h"
 

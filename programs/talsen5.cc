@@ -1,5 +1,5 @@
 // TALSEN5: sales per PLU and location.
-#include "common/program_main.h"
+#include "os/program_main.h"
 #include "groups/group_help.h"
 #include "groups/group_run.h"
 

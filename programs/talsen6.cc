@@ -1,5 +1,5 @@
 // TALSEN6: sales per PLU and point of sale, on receipts.
-#include "common/program_main.h"
+#include "os/program_main.h"
 #include "groups/group_help.h"
 #include "groups/group_run.h"
 

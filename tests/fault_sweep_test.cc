@@ -18,10 +18,10 @@
 #include "groups/group_run.h"
 #include "groups/variants.h"
 #include "params/parameters.h"
-#include "params/talcfg.h"
-#include "params/talcfg2.h"
+#include "editors/talcfg.h"
+#include "editors/talcfg2.h"
 #include "tests/support/fakes.h"
-#include "tests/support/sample.h"
+#include "fixtures/sample.h"
 
 namespace suite {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "tests/support/fakes.h"
-#include "tests/support/installation.h"
+#include "fixtures/installation.h"
 #include "tests/support/started_program.h"
 
 namespace suite {

@@ -13,7 +13,7 @@
 #include "common/exit_status.h"
 
 #include "tests/support/fakes.h"
-#include "tests/support/installation.h"
+#include "fixtures/installation.h"
 #include "tests/support/started_program.h"
 
 namespace suite {

@@ -4,7 +4,7 @@
 #include "common/cp437.h"
 #include "common/keys.h"
 #include "common/printing_support.h"
-#include "common/program_main.h"
+#include "os/program_main.h"
 #include "common/screen_frame.h"
 
 namespace {

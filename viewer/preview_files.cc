@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/atomic_file.h"
+#include "os/atomic_file.h"
 
 namespace talview {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "common/console.h"
 #include "common/devices.h"
-#include "common/posix_file_system.h"
+#include "os/posix_file_system.h"
 #include "common/session.h"
 
 namespace suite::testing {

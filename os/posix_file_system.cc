@@ -1,0 +1,181 @@
+#include "os/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "dos/dos_path.h"
+#include "common/error_codes.h"
+
+namespace suite {
+namespace {
+
+// Keeps the errno of a failure for the error report and gives its number.
+int Failure(int* last_error, int err) {
+  *last_error = err;
+  return FileErrorFromErrno(err);
+}
+
+class PosixFile : public FileHandle {
+ public:
+  PosixFile(int fd, std::shared_ptr<int> last_error) : fd_(fd), last_error_(std::move(last_error)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
+    *got = 0;
+    while (*got < size) {
+      ssize_t n = ::pread(fd_, data + *got, size - *got, static_cast<off_t>(offset + *got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failure(last_error_.get(), errno);
+      if (n == 0) break;  // end of file: the caller fills the rest with zeros
+      *got += static_cast<size_t>(n);
+    }
+    return kOk;
+  }
+
+  int WriteAt(uint64_t offset, const char* data, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failure(last_error_.get(), errno);
+      done += static_cast<size_t>(n);
+    }
+    return kOk;
+  }
+
+  int Size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return Failure(last_error_.get(), errno);
+    *size = static_cast<uint64_t>(st.st_size);
+    return kOk;
+  }
+
+  int Sync() override { return ::fsync(fd_) == 0 ? kOk : Failure(last_error_.get(), errno); }
+
+ private:
+  int fd_;
+  std::shared_ptr<int> last_error_;
+};
+
+// A missing file opened for reading only: it reads as having no bytes.
+class EmptyFile : public FileHandle {
+ public:
+  int ReadAt(uint64_t, char*, size_t, size_t* got) override {
+    *got = 0;
+    return kOk;
+  }
+  int WriteAt(uint64_t, const char*, size_t) override { return kPathFileAccess; }
+  int Size(uint64_t* size) override {
+    *size = 0;
+    return kOk;
+  }
+  int Sync() override { return kOk; }
+};
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string MatchInFolder(const std::string& folder, const std::string& entry) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return entry;
+  std::string found = entry;
+  while (dirent* d = ::readdir(dir)) {
+    if (::strcasecmp(d->d_name, entry.c_str()) == 0) {
+      found = d->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+std::string MatchPathCase(const std::string& path) {
+  if (path.empty() || PathExists(path)) return path;
+  std::string result = path[0] == '/' ? "/" : "";
+  size_t i = path[0] == '/' ? 1 : 0;
+  while (i <= path.size()) {
+    size_t slash = path.find('/', i);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(i, slash - i);
+    if (!part.empty()) {
+      std::string candidate = result + part;
+      if (!PathExists(candidate) && part != "." && part != "..")
+        candidate = result + MatchInFolder(result, part);
+      result = candidate;
+      if (slash < path.size()) result += "/";
+    }
+    i = slash + 1;
+  }
+  return result;
+}
+
+PosixFileSystem::PosixFileSystem(std::string working_directory)
+    : working_directory_(std::move(working_directory)) {}
+
+std::string PosixFileSystem::Resolve(const std::string& name) const {
+  auto path = DosToLinuxPath(name);
+  if (!path) return "";
+  std::string full = (*path)[0] == '/' ? *path : working_directory_ + "/" + *path;
+  return MatchPathCase(full);
+}
+
+int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+  *last_error_ = 0;
+  std::string path = Resolve(name);
+  if (path.empty()) return kBadFileName;
+  int fd;
+  do {
+    if (mode == OpenMode::kReadWrite) {
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } else {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadCreated) {
+        int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (created >= 0) {
+          ::close(created);
+          fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+      }
+    }
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadOnly) {
+    *file = std::make_unique<EmptyFile>();
+    return kOk;
+  }
+  if (fd < 0) return Failure(last_error_.get(), errno);
+  *file = std::make_unique<PosixFile>(fd, last_error_);
+  return kOk;
+}
+
+int PosixFileSystem::Remove(const std::string& name) {
+  *last_error_ = 0;
+  std::string path = Resolve(name);
+  if (path.empty()) return kBadFileName;
+  if (::unlink(path.c_str()) != 0) return Failure(last_error_.get(), errno);
+  return kOk;
+}
+
+bool PosixFileSystem::Exists(const std::string& name) {
+  std::string path = Resolve(name);
+  return !path.empty() && PathExists(path);
+}
+
+int PosixFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
+  *last_error_ = 0;
+  std::string path = Resolve(name);
+  if (path.empty()) return kBadFileName;
+  int err = WriteFileAtomically(path, bytes);
+  return err == 0 ? kOk : Failure(last_error_.get(), err);
+}
+
+}  // namespace suite

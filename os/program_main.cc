@@ -1,0 +1,122 @@
+#include "os/program_main.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "common/cp437.h"
+#include "dos/command_interpreter.h"
+#include "os/posix_devices.h"
+#include "os/posix_file_system.h"
+#include "common/printer.h"
+#include "os/terminal.h"
+
+namespace suite {
+
+std::string ScreenAsText(const Console& console) {
+  std::string out;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line = console.Text(row);
+    size_t last = line.find_last_not_of(' ');
+    line = last == std::string::npos ? "" : line.substr(0, last + 1);
+    for (char& c : line)
+      if (c == '\0') c = ' ';
+    out += Cp437ToUtf8(line) + "\n";
+  }
+  return out;
+}
+
+namespace {
+
+// A program started with standard input, output or error closed would get
+// that number for its first file, and then read a data file as keys or
+// write the screen into it: the three are pointed at /dev/null first.
+void OpenMissingStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int opened = ::open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd) ::close(opened);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<int> AnswerArguments(int argc, const char* const* argv, const ProgramHelp& help) {
+  std::optional<ArgumentAnswer> answer = AnswerFor(argc, argv, help);
+  if (!answer) return std::nullopt;
+  if (!answer->output.empty()) WriteAll(STDOUT_FILENO, answer->output);
+  if (!answer->error.empty()) WriteAll(STDERR_FILENO, answer->error);
+  return answer->status;
+}
+
+int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
+  OpenMissingStandardFiles();
+  if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
+  TerminalMode mode;
+  StopSignals signals(&mode);
+  JobControlSignals job_control;
+  ScreenTerminal terminal;
+  TerminalKind kind = DetectTerminalKind(std::getenv("TERM"), std::getenv("COLORTERM"));
+  // A terminal whose type allows no cursor moves gets the final screen as
+  // text, like a log.
+  bool on_screen = terminal.fd() >= 0 && kind.addressable;
+  // Standard output that shows no screen gets the messages as they happen
+  // and the final screen as text.
+  bool output_is_log = !on_screen || !terminal.is_standard_output();
+  TerminalDisplay display(mode, terminal.fd(), kind);
+  TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
+  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
+  PosixFileSystem files;
+  LocalClock clock;
+  RealSleeper sleeper;
+  StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
+
+  Env env;
+  env.display = on_screen ? &display : nullptr;
+  env.keyboard = &keyboard;
+  env.printer = &printer;
+  env.files = &files;
+  env.clock = &clock;
+  // Pauses to read a text are skipped when no terminal shows the screen
+  // (the console knows); the pause between tries at a locked file is
+  // waited always, so that a scheduled run does not hammer the share.
+  env.sleeper = &sleeper;
+  env.interrupts = &signals;
+  env.log = &log;
+
+  int exit_code = kExitNormal;
+  {
+    Session session(env);
+    DosCommandInterpreter shell(session.console, env.display, env.log, ".", &signals);
+    session.env.shell = &shell;
+    mode.Enter();
+    try {
+      run(session);
+      exit_code = session.exit_status;
+    } catch (const ProgramEnd& end) {
+      exit_code = end.exit_code;
+    } catch (const std::exception& e) {
+      log.Fault(e.what());
+      exit_code = kExitFatal;
+    }
+    // What the program printed before it ended reaches the paper, once,
+    // unless a stop signal or a faulty printer says not to wait for it.
+    FinishPrinting(session);
+    session.console.Refresh();
+    // The screen stays; the shell's prompt comes below it.
+    if (on_screen) display.Leave();
+    mode.Leave();
+    if (output_is_log) WriteAll(STDOUT_FILENO, ScreenAsText(session.console));
+    log.EndOfRun();
+  }
+  return exit_code;
+}
+
+}  // namespace suite

@@ -1,0 +1,89 @@
+#include "scan/queue.h"
+
+#include <algorithm>
+
+#include "scan/work_box.h"
+#include "common/keys.h"
+#include "common/run_log.h"
+#include "common/screen_frame.h"
+#include "common/text_value.h"
+
+namespace suite {
+
+const char* const kWorkingQueue = "VENTAS.QUE";
+const char* const kQueueCopyCommand = "COPY ORDER.QUE VENTAS.QUE";
+
+void CopyQueue(Session& s, const std::vector<std::string>& commands) {
+  s.console.Locate(7, 2);
+  s.console.PrintLine("");
+  SaveScreen(s);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    int status = s.env.shell->Run(commands[i]);
+    // Only the first command refreshes VENTAS.QUE; when it fails the old
+    // copy is read as if it were today's.
+    if (i == 0 && status != 0) NoteExitStatus(s, kExitStaleQueue);
+  }
+  RestoreScreen(s);
+}
+
+namespace {
+
+// Month, day, year as stored, reordered into year, month, day.
+std::string YearMonthDay(const std::string& mmddyy) {
+  return mmddyy.substr(4, 2) + mmddyy.substr(0, 2) + mmddyy.substr(2, 2);
+}
+
+// The first date record among first..500, or 0. A partial last record is
+// not in the queue (see QueueScan).
+int64_t FindDateRecord(RecordFile& queue, int64_t first) {
+  int64_t last = std::min<int64_t>(500, queue.WholeRecordCount());
+  for (int64_t n = first; n <= last; ++n)
+    if (queue.Read(n)[8] == '0') return n;
+  return 0;
+}
+
+bool DateIsValid(Session& s, const std::string& mmddyy) {
+  CheckDate(s, YearMonthDay(mmddyy));
+  return s.frame.check_result == 0;
+}
+
+}  // namespace
+
+bool CheckQueueDate(Session& s, RecordFile& queue) {
+  int64_t found = FindDateRecord(queue, 100);
+  if (found == 0) found = FindDateRecord(queue, 2);
+  if (found != 0 && DateIsValid(s, GetText(queue.Read(found), 10, 6))) return true;
+  if (DateIsValid(s, GetText(queue.Read(1), 41, 6))) return true;
+  s.console.Bell();
+  const std::string message = " La fecha de archivo VENTAS.QUE es incorrecta...";
+  ShowStatusLine(s, message);
+  ReportFault(s, message);
+  LogShown(s, message);
+  NoteExitStatus(s, kExitNoQueueDate);
+  s.frame.last_key = WaitKey(s);
+  return false;
+}
+
+std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location) {
+  auto queue = std::make_unique<RecordFile>(s, kWorkingQueue, kQueueRecordLength, OpenMode::kReadCreated,
+                                            location, Caching::kReadAhead);
+  if (!CheckQueueDate(s, *queue)) return nullptr;
+  ShowStepTitle(s, "Acumulando ventas... ");
+  ShowStatusLine(s, " Acumulando ventas de PLUs por TARJETA, favor de esperar...");
+  return queue;
+}
+
+// A queue copied while the point of sale was writing may end in a partial
+// record: its missing bytes are not data, so the scan stops before it.
+QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
+    : s_(s), queue_(queue), records_(queue.WholeRecordCount()), amount_(amount) {}
+
+void QueueScan::ShowProgress(int64_t n) { ShowWorkProgress(s_, n, 10000); }
+
+bool QueueScan::Finish() {
+  if (!ended_ && records_ >= 2 && next_ > records_) ShowProgress(records_);
+  ended_ = true;
+  return false;
+}
+
+}  // namespace suite

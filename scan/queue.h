@@ -1,0 +1,138 @@
+// The transaction queue: the point of sale writes ORDER.QUE; the report
+// programs read a working copy, VENTAS.QUE, of 128-byte records. Record 1
+// is the header; every other record has its type in position 9: "0" date,
+// "1" sale, "2" and "3" others; anything else ends the data.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/work_box.h"
+#include "common/record_file.h"
+#include "common/session.h"
+#include "common/text_value.h"
+
+namespace suite {
+
+constexpr size_t kQueueRecordLength = 128;
+extern const char* const kWorkingQueue;     // VENTAS.QUE
+extern const char* const kQueueCopyCommand; // COPY ORDER.QUE VENTAS.QUE
+
+// A sale as the scan hands it on. Its texts are read in place: they lie in
+// the queue's read-ahead window and stay valid until the scan reads the
+// next record.
+struct Sale {
+  int64_t record_number = 0;
+  std::string_view terminal;     // positions 17-18
+  std::string_view plu;          // positions 31-35
+  double quantity = 0;
+  std::string_view item_text;    // positions 37-44
+  std::string_view card;         // positions 91-94
+  std::string_view second_card;  // positions 95-98
+  char location = ' ';           // position 111
+  double amount = 0;             // positions 70-77, read only when asked for
+};
+
+// Runs the copy commands, each waited for, with the screen saved around
+// them; their own messages appear from row 8. The first replaces
+// VENTAS.QUE: when it fails, the run is marked as one of a stale queue.
+void CopyQueue(Session& s, const std::vector<std::string>& commands);
+
+// The business date: the first date record of 100..500, else of 2..500,
+// else record 1's positions 41-46. False, after the message and a key,
+// when no valid date is found.
+bool CheckQueueDate(Session& s, RecordFile& queue);
+
+// Which fields a program reads: only TALSEN6 adds up the amounts.
+enum class SaleAmount { kSkipped, kRead };
+
+// Reads a sale record; false when the record is excluded (mark "V" or "v"
+// in position 30, a PLU starting with "9"). Every sale of the queue is read
+// here: defined in the header, so that the scan makes no call for it.
+inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
+                     SaleAmount amount = SaleAmount::kRead) {
+  if (record[29] == 'V' || record[29] == 'v') return false;
+  if (record[30] == '9') return false;
+  // The record is whole (128 bytes): its fields are taken by position,
+  // without the bounds checks of substr.
+  auto field = [&record](size_t position, size_t width) {
+    return std::string_view(record.data() + position - 1, width);
+  };
+  sale->record_number = number;
+  sale->quantity = TextValue(field(29, 1));
+  // The decimal quantity counts only with its point in position 66; the
+  // test of the point comes first, as most sales have none.
+  if (record[65] == '.') {
+    double decimal_value = TextValue(field(61, 8));
+    if (decimal_value != 0) sale->quantity = decimal_value;
+  }
+  sale->terminal = field(17, 2);
+  sale->plu = field(31, 5);
+  sale->item_text = field(37, 8);
+  sale->card = field(91, 4);
+  sale->second_card = field(95, 4);
+  sale->location = record[110];
+  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
+  return true;
+}
+
+// Walks the queue from record 2, showing its progress in the work box, and
+// hands back the sales one at a time.
+class QueueScan {
+ public:
+  QueueScan(Session& s, RecordFile& queue, SaleAmount amount = SaleAmount::kSkipped);
+  // The next sale, or false when the data has ended. Every record of the
+  // queue passes here: defined in the header, so that the scan's loop
+  // takes a sale without a call; what happens seldom is done apart.
+  __attribute__((always_inline)) bool Next(Sale* sale) {
+    while (!ended_) {
+      int64_t n = next_++;
+      if (n > records_) break;
+      // Given at every 256th record and at the record where the scan stops.
+      if (n % kWorkProgressEvery == 0) ShowProgress(n);
+      std::string_view record = RecordAt(n);
+      char type = record[8];
+      if (type == '1') {
+        if (ReadSale(record, n, sale, amount_)) return true;
+      } else if (type != '0' && type != '2' && type != '3') {
+        ShowProgress(n);
+        break;
+      }
+    }
+    return Finish();
+  }
+
+ private:
+  void ShowProgress(int64_t n);
+  // Ends the scan, showing the last record's figure when the queue ran to
+  // its end; false, the answer of Next.
+  bool Finish();
+  // The next record, from the run of records read in last.
+  std::string_view RecordAt(int64_t n) {
+    uint64_t at = static_cast<uint64_t>(n - run_first_) * kQueueRecordLength;
+    if (n < run_first_ || at >= run_.size()) {
+      run_ = queue_.WholeRecordsFrom(n);
+      run_first_ = n;
+      at = 0;
+    }
+    return std::string_view(run_.data() + at, kQueueRecordLength);
+  }
+
+  Session& s_;
+  RecordFile& queue_;
+  std::string_view run_;    // whole records from run_first_ on, in memory
+  int64_t run_first_ = 0;
+  int64_t next_ = 2;
+  int64_t records_;
+  SaleAmount amount_;
+  bool ended_ = false;
+};
+
+// Opens VENTAS.QUE for the scan and checks its date; shows the scan's
+// titles when the date is good. Nothing (after the date message and a key)
+// when it is not.
+std::unique_ptr<RecordFile> OpenCheckedQueue(Session& s, int location);
+
+}  // namespace suite

@@ -1,0 +1,201 @@
+#include "scan/queue.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fakes.h"
+#include "fixtures/installation.h"
+
+namespace suite {
+namespace {
+
+using testing::FakeMachine;
+using testing::QueueBuilder;
+using testing::SaleSpec;
+
+bool DateIsFound(const QueueBuilder& q, FakeMachine& m) {
+  m.dir.Write("VENTAS.QUE", q.bytes());
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  return CheckQueueDate(m.session, queue);
+}
+
+TEST(QueueDate, SearchOrderAndFallback) {
+  {  // the only date record at 50 of a long queue: the second search finds it
+    FakeMachine m;
+    QueueBuilder q;
+    q.FillTo(49).DateRecord("122226").FillTo(700);
+    EXPECT_TRUE(DateIsFound(q, m));
+  }
+  {  // a bad date at 120 is found first and fails; record 1 decides
+    FakeMachine m;
+    QueueBuilder q;
+    q.HeaderDate("122226").FillTo(49).DateRecord("010126").FillTo(119).DateRecord("132226");
+    EXPECT_TRUE(DateIsFound(q, m));
+  }
+  {  // 30 February passes
+    FakeMachine m;
+    QueueBuilder q;
+    q.DateRecord("023026");
+    EXPECT_TRUE(DateIsFound(q, m));
+  }
+  {  // month 13 and no valid date in record 1: the message and one key
+    FakeMachine m;
+    m.keyboard.TypeText("x");
+    QueueBuilder q;
+    q.DateRecord("132226");
+    EXPECT_FALSE(DateIsFound(q, m));
+    EXPECT_EQ(m.session.console.Text(23, 1, 48), " La fecha de archivo VENTAS.QUE es incorrecta...");
+    EXPECT_EQ(m.keyboard.waits(), 1);
+  }
+  {  // an empty queue
+    FakeMachine m;
+    EXPECT_FALSE(DateIsFound(QueueBuilder().HeaderDate("      "), m));
+  }
+  // A bad date at 50 is only met when the first search, 100 to 500, finds
+  // nothing; a good date at 501 is met by neither.
+  struct Case { int64_t good_at; bool found; };
+  for (Case c : {Case{100, true}, Case{500, true}, Case{501, false}}) {
+    FakeMachine m;
+    m.keyboard.TypeText("x");
+    QueueBuilder q;
+    q.FillTo(49).DateRecord("132226").FillTo(c.good_at - 1).DateRecord("122226").FillTo(600);
+    EXPECT_EQ(DateIsFound(q, m), c.found) << c.good_at;
+  }
+}
+
+// What a test keeps of a sale: the scan's texts live only until its next
+// record.
+struct ScannedSale {
+  int64_t record_number;
+  double quantity;
+  std::string plu, card;
+};
+
+std::vector<ScannedSale> Scan(FakeMachine& m, const QueueBuilder& q) {
+  m.dir.Write("VENTAS.QUE", q.bytes());
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  QueueScan scan(m.session, queue);
+  std::vector<ScannedSale> sales;
+  Sale sale;
+  while (scan.Next(&sale))
+    sales.push_back({sale.record_number, sale.quantity, std::string(sale.plu), std::string(sale.card)});
+  return sales;
+}
+
+TEST(QueueScan, QuantitiesExclusionsAndTheEndMark) {
+  FakeMachine m;
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({"11111", '3', "AAAA", "00002.50"})   // 2.5
+      .Sale({"11112", '3', "AAAA", "00000.00"})   // 3
+      .Sale({"11113", '3', "AAAA", "0002.500"})   // no point at 66: 3
+      .Sale({"11114", '1', "AAAA", "        ", 'V'})
+      .Sale({"11115", '1', "AAAA", "        ", 'v'})
+      .Sale({"91116", '1'})
+      .Record('2')
+      .Record('3')
+      .Sale({"11117", '2', "BBBB"})
+      .Record('5')
+      .Sale({"11118", '1'});  // after the end mark: never read
+  std::vector<ScannedSale> sales = Scan(m, q);
+  ASSERT_EQ(sales.size(), 4u);
+  EXPECT_EQ(sales[0].quantity, 2.5);
+  EXPECT_EQ(sales[1].quantity, 3);
+  EXPECT_EQ(sales[2].quantity, 3);
+  EXPECT_EQ(sales[3].plu, "11117");
+  EXPECT_EQ(sales[3].card, "BBBB");
+  EXPECT_EQ(sales[3].record_number, 11);
+  EXPECT_EQ(sales[0].record_number, 3);
+  EXPECT_EQ(m.session.console.Text(13, 37, 42), "  0.12");  // the end mark, record 12 of 10000
+}
+
+TEST(QueueScan, ABlankTypeEndsTheScanAndTheFileEndDoesToo) {
+  FakeMachine m;
+  QueueBuilder q;
+  q.Sale({"11111"}).Record(' ').Sale({"11112"});
+  EXPECT_EQ(Scan(m, q).size(), 1u);
+  FakeMachine m2;
+  QueueBuilder q2;
+  q2.Sale({"11111"}).Sale({"11112"});
+  EXPECT_EQ(Scan(m2, q2).size(), 2u);
+}
+
+TEST(QueueScan, TheFigureShowsTheRecordWhereTheScanStopped) {
+  // The figure is given only every 256 records while the scan runs; where
+  // it stops, by the file's end or by an end mark, it must still show.
+  struct Case {
+    int64_t records;
+    bool end_mark;
+    const char* shown;
+  };
+  for (Case c : {Case{600, false, "  6.00"}, Case{511, true, "  5.12"}, Case{255, true, "  2.56"},
+                 Case{512, false, "  5.12"}, Case{3, false, "  0.03"}}) {
+    FakeMachine m;
+    QueueBuilder q;
+    q.FillTo(c.records);
+    if (c.end_mark) q.Record('5').Sale({"11111"});
+    Scan(m, q);
+    EXPECT_EQ(m.session.console.Text(13, 37, 42), c.shown) << c.records;
+  }
+}
+
+TEST(QueueScan, APartialLastRecordIsNotRead) {
+  // Copied while the point of sale was writing: the last sale is cut short
+  // after its PLU, its card code missing.
+  FakeMachine m;
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({"11111", '1', "AAAA"}).Sale({"11112", '1', "BBBB"});
+  std::string cut = q.bytes().substr(0, q.bytes().size() - 60);
+  m.keyboard.TypeText("x");
+  m.dir.Write("VENTAS.QUE", cut);
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  ASSERT_TRUE(CheckQueueDate(m.session, queue));
+  QueueScan scan(m.session, queue);
+  Sale sale;
+  ASSERT_TRUE(scan.Next(&sale));
+  EXPECT_EQ(sale.card, "AAAA");
+  EXPECT_FALSE(scan.Next(&sale));
+  // A date record cut short is no date record either.
+  FakeMachine m2;
+  m2.keyboard.TypeText("x");
+  std::string date_cut = QueueBuilder().DateRecord("122226").bytes().substr(0, 200);
+  m2.dir.Write("VENTAS.QUE", date_cut);
+  RecordFile queue2(m2.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  EXPECT_FALSE(CheckQueueDate(m2.session, queue2));
+}
+
+TEST(CopyQueue, RunsTheCopyWithTheScreenSavedAround) {
+  FakeMachine m;
+  m.session.console.Locate(5, 5);
+  m.session.console.Print("keep");
+  CopyQueue(m.session, {"COPY ORDER.QUE VENTAS.QUE"});
+  ASSERT_EQ(m.shell.lines.size(), 1u);
+  EXPECT_EQ(m.shell.lines[0], "COPY ORDER.QUE VENTAS.QUE");
+  EXPECT_EQ(m.session.console.Text(5, 5, 8), "keep");
+  EXPECT_EQ(m.session.console.row(), 8);  // the command's messages start on row 8
+}
+
+TEST(CopyQueue, OnlyAFailedCopyOfTheQueueMarksTheRunStale) {
+  // TALSEN6 copies the queue first, then two files no report reads.
+  const std::vector<std::string> commands = {"COPY A VENTAS.QUE", "COPY B", "COPY C"};
+  struct Case { std::vector<std::string> failing; int status; };
+  const Case cases[] = {{{}, kExitNormal}, {{"COPY A VENTAS.QUE"}, kExitStaleQueue},
+                        {{"COPY B", "COPY C"}, kExitNormal}};
+  for (const Case& c : cases) {
+    FakeMachine m;
+    m.shell.failing = c.failing;
+    CopyQueue(m.session, commands);
+    EXPECT_EQ(m.shell.lines, commands);  // a failure does not stop the others
+    EXPECT_EQ(m.session.exit_status, c.status) << c.failing.size();
+  }
+}
+
+TEST(CopyQueue, AWrongDateAfterAFailedCopyReportsTheMissingDate) {
+  FakeMachine m;
+  m.shell.failing = {"COPY ORDER.QUE VENTAS.QUE"};
+  CopyQueue(m.session, {"COPY ORDER.QUE VENTAS.QUE"});
+  EXPECT_EQ(OpenCheckedQueue(m.session, 12), nullptr);  // VENTAS.QUE missing: no date
+  EXPECT_EQ(m.session.exit_status, kExitNoQueueDate);
+}
+
+}  // namespace
+}  // namespace suite
