@@ -6,11 +6,11 @@ libraries below it:
 
     programs -> audit, groups, editors, export, viewer -> scan, params -> dos -> common
 
-os/ is the Linux side of common's seam: it may include dos/ and common/, and
-only the mains (programs/), the test support (tests/support/, tests/*.cc,
-fuzz/) and unit tests (*_test.cc) include it, the sample builders of
-fixtures/ or the test support. export and viewer may read the record layouts
-(headers) of audit and groups.
+os/ is the Linux side of common's seam and may include dos/ and common/.
+Only the mains (programs/), the tests (tests/support/, tests/*.cc, fuzz/)
+and unit tests (*_test.cc) include os/, the test support or the builders of
+fixtures/. export and viewer may read the record layouts (headers) of audit
+and groups.
 
     layout_test.py ROOT            checks the tree at ROOT, then shows on a
                                    copy of it that a broken arrow is caught
@@ -39,12 +39,13 @@ BELOW = {
     "editors": set(SHARED),
     "export": set(SHARED),
     "viewer": set(SHARED),
+    # The station tools to come sit beside export and viewer; web shows
+    # what those make.
     "history": set(SHARED),
     "web": SHARED | {"export", "history", "viewer"},
     "os": set(BOTTOM),
     "fixtures": set(BOTTOM),
 }
-PROGRAMS_MAY = set(BELOW) - {"fixtures"}
 # Record layouts that the station tools read from the report programs.
 LAYOUTS_OF = {"audit", "groups"}
 LAYOUT_READERS = {"export", "viewer", "history", "web"}
@@ -108,7 +109,7 @@ def allowed(source, target):
             return None
         return f"only the mains and the tests include {want}/"
     if have == "programs":
-        return None if want in PROGRAMS_MAY else f"programs may not include {want or 'the top folder'}/"
+        return None if want in BELOW else f"programs may not include {want or 'the top folder'}/"
     if want in BELOW[have]:
         return None
     if have in LAYOUT_READERS and want in LAYOUTS_OF and target.endswith(".h"):
