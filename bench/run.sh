@@ -53,19 +53,13 @@ fi
 [ -x "$build/make_installation" ] || { echo "bench: build first (tools/build.sh)" >&2; exit 1; }
 mkdir -p "$work"
 
+# shellcheck source=tools/revisions.sh
+. "$here/tools/revisions.sh"
+
 # The reference build: the given revision, configured and built apart.
 ref_build=""
 if [ -n "$reference" ]; then
-  ref_rev="$(git -C "$here" rev-parse --verify "$reference^{commit}")"
-  ref_build="$work/reference-$ref_rev/build"
-  if [ ! -x "$ref_build/talsen" ]; then
-    rm -rf "$work/reference-$ref_rev"
-    mkdir -p "$work/reference-$ref_rev/source"
-    git -C "$here" archive "$ref_rev" | tar -x -C "$work/reference-$ref_rev/source"
-    cmake -S "$work/reference-$ref_rev/source" -B "$ref_build" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$ref_build" --target talsen talsen2 talsen3 talsen4 talsen5 talsen6 >/dev/null
-  fi
+  ref_build="$(build_revision "$here" "$reference" "$work" talsen talsen2 talsen3 talsen4 talsen5 talsen6)"
 fi
 
 number() { awk -v n="$1" 'BEGIN { printf "%d", n }'; }
@@ -91,12 +85,6 @@ installation() {
 
 # The executable, the parameter record and the files read, of each program.
 executable() { case "$1" in talsen-sales) echo talsen ;; *) echo "$1" ;; esac; }
-audit_record() {
-  case "$1" in
-    talsen-sales) printf '1010  %s' "$(printf '0%.0s' $(seq 122))" ;;
-    *) printf '1110  %s' "$(printf '0%.0s' $(seq 122))" ;;
-  esac
-}
 inputs() {
   local dir="$1" program="$2"
   case "$program" in
@@ -133,7 +121,7 @@ run_program() {
 fingerprint() {
   local dir="$1" out="$2"
   {
-    if [ -f "$dir/LPT1" ]; then LC_ALL=C sed -E 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g' "$dir/LPT1" | md5sum; fi
+    if [ -f "$dir/LPT1" ]; then mask_time_of_day "$dir/LPT1" | md5sum; fi
     for f in "$dir"/*.VTA; do echo "$(basename "$f") $(md5sum <"$f")"; done
     md5sum <"$out.screen"
   } >"$out.fingerprint"

@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "common/devices.h"
+#include "common/error_codes.h"
+#include "os/atomic_file.h"
 #include "viewer/line_printer.h"
 #include "viewer/page_painter.h"
 #include "viewer/preview_files.h"
@@ -149,6 +153,30 @@ bool ReadPrinterFile(const std::string& path, std::string& bytes, std::string& e
   return true;
 }
 
+// Where the previews go: files named by Linux paths as the user gave them,
+// not by the station's DOS names (no drive root, no matching of case), each
+// replaced whole by the suite's atomic writer. talview reads its printer
+// file itself; nothing is opened or removed through here.
+class PreviewTargets : public suite::FileSystem {
+ public:
+  int Open(const std::string&, suite::OpenMode, std::unique_ptr<suite::FileHandle>*) override {
+    return suite::kPathFileAccess;
+  }
+  int Remove(const std::string&) override { return suite::kPathFileAccess; }
+  bool Exists(const std::string& path) override {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+  }
+  int ReplaceWhole(const std::string& path, const std::string& bytes) override {
+    last_error_ = suite::WriteFileAtomically(path, bytes);
+    return last_error_ == 0 ? suite::kOk : suite::FileErrorFromErrno(last_error_);
+  }
+  int LastSystemError() const override { return last_error_; }
+
+ private:
+  int last_error_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,8 +197,9 @@ int main(int argc, char** argv) {
   try {
     if (!o.pdf.empty() || !o.png_dir.empty()) {
       talview::PagePainter painter;
-      if (!o.pdf.empty()) talview::WritePdf(printout, painter, o.pdf, o.input);
-      if (!o.png_dir.empty()) talview::WritePngPages(printout, painter, o.png_dir, o.dpi);
+      PreviewTargets targets;
+      if (!o.pdf.empty()) talview::WritePdf(printout, painter, targets, o.pdf, o.input);
+      if (!o.png_dir.empty()) talview::WritePngPages(printout, painter, targets, o.png_dir, o.dpi);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "talview: %s\n", e.what());

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "os/atomic_file.h"
+#include "common/error_codes.h"
 
 namespace talview {
 namespace {
@@ -22,14 +22,14 @@ namespace {
 
 // A preview file on its way: cairo's bytes are gathered in memory (a
 // preview is a few megabytes at most) and replace a plain target in one
-// step, through the suite's atomic writer, so a killed or failed run leaves
-// the old preview whole. A link is followed, so the file it points to is
-// replaced, not the link. A target that is no plain file (a pipe, a
+// step, through the file system's ReplaceWhole, so a killed or failed run
+// leaves the old preview whole. A link is followed, so the file it points
+// to is replaced, not the link. A target that is no plain file (a pipe, a
 // terminal, /dev/stdout) is written straight into: it cannot be replaced
 // and holds no old preview.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path) : path_(path) {
+  OutputFile(suite::FileSystem& files, const std::string& path) : files_(files), path_(path) {
     std::string target = path;
     char* resolved = realpath(path.c_str(), nullptr);
     if (resolved) {
@@ -69,9 +69,10 @@ class OutputFile {
     if (error_ != 0) Fail(path_, std::strerror(error_));
     if (status != CAIRO_STATUS_SUCCESS) Fail(path_, cairo_status_to_string(status));
     if (!file_) {
-      int code = suite::WriteFileAtomically(target_, bytes_);
-      if (code != 0) Fail(path_, std::strerror(code));
-      return;
+      int code = files_.ReplaceWhole(target_, bytes_);
+      if (code == suite::kOk) return;
+      int reason = files_.LastSystemError();
+      Fail(path_, reason != 0 ? std::strerror(reason) : suite::ErrorMeaning(code));
     }
     int closed = std::fclose(file_);
     file_ = nullptr;
@@ -79,6 +80,7 @@ class OutputFile {
   }
 
  private:
+  suite::FileSystem& files_;
   std::string path_;    // as the user named it, for messages
   std::string target_;  // the plain file it names, links followed
   std::string bytes_;   // what goes to a plain target
@@ -88,9 +90,9 @@ class OutputFile {
 
 }  // namespace
 
-void WritePdf(const Printout& printout, const PagePainter& painter, const std::string& path,
-              const std::string& title) {
-  OutputFile out(path);
+void WritePdf(const Printout& printout, const PagePainter& painter, suite::FileSystem& files,
+              const std::string& path, const std::string& title) {
+  OutputFile out(files, path);
   const Page& first = printout.pages.front();
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(OutputFile::Write, &out, first.width, first.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -108,14 +110,15 @@ void WritePdf(const Printout& printout, const PagePainter& painter, const std::s
   out.Publish(status);
 }
 
-void WritePngPages(const Printout& printout, const PagePainter& painter, const std::string& dir, int dpi) {
+void WritePngPages(const Printout& printout, const PagePainter& painter, suite::FileSystem& files,
+                   const std::string& dir, int dpi) {
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Fail(dir, std::strerror(errno));
   double scale = dpi / 72.0;
   for (size_t p = 0; p < printout.pages.size(); ++p) {
     const Page& page = printout.pages[p];
     char name[32];
     std::snprintf(name, sizeof name, "/page-%03zu.png", p + 1);
-    OutputFile out(dir + name);
+    OutputFile out(files, dir + name);
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(page.width * scale)),
                                    static_cast<int>(std::lround(page.height * scale)));
