@@ -1,8 +1,9 @@
 // The one seam between the suite and the machine. Every program reaches the
 // screen, keyboard, printer, files, command interpreter and clock only
 // through these interfaces; main() hands in the Linux devices, tests hand in
-// fakes. Failures are reported as the suite's classic error numbers; file
-// steps give theirs with its reason and file (FileError).
+// fakes, and a tool without a device hands in its null device
+// (null_devices.h). Failures are reported as the suite's classic error
+// numbers; file steps give theirs with its reason and file (FileError).
 #pragma once
 
 #include <cstddef>
@@ -150,16 +151,33 @@ class RunLog {
   virtual void Shown(const std::string& line) = 0;
 };
 
+// One device of an Env. It is made from a device and can only be pointed
+// at another one, never at nothing: the library calls every device without
+// asking whether it is there.
+template <typename Device>
+class DeviceRef {
+ public:
+  DeviceRef(Device& device) : device_(&device) {}  // implicit, as a reference binds
+  Device* operator->() const { return device_; }
+  Device& operator*() const { return *device_; }
+
+ private:
+  Device* device_;
+};
+
+// Every device of a run, always whole. Built with all nine named, in this
+// order (a missing one does not compile); a tool that has no use for a
+// device names its null device, which refuses or does nothing.
 struct Env {
-  Display* display = nullptr;
-  Keyboard* keyboard = nullptr;
-  PrinterDevice* printer = nullptr;
-  FileSystem* files = nullptr;
-  CommandInterpreter* shell = nullptr;
-  Clock* clock = nullptr;
-  Sleeper* sleeper = nullptr;
-  Interrupts* interrupts = nullptr;
-  RunLog* log = nullptr;
+  DeviceRef<Display> display;
+  DeviceRef<Keyboard> keyboard;
+  DeviceRef<PrinterDevice> printer;
+  DeviceRef<FileSystem> files;
+  DeviceRef<CommandInterpreter> shell;
+  DeviceRef<Clock> clock;
+  DeviceRef<Sleeper> sleeper;
+  DeviceRef<Interrupts> interrupts;
+  DeviceRef<RunLog> log;
 };
 
 }  // namespace suite

@@ -57,7 +57,7 @@ void HandleError(Session& s, int code, int location, const std::string& failure)
       s.console.PrintLine("pd...");
       if (!retrying) LogShown(s, "pd...");
       s.console.Refresh();
-      if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
+      s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
       return;
     }
     case kDeviceTimeout:

@@ -14,6 +14,7 @@
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/cp437.h"
+#include "common/null_devices.h"
 #include "common/number_format.h"
 #include "common/record_fields.h"
 #include "export/csv_format.h"
@@ -125,16 +126,17 @@ std::string AscBEntry(const std::string& code, const std::string& name) {
 struct TalcsvTest : ::testing::Test {
   FakeMachine m;
 
-  // talcsv as the station runs it: the folder read, never written.
+  // talcsv as the station runs it: the folder read, never written, with the
+  // devices of its main() (a clock, a sleeper and a log) and the null
+  // devices for the rest.
   TalcsvResult Csv(const std::vector<std::string>& args) {
-    Env env = m.env;
     ReadOnlyFiles files(m.real_files);
-    env.files = &files;
-    testing::ScriptedKeyboard no_keys;
-    env.keyboard = &no_keys;
+    Env env{none.display, none.keyboard, none.printer, files, none.shell,
+            m.clock,      m.sleeper,     none.interrupts, m.log};
     Session s(env);
     return RunTalcsv(s, args);
   }
+  NullDevices none;
   std::vector<CsvRow> Table(const std::vector<std::string>& args) {
     TalcsvResult r = Csv(args);
     EXPECT_EQ(r.status, 0) << r.error;

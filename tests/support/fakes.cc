@@ -56,32 +56,32 @@ namespace {
 
 // Counts the reads of one file for the fake file system and fails its calls
 // on cue.
-class CountingFile : public FileHandle {
+class CountingFile : public FileHandleWrapper {
  public:
   CountingFile(std::unique_ptr<FileHandle> base, std::shared_ptr<std::map<std::string, int>> reads,
                std::shared_ptr<FileCallFaults> faults, std::string name)
-      : base_(std::move(base)), reads_(std::move(reads)), faults_(std::move(faults)), name_(std::move(name)) {}
+      : FileHandleWrapper(std::move(base)), reads_(std::move(reads)), faults_(std::move(faults)),
+        name_(std::move(name)) {}
   FileError ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
     ++(*reads_)[name_];
     *got = 0;
     if (int code = faults_->Next("ReadAt", name_)) return FileError{code, 0, name_};
-    return base_->ReadAt(offset, data, size, got);
+    return FileHandleWrapper::ReadAt(offset, data, size, got);
   }
   FileError WriteAt(uint64_t offset, const char* data, size_t size) override {
     if (int code = faults_->Next("WriteAt", name_)) return FileError{code, 0, name_};
-    return base_->WriteAt(offset, data, size);
+    return FileHandleWrapper::WriteAt(offset, data, size);
   }
   FileError Size(uint64_t* size) override {
     if (int code = faults_->Next("Size", name_)) return FileError{code, 0, name_};
-    return base_->Size(size);
+    return FileHandleWrapper::Size(size);
   }
   FileError Sync() override {
     if (int code = faults_->Next("Sync", name_)) return FileError{code, 0, name_};
-    return base_->Sync();
+    return FileHandleWrapper::Sync();
   }
 
  private:
-  std::unique_ptr<FileHandle> base_;
   std::shared_ptr<std::map<std::string, int>> reads_;
   std::shared_ptr<FileCallFaults> faults_;
   std::string name_;
@@ -98,14 +98,14 @@ int FileCallFaults::Next(const char* call, const std::string& name) {
 
 FileError FaultyFileSystem::Remove(const std::string& name) {
   if (int code = faults_->Next("Remove", name)) return FileError{code, 0, name};
-  return base_.Remove(name);
+  return FileSystemWrapper::Remove(name);
 }
 
 FileError FaultyFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
   if (int code = faults_->Next("ReplaceWhole", name)) return FileError{code, 0, name};
   auto it = replace_failures_.find(name);
   if (it != replace_failures_.end()) return FileError{it->second, 0, name};
-  return base_.ReplaceWhole(name, bytes);
+  return FileSystemWrapper::ReplaceWhole(name, bytes);
 }
 
 FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
@@ -117,7 +117,7 @@ FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::un
     return FileError{it->second.second, 0, name};
   }
   std::unique_ptr<FileHandle> base;
-  FileError error = base_.Open(name, mode, &base);
+  FileError error = FileSystemWrapper::Open(name, mode, &base);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return error;
 }
@@ -184,20 +184,6 @@ bool TempDir::Exists(const std::string& name) const {
   return ::stat(File(name).c_str(), &st) == 0;
 }
 
-static Env WireEnv(FakeMachine& m) {
-  Env env;
-  env.display = &m.display;
-  env.keyboard = &m.keyboard;
-  env.printer = &m.printer;
-  env.files = &m.files;
-  env.shell = &m.shell;
-  env.clock = &m.clock;
-  env.sleeper = &m.sleeper;
-  env.interrupts = &m.interrupts;
-  env.log = &m.log;
-  return env;
-}
-
 int RunForTest(Session& s, void (*run)(Session&)) {
   try {
     run(s);
@@ -208,6 +194,9 @@ int RunForTest(Session& s, void (*run)(Session&)) {
 }
 
 FakeMachine::FakeMachine()
-    : real_files(dir.path()), files(real_files), env(WireEnv(*this)), session(env) {}
+    : real_files(dir.path()),
+      files(real_files),
+      env{display, keyboard, printer, files, shell, clock, sleeper, interrupts, log},
+      session(env) {}
 
 }  // namespace suite::testing

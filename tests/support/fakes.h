@@ -12,6 +12,7 @@
 #include "common/devices.h"
 #include "os/posix_file_system.h"
 #include "common/session.h"
+#include "tests/support/env_wrapper.h"
 
 namespace suite::testing {
 
@@ -151,9 +152,9 @@ struct FileCallFaults {
 // The real file system of the working directory, with failures on cue: the
 // next `times` opens of a file fail with `code`, or the n-th call of all. A
 // failure on cue has no errno behind it.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+  explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   void FailCall(int n, int code) {
@@ -162,7 +163,6 @@ class FaultyFileSystem : public FileSystem {
   }
   FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
-  bool Exists(const std::string& name) override { return base_.Exists(name); }
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
@@ -170,7 +170,6 @@ class FaultyFileSystem : public FileSystem {
   const FileCallFaults& faults() const { return *faults_; }
 
  private:
-  FileSystem& base_;
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
