@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -379,6 +381,37 @@ TEST_F(TalcsvTest, WorkFilesOfTheOtherProgramsAreRefusedAndNothingIsWritten) {
   EXPECT_NE(r.error.find("ASC-B changed"), std::string::npos) << r.error;
   EXPECT_EQ(FolderEntries(m.dir.path()), before);
   EXPECT_EQ(m.dir.Read("VTAPLU.VTA"), plus);
+}
+
+// A work file that cannot be read ends talcsv through the error handler's
+// fatal path, which finds no printer to hand lines to and no key to wait
+// for: status 1, and the log's fault names the file and the reason.
+TEST_F(TalcsvTest, AWorkFileThatCannotBeReadEndsWithStatusOneAndItsName) {
+  InstallRestaurant(m, "0100  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  ::unlink(m.dir.File("VTAINS.VTA").c_str());
+  ::mkdir(m.dir.File("VTAINS.VTA").c_str(), 0700);
+  m.log.faults.clear();
+  // The one key of the fatal path, asked of the keyboard that has ended.
+  struct CountedWaits : testing::KeyboardWrapper {
+    using KeyboardWrapper::KeyboardWrapper;
+    std::string Wait() override {
+      ++waits;
+      return KeyboardWrapper::Wait();
+    }
+    int waits = 0;
+  } keyboard(none.keyboard);
+  ReadOnlyFiles files(m.real_files);
+  Env env{none.display, keyboard, none.printer, files, none.shell,
+          m.clock,      m.sleeper, none.interrupts, m.log};
+  Session s(env);
+  TalcsvResult r = RunTalcsv(s, {"consumo"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.error, "talcsv: Error en los datos  75  Linea  0 . Llame a KALDER.\n");
+  EXPECT_EQ(m.log.faults, std::vector<std::string>{
+                              "error 75 (path/file access error) reading VTAINS.VTA: Is a directory"});
+  EXPECT_EQ(keyboard.waits, 1);
 }
 
 TEST(TalcsvArguments, UsageErrorsHelpAndVersion) {
