@@ -61,7 +61,7 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
   return true;
 }
 
-int WriteIndexFile(Session& s, const PluIndex& index) {
+FileError WriteIndexFile(Session& s, const PluIndex& index) {
   std::string bytes;
   bytes.reserve(index.records.size() * kIndexRecordLength);
   for (const Record& r : index.records) bytes += r;
@@ -74,16 +74,15 @@ void SortIndex(Session& s, PluIndex* index) {
   // std::string compares its bytes as unsigned characters.
   std::stable_sort(index->records.begin(), index->records.end(),
                    [](const Record& a, const Record& b) { return a.compare(0, 5, b, 0, 5) < 0; });
-  int status = WriteIndexFile(s, *index);
-  if (status != 0) {
+  FileError error = WriteIndexFile(s, *index);
+  if (error.failed()) {
     std::string line =
         "*** ERROR AL ORDENAR ARCHIVO INDICE PLU/CONCEPTO...VERFIFIQUE QUE HAYA ESPACIO SUFICIENTE" +
-        ListNumber(status);
+        ListNumber(error.code);
     s.console.PrintLine("");
     s.console.PrintLine(line);
     LogShown(s, line);
-    ReportFault(s, ErrorLogLine(status, DescribeFailure("writing the sorted", kIndexFile,
-                                                        s.env.files->LastSystemError())));
+    ReportFault(s, ErrorLogLine(error.code, DescribeFailure("writing the sorted", error)));
     throw ProgramEnd{kExitSortFailed};
   }
   RememberIndexAnswers(index);

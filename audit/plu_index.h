@@ -36,8 +36,9 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
 // PLU of the index is remembered for the sales.
 void SortIndex(Session& s, PluIndex* index);
 
-// Writes the index as it stands (after a cancelled build).
-int WriteIndexFile(Session& s, const PluIndex& index);
+// Writes the index as it stands (after a cancelled build); what failed, if
+// anything did.
+FileError WriteIndexFile(Session& s, const PluIndex& index);
 
 // The record whose bytes 1-5 equal the PLU by the halving search, or
 // nullptr.

@@ -12,6 +12,7 @@
 
 #include "common/cp437.h"
 #include "common/error_codes.h"
+#include "common/null_devices.h"
 #include "common/record_fields.h"
 #include "params/parameters.h"
 #include "tests/support/fakes.h"
@@ -137,6 +138,42 @@ QueueBuilder OneSaleEach(int concepts) {
   q.DateRecord("122226");
   for (int i = 1; i <= concepts; ++i) q.Sale({PluOf(i), '1', "VISA"});
   return q;
+}
+
+// A scheduled run has no screen, nobody at the keys, no stop signal, no
+// log and no use for pauses: with the null devices in their place TALSEN
+// leaves the same paper, work files and final screen as with every device.
+// The start program is asked of a command interpreter that refuses it,
+// and the run goes on without it.
+TEST_F(TalsenTest, WithNullDevicesWhereItHasNoneTheRunIsTheSame) {
+  QueueBuilder q;
+  q.DateRecord("122226").Sale({PluOf(1), '2', "VISA"}).Sale({PluOf(2), '1', "AMEX"});
+  Install(Concepts(2), q, "1010  ");  // no queue copy
+  ASSERT_EQ(Run(), 0);
+
+  FakeMachine alone;
+  Concepts(2).Write(alone.dir.path());
+  alone.dir.Write("VENTAS.QUE", q.bytes());
+  alone.dir.Write("PARAME.QUE", "1010  " + std::string(122, '0'));
+  NullDevices none;
+  struct AskedCommands : testing::ShellWrapper {
+    using ShellWrapper::ShellWrapper;
+    int Run(const std::string& command_line) override {
+      lines.push_back(command_line);
+      return ShellWrapper::Run(command_line);
+    }
+    std::vector<std::string> lines;
+  } shell(none.shell);
+  Env env{none.display, none.keyboard, alone.printer, alone.files, shell,
+          alone.clock,  none.sleeper,  none.interrupts, none.log};
+  Session s(env);
+  EXPECT_EQ(testing::RunForTest(s, RunTalsen), 0);
+  EXPECT_EQ(shell.lines, m.shell.lines);
+  EXPECT_FALSE(shell.lines.empty());
+  EXPECT_EQ(alone.printer.paper(), m.printer.paper());
+  for (const char* work_file : {"VTAPLU.VTA", "TARJET.VTA", "VTAINS.VTA"})
+    EXPECT_EQ(alone.dir.Read(work_file), m.dir.Read(work_file)) << work_file;
+  EXPECT_EQ(s.console.cells(), m.session.console.cells());
 }
 
 TEST_F(TalsenTest, PagesOf51LinesEachFilledTo66) {

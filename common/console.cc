@@ -94,7 +94,7 @@ void Console::Settle() const {
 }
 
 void Console::Refresh(bool urgent) {
-  if (display_ != nullptr) display_->Update(*this, urgent);
+  display_->Update(*this, urgent);
 }
 
 std::string Console::Text(int row, int first, int last) const {

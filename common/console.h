@@ -33,7 +33,7 @@ unsigned char ColourByte(int foreground, int background);
 
 class Console {
  public:
-  explicit Console(Display* display = nullptr) : display_(display) {}
+  explicit Console(Display& display) : display_(&display) {}
 
   void Locate(int row, int column);
   void SetColour(int foreground, int background);
@@ -60,9 +60,9 @@ class Console {
   // figures pass urgent = false, so that a fast loop costs the terminal
   // only a few updates a second.
   void Refresh(bool urgent = true);
-  // True when a display shows the grid to someone (no display: a scheduled
-  // run, a pipe).
-  bool Shown() const { return display_ != nullptr && display_->ShowsScreen(); }
+  // True when the display shows the grid to someone (not on a scheduled
+  // run, into a pipe).
+  bool Shown() const { return display_->ShowsScreen(); }
 
   const Cell& At(int row, int column) const { Settle(); return cells_[Index(row, column)]; }
   // The text of columns first..last of a row.

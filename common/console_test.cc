@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/null_devices.h"
 #include "common/number_format.h"
 
 namespace suite {
@@ -47,7 +48,8 @@ TEST(PrintFigure, ReadsBackAsTheImmediateWrites) {
       {{19, 76, kNarrow, 1, 10}, {19, 76, kNarrow, 9, 10}, {19, 76, kNarrow, 10, 10}},
   };
   for (const std::vector<Step>& run : runs) {
-    Console kept, now;
+    NoDisplay nothing_shown;
+    Console kept(nothing_shown), now(nothing_shown);
     for (const Step& st : run) {
       kept.PrintFigure(st.row, st.column, ColourByte(1, 7), st.picture, st.done, st.total);
       WriteNow(now, st.row, st.column, ColourByte(1, 7), st.picture, st.done, st.total);

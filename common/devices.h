@@ -1,7 +1,9 @@
 // The one seam between the suite and the machine. Every program reaches the
 // screen, keyboard, printer, files, command interpreter and clock only
 // through these interfaces; main() hands in the Linux devices, tests hand in
-// fakes. Failures are reported as the suite's classic error numbers.
+// fakes, and a tool without a device hands in its null device
+// (null_devices.h). Failures are reported as the suite's classic error
+// numbers; file steps give theirs with its reason and file (FileError).
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "common/file_error.h"
 
 namespace suite {
 
@@ -72,12 +76,12 @@ class PrinterDevice {
 class FileHandle {
  public:
   virtual ~FileHandle() = default;
-  // Each returns 0 or the error number. A read past the end is no error: it
-  // reports how many bytes it got.
-  virtual int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) = 0;
-  virtual int WriteAt(uint64_t offset, const char* data, size_t size) = 0;
-  virtual int Size(uint64_t* size) = 0;
-  virtual int Sync() = 0;
+  // Each returns what failed, or no error (code 0). A read past the end is
+  // no error: it reports how many bytes it got.
+  virtual FileError ReadAt(uint64_t offset, char* data, size_t size, size_t* got) = 0;
+  virtual FileError WriteAt(uint64_t offset, const char* data, size_t size) = 0;
+  virtual FileError Size(uint64_t* size) = 0;
+  virtual FileError Sync() = 0;
 };
 
 enum class OpenMode {
@@ -94,16 +98,15 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Names may be DOS names ("ORDER.QUE", "C:\INV\ART.ALM"). A name that does
   // not exist as written is matched without regard to case.
-  virtual int Open(const std::string& name, OpenMode mode,
-                   std::unique_ptr<FileHandle>* file) = 0;
-  virtual int Remove(const std::string& name) = 0;
+  // A failure names the file as `name` gives it, and so do the failures of
+  // the handle opened.
+  virtual FileError Open(const std::string& name, OpenMode mode,
+                         std::unique_ptr<FileHandle>* file) = 0;
+  virtual FileError Remove(const std::string& name) = 0;
   virtual bool Exists(const std::string& name) = 0;
   // Replaces the whole file at once: readers see the old bytes or the new
   // ones, never a mixture, also after a crash.
-  virtual int ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
-  // The system's errno behind the last failure of this file system or of
-  // a file opened through it, 0 when it gave none.
-  virtual int LastSystemError() const { return 0; }
+  virtual FileError ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
 };
 
 // Runs DOS command lines: COPY is built in, anything else is a program.
@@ -148,16 +151,33 @@ class RunLog {
   virtual void Shown(const std::string& line) = 0;
 };
 
+// One device of an Env. It is made from a device and can only be pointed
+// at another one, never at nothing: the library calls every device without
+// asking whether it is there.
+template <typename Device>
+class DeviceRef {
+ public:
+  DeviceRef(Device& device) : device_(&device) {}  // implicit, as a reference binds
+  Device* operator->() const { return device_; }
+  Device& operator*() const { return *device_; }
+
+ private:
+  Device* device_;
+};
+
+// Every device of a run, always whole. Built with all nine named, in this
+// order (a missing one does not compile); a tool that has no use for a
+// device names its null device, which refuses or does nothing.
 struct Env {
-  Display* display = nullptr;
-  Keyboard* keyboard = nullptr;
-  PrinterDevice* printer = nullptr;
-  FileSystem* files = nullptr;
-  CommandInterpreter* shell = nullptr;
-  Clock* clock = nullptr;
-  Sleeper* sleeper = nullptr;
-  Interrupts* interrupts = nullptr;
-  RunLog* log = nullptr;
+  DeviceRef<Display> display;
+  DeviceRef<Keyboard> keyboard;
+  DeviceRef<PrinterDevice> printer;
+  DeviceRef<FileSystem> files;
+  DeviceRef<CommandInterpreter> shell;
+  DeviceRef<Clock> clock;
+  DeviceRef<Sleeper> sleeper;
+  DeviceRef<Interrupts> interrupts;
+  DeviceRef<RunLog> log;
 };
 
 }  // namespace suite

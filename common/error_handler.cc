@@ -37,6 +37,10 @@ std::string DescribeFailure(const std::string& action, const std::string& subjec
   return system_error == 0 ? text : text + ": " + std::strerror(system_error);
 }
 
+std::string DescribeFailure(const std::string& action, const FileError& error) {
+  return DescribeFailure(action, error.file, error.system_error);
+}
+
 std::string ErrorLogLine(int code, const std::string& failure) {
   std::string line = "error " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
   return failure.empty() ? line : line + " " + failure;
@@ -53,7 +57,7 @@ void HandleError(Session& s, int code, int location, const std::string& failure)
       s.console.PrintLine("pd...");
       if (!retrying) LogShown(s, "pd...");
       s.console.Refresh();
-      if (s.env.sleeper != nullptr) s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
+      s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
       return;
     }
     case kDeviceTimeout:
@@ -70,6 +74,10 @@ void HandleError(Session& s, int code, int location, const std::string& failure)
       ReportFault(s, ErrorLogLine(code, failure));
       EndWithErrorLine(s, code, location);
   }
+}
+
+void HandleFileError(Session& s, const FileError& error, const char* action, int location) {
+  HandleError(s, error.code, location, DescribeFailure(action, error));
 }
 
 }  // namespace suite

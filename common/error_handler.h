@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/file_error.h"
 #include "common/session.h"
 
 namespace suite {
@@ -17,9 +18,15 @@ namespace suite {
 // fatal path write it to standard error with the code.
 void HandleError(Session& s, int code, int location, const std::string& failure = "");
 
+// HandleError for a failed file step: `action` is what the step did
+// ("opening", "reading"), the rest the error brings.
+void HandleFileError(Session& s, const FileError& error, const char* action, int location);
+
 // What a step did and the system's reason, for HandleError: "opening
 // VTAPLU.VTA: Permission denied"; without the reason when system_error is 0.
 std::string DescribeFailure(const std::string& action, const std::string& subject, int system_error);
+// The same of a failed file step: "reading VTAINS.VTA: Is a directory".
+std::string DescribeFailure(const std::string& action, const FileError& error);
 
 // The log's line for a failure:
 // "error 75 (path/file access error) opening VTAPLU.VTA: Permission denied".

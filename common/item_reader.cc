@@ -11,21 +11,20 @@ namespace suite {
 ItemReader::ItemReader(Session& s, const std::string& name, int location)
     : s_(s), name_(name), location_(location) {
   for (;;) {
-    bool exists = s_.env.files->Exists(name);
-    int code = exists ? kOk : kFileNotFound;
+    // Opened for reading only, a missing file would read as empty.
+    FileError error = s_.env.files->Exists(name) ? FileError{} : FileError{kFileNotFound, ENOENT, name};
     std::unique_ptr<FileHandle> file;
     uint64_t size = 0;
     size_t got = 0;
-    if (code == kOk) code = s_.env.files->Open(name, OpenMode::kReadOnly, &file);
-    if (code == kOk) code = file->Size(&size);
-    if (code == kOk) {
+    if (!error.failed()) error = s_.env.files->Open(name, OpenMode::kReadOnly, &file);
+    if (!error.failed()) error = file->Size(&size);
+    if (!error.failed()) {
       text_.assign(size, '\0');
-      code = file->ReadAt(0, text_.data(), text_.size(), &got);
+      error = file->ReadAt(0, text_.data(), text_.size(), &got);
       text_.resize(got);
     }
-    if (code == kOk) break;
-    int reason = exists ? s_.env.files->LastSystemError() : ENOENT;
-    HandleError(s_, code, location_, DescribeFailure("reading", name, reason));
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "reading", location_);
   }
   // A DOS end-of-file mark ends the text.
   size_t eof_mark = text_.find('\x1a');

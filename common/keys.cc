@@ -5,7 +5,6 @@
 namespace suite {
 
 void CheckInterrupt(Session& s) {
-  if (s.env.interrupts == nullptr) return;
   int signal = s.env.interrupts->Pending();
   if (signal != 0) throw ProgramEnd{kExitSignalBase + signal};
 }

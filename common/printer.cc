@@ -231,7 +231,7 @@ void FlushPrinter(Session& s) { HandOver(s, s.printer.pending.size()); }
 
 size_t FinishPrinting(Session& s) {
   std::string& pending = s.printer.pending;
-  auto stopped = [&] { return s.env.interrupts != nullptr && s.env.interrupts->Pending() != 0; };
+  auto stopped = [&] { return s.env.interrupts->Pending() != 0; };
   // A printer that failed last time would only make the end wait again.
   int code = s.printer.faulty ? kDeviceFault : 0;
   // A stop signal does not wait for the printer; but the lines gathered for

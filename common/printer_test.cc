@@ -185,7 +185,7 @@ TEST(PrinterPacing, AStopSignalEndsTheWaitOnAStuckPrinterAndTheRestIsDropped) {
 // LPT1 a plain file: lines are gathered, and the file holds what a device
 // would have printed whenever the run waits for a key or ends.
 struct PlainFilePrinter : ::testing::Test {
-  PlainFilePrinter() { m.session.env.printer = &lpt; }
+  PlainFilePrinter() { m.session.env.printer = lpt; }
   std::string File() const { return m.dir.Read("LPT1"); }
   FakeMachine m;
   LptPrinter lpt{m.dir.path()};

@@ -18,22 +18,22 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
                        int location, Caching caching)
     : s_(s), name_(name), record_length_(record_length), location_(location), caching_(caching) {
   for (;;) {
-    int code = s_.env.files->Open(name, mode, &file_);
-    if (code == 0) break;
-    HandleError(s_, code, location_, Failed("opening"));
+    FileError error = s_.env.files->Open(name, mode, &file_);
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "opening", location_);
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
       uint64_t size = 0;
       size_t got = 0;
-      int code = file_->Size(&size);
-      if (code == 0) {
+      FileError error = file_->Size(&size);
+      if (!error.failed()) {
         memory_.assign(size, '\0');
-        code = file_->ReadAt(0, memory_.data(), memory_.size(), &got);
+        error = file_->ReadAt(0, memory_.data(), memory_.size(), &got);
         memory_.resize(got);
       }
-      if (code == 0) break;
-      HandleError(s_, code, location_, Failed("reading"));
+      if (!error.failed()) break;
+      HandleFileError(s_, error, "reading", location_);
     }
   }
   if (mode != OpenMode::kReadWrite) {
@@ -73,9 +73,9 @@ std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   scratch_.assign(record_length_, beyond_end);
   for (;;) {
     size_t got = 0;
-    int code = file_->ReadAt(offset, scratch_.data(), record_length_, &got);
-    if (code == 0) break;
-    HandleError(s_, code, location_, Failed("reading"));
+    FileError error = file_->ReadAt(offset, scratch_.data(), record_length_, &got);
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "reading", location_);
   }
   return scratch_;
 }
@@ -103,12 +103,12 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
     if (memory_.size() != window) memory_.assign(window, '\0');
     for (;;) {
       size_t got = 0;
-      int code = file_->ReadAt(offset, memory_.data(), window, &got);
-      if (code == 0) {
+      FileError error = file_->ReadAt(offset, memory_.data(), window, &got);
+      if (!error.failed()) {
         window_size_ = got;
         break;
       }
-      HandleError(s_, code, location_, Failed("reading"));
+      HandleFileError(s_, error, "reading", location_);
     }
     window_offset_ = offset;
     window_valid_ = true;
@@ -138,9 +138,9 @@ void RecordFile::Write(int64_t number, const Record& record) {
   bytes.resize(record_length_, ' ');
   CheckInterrupt(s_);
   for (;;) {
-    int code = file_->WriteAt(offset, bytes.data(), bytes.size());
-    if (code == 0) break;
-    HandleError(s_, code, location_, Failed("writing"));
+    FileError error = file_->WriteAt(offset, bytes.data(), bytes.size());
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "writing", location_);
   }
 }
 
@@ -164,9 +164,9 @@ uint64_t RecordFile::SizeInBytes() {
   if (caching_ == Caching::kInMemory) return memory_.size();
   uint64_t size = 0;
   for (;;) {
-    int code = file_->Size(&size);
-    if (code == 0) break;
-    HandleError(s_, code, location_, Failed("measuring"));
+    FileError error = file_->Size(&size);
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "measuring", location_);
   }
   return size;
 }
@@ -181,30 +181,30 @@ int64_t RecordFile::WholeRecordCount() {
 
 void RecordFile::WriteBack() {
   while (dirty_begin_ != dirty_end_) {
-    int code = file_->WriteAt(dirty_begin_, memory_.data() + dirty_begin_, dirty_end_ - dirty_begin_);
-    if (code == 0) {
+    FileError error = file_->WriteAt(dirty_begin_, memory_.data() + dirty_begin_, dirty_end_ - dirty_begin_);
+    if (!error.failed()) {
       dirty_begin_ = dirty_end_ = 0;
       break;
     }
-    HandleError(s_, code, location_, Failed("writing"));
+    HandleFileError(s_, error, "writing", location_);
   }
 }
 
 namespace {
 
-// The whole file, or an error number.
-int ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes) {
+// The whole file, or what failed.
+FileError ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes) {
   std::unique_ptr<FileHandle> file;
-  int code = files.Open(name, OpenMode::kReadWrite, &file);
+  FileError error = files.Open(name, OpenMode::kReadWrite, &file);
   uint64_t size = 0;
-  if (code == 0) code = file->Size(&size);
-  if (code == 0) {
+  if (!error.failed()) error = file->Size(&size);
+  if (!error.failed()) {
     bytes->assign(size, '\0');
     size_t got = 0;
-    code = file->ReadAt(0, bytes->data(), bytes->size(), &got);
+    error = file->ReadAt(0, bytes->data(), bytes->size(), &got);
     bytes->resize(got);
   }
-  return code;
+  return error;
 }
 
 }  // namespace
@@ -213,8 +213,8 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location) {
   for (;;) {
     std::string bytes;
-    int code = ReadWholeFile(*s.env.files, name, &bytes);
-    if (code == 0) {
+    FileError error = ReadWholeFile(*s.env.files, name, &bytes);
+    if (!error.failed()) {
       for (const auto& [number, record] : records) {
         size_t offset = static_cast<size_t>(number - 1) * record_length;
         if (bytes.size() < offset + record_length) bytes.resize(offset + record_length, '\0');
@@ -222,15 +222,11 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
         r.resize(record_length, ' ');
         bytes.replace(offset, record_length, r);
       }
-      code = s.env.files->ReplaceWhole(name, bytes);
+      error = s.env.files->ReplaceWhole(name, bytes);
     }
-    if (code == 0) return;
-    HandleError(s, code, location, DescribeFailure("replacing", name, s.env.files->LastSystemError()));
+    if (!error.failed()) return;
+    HandleFileError(s, error, "replacing", location);
   }
-}
-
-std::string RecordFile::Failed(const char* action) const {
-  return DescribeFailure(action, name_, s_.env.files->LastSystemError());
 }
 
 void RecordFile::Close() {

@@ -106,8 +106,6 @@ class RecordFile {
     }
   }
   void AddToDoubleElsewhere(int64_t number, size_t position, double value);
-  // What failed, for the error handler's report.
-  std::string Failed(const char* action) const;
 
   Session& s_;
   std::string name_;

@@ -9,11 +9,11 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 void ReportFault(Session& s, const std::string& text) {
-  if (s.env.log != nullptr) s.env.log->Fault(TrimBlanks(text));
+  s.env.log->Fault(TrimBlanks(text));
 }
 
 void LogShown(Session& s, const std::string& text) {
-  if (s.env.log != nullptr) s.env.log->Shown(TrimBlanks(text));
+  s.env.log->Shown(TrimBlanks(text));
 }
 
 void LogMessageLine(Session& s) { LogShown(s, s.console.Text(23)); }

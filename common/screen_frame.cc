@@ -135,8 +135,7 @@ void ShowStatusAndPause(Session& s, const std::string& text) {
   s.console.Refresh();
   // The pause lets the operator read the text; with nobody watching it
   // would only make the run longer.
-  if (s.console.Shown() && s.env.sleeper != nullptr)
-    s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
+  if (s.console.Shown()) s.env.sleeper->SleepMilliseconds(kStatusPauseMilliseconds);
   WriteMessageLine(s, 16, 15, 1, "");
   Normal(s);
 }

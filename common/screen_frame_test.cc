@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
+#include "common/null_devices.h"
 #include "tests/support/fakes.h"
 
 namespace suite {
@@ -125,7 +126,8 @@ TEST(ShowStatus, StaysOnTheLine) {
 TEST(ShowStatusAndPause, WaitsOnlyWhenTheScreenIsShown) {
   FakeMachine m;
   Env unseen = m.env;
-  unseen.display = nullptr;
+  NoDisplay nothing_shown;
+  unseen.display = nothing_shown;
   Session s(unseen);
   ShowStatusAndPause(s, "hola");
   EXPECT_EQ(m.sleeper.calls, 0);

@@ -52,7 +52,7 @@ struct EditorState {
 };
 
 struct Session {
-  explicit Session(const Env& devices) : env(devices), console(devices.display) {}
+  explicit Session(const Env& devices) : env(devices), console(*devices.display) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -120,11 +120,11 @@ pid_t StartProgram(char* const argv[], const std::string& folder) {
 // program alone is passed on to it, so that one signal ends both. The short
 // naps (cut short by a signal) leave no moment in which a signal could go
 // unseen.
-int WaitForProgram(pid_t pid, Interrupts* interrupts) {
+int WaitForProgram(pid_t pid, Interrupts& interrupts) {
   constexpr struct timespec kNap = {0, 20 * 1000 * 1000};
   bool passed_on = false;
   for (;;) {
-    int signal = interrupts != nullptr ? interrupts->Pending() : 0;
+    int signal = interrupts.Pending();
     if (signal != 0 && !passed_on) passed_on = ::kill(pid, signal) == 0;
     int status = 0;
     pid_t ended = ::waitpid(pid, &status, WNOHANG);
@@ -205,26 +205,26 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
   return words;
 }
 
-DosCommandInterpreter::DosCommandInterpreter(Console& console, Display* display, RunLog* log,
-                                             std::string working_directory, Interrupts* interrupts)
+DosCommandInterpreter::DosCommandInterpreter(Console& console, Display& display, RunLog& log,
+                                             Interrupts& interrupts, std::string working_directory)
     : console_(console),
       display_(display),
       log_(log),
-      working_directory_(std::move(working_directory)),
-      interrupts_(interrupts) {}
+      interrupts_(interrupts),
+      working_directory_(std::move(working_directory)) {}
 
 bool DosCommandInterpreter::Stopped() const {
-  return interrupts_ != nullptr && interrupts_->Pending() != 0;
+  return interrupts_.Pending() != 0;
 }
 
 void DosCommandInterpreter::Say(const std::string& text) {
   console_.PrintLine(text);
-  if (log_ != nullptr) log_->Shown(text);
+  log_.Shown(text);
 }
 
 int DosCommandInterpreter::Fail(const std::string& command, const std::string& message) {
   Say(message);
-  if (log_ != nullptr) log_->Fault(command + ": " + message);
+  log_.Fault(command + ": " + message);
   return 1;
 }
 
@@ -454,13 +454,11 @@ int DosCommandInterpreter::RunProgram(const std::vector<std::string>& words, con
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  if (display_ != nullptr) {
-    console_.Refresh();
-    display_->Suspend();
-  }
+  console_.Refresh();
+  display_.Suspend();
   pid_t pid = StartProgram(argv.data(), batch.folder);
   int status = pid > 0 ? WaitForProgram(pid, interrupts_) : 0;
-  if (display_ != nullptr) display_->Resume();
+  display_.Resume();
   if (pid < 0) return Fail(command_, "Bad command or file name");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

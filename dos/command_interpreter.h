@@ -23,8 +23,8 @@ class DosCommandInterpreter : public CommandInterpreter {
   // A pending stop signal in `interrupts` ends a COPY within a moment, ends
   // a batch file before its next line, and is passed on to a program that
   // runs.
-  DosCommandInterpreter(Console& console, Display* display, RunLog* log,
-                        std::string working_directory = ".", Interrupts* interrupts = nullptr);
+  DosCommandInterpreter(Console& console, Display& display, RunLog& log, Interrupts& interrupts,
+                        std::string working_directory = ".");
   int Run(const std::string& command_line) override;
 
  private:
@@ -57,11 +57,11 @@ class DosCommandInterpreter : public CommandInterpreter {
   int Fail(const std::string& command, const std::string& message);
 
   Console& console_;
-  Display* display_;
-  RunLog* log_;
+  Display& display_;
+  RunLog& log_;
+  Interrupts& interrupts_;
   std::string working_directory_;
   std::string command_;  // the command line being run, for fault reports
-  Interrupts* interrupts_;
 };
 
 // The words of a command line: separated by blanks, a double-quoted word may

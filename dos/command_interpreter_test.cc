@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "common/null_devices.h"
 #include "dos/dos_path.h"
 #include "tests/support/fakes.h"
 
@@ -56,9 +57,11 @@ TEST(DosPath, PathsFromTheDriveRootLieBelowTheDriveRootSetting) {
 
 struct CopyFixture : ::testing::Test {
   TempDir dir;
-  Console console;
+  NoDisplay nothing_shown;
+  Console console{nothing_shown};
   testing::RecordingLog log;
-  DosCommandInterpreter shell{console, nullptr, &log, dir.path()};
+  NoInterrupts no_signal;
+  DosCommandInterpreter shell{console, nothing_shown, log, no_signal, dir.path()};
   std::string Screen() {
     std::string s;
     for (int row = 1; row <= 3; ++row) s += console.Text(row) + "|";

@@ -92,7 +92,7 @@ TEST(EditField, CursorShapesFollowTheMode) {
     bool Ended() const override { return keys.empty(); }
   } keyboard;
   keyboard.console = &m.session.console;
-  m.session.env.keyboard = &keyboard;
+  m.session.env.keyboard = keyboard;
   std::string text = "AB";
   EditField(m.session, 1, 1, 5, text);
   EXPECT_EQ(keyboard.seen, (std::vector<CursorShape>{CursorShape::kThin, CursorShape::kBlock}));

@@ -117,7 +117,7 @@ TEST_F(TalcfgTest, TheSelectionListNamesTwentySelections) {
     bool Ended() const override { return keys.empty(); }
   } watcher;
   watcher.s = &m.session;
-  m.session.env.keyboard = &watcher;
+  m.session.env.keyboard = watcher;
   ASSERT_EQ(testing::RunForTest(m.session, RunTalcfg), 0);
   EXPECT_NE(watcher.screen.find("┌──────────────────┬──────────────────┐"), std::string::npos);
   EXPECT_NE(watcher.screen.find("│ 1 CARNES         │11                │"), std::string::npos) << watcher.screen;

@@ -4,12 +4,14 @@
 
 namespace suite {
 
-int ReadOnlyFiles::Open(const std::string& name, OpenMode, std::unique_ptr<FileHandle>* file) {
+FileError ReadOnlyFiles::Open(const std::string& name, OpenMode, std::unique_ptr<FileHandle>* file) {
   return base_.Open(name, OpenMode::kReadOnly, file);
 }
 
-int ReadOnlyFiles::Remove(const std::string&) { return kPathFileAccess; }
+FileError ReadOnlyFiles::Remove(const std::string& name) { return FileError{kPathFileAccess, 0, name}; }
 
-int ReadOnlyFiles::ReplaceWhole(const std::string&, const std::string&) { return kPathFileAccess; }
+FileError ReadOnlyFiles::ReplaceWhole(const std::string& name, const std::string&) {
+  return FileError{kPathFileAccess, 0, name};
+}
 
 }  // namespace suite

@@ -10,10 +10,10 @@ namespace suite {
 class ReadOnlyFiles : public FileSystem {
  public:
   explicit ReadOnlyFiles(FileSystem& base) : base_(base) {}
-  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
-  int Remove(const std::string& name) override;
+  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override { return base_.Exists(name); }
-  int ReplaceWhole(const std::string& name, const std::string& bytes) override;
+  FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
 
  private:
   FileSystem& base_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/cp437.h"
+#include "common/null_devices.h"
 #include "common/number_format.h"
 #include "common/record_fields.h"
 #include "export/csv_format.h"
@@ -125,16 +128,17 @@ std::string AscBEntry(const std::string& code, const std::string& name) {
 struct TalcsvTest : ::testing::Test {
   FakeMachine m;
 
-  // talcsv as the station runs it: the folder read, never written.
+  // talcsv as the station runs it: the folder read, never written, with the
+  // devices of its main() (a clock, a sleeper and a log) and the null
+  // devices for the rest.
   TalcsvResult Csv(const std::vector<std::string>& args) {
-    Env env = m.env;
     ReadOnlyFiles files(m.real_files);
-    env.files = &files;
-    testing::ScriptedKeyboard no_keys;
-    env.keyboard = &no_keys;
+    Env env{none.display, none.keyboard, none.printer, files, none.shell,
+            m.clock,      m.sleeper,     none.interrupts, m.log};
     Session s(env);
     return RunTalcsv(s, args);
   }
+  NullDevices none;
   std::vector<CsvRow> Table(const std::vector<std::string>& args) {
     TalcsvResult r = Csv(args);
     EXPECT_EQ(r.status, 0) << r.error;
@@ -377,6 +381,37 @@ TEST_F(TalcsvTest, WorkFilesOfTheOtherProgramsAreRefusedAndNothingIsWritten) {
   EXPECT_NE(r.error.find("ASC-B changed"), std::string::npos) << r.error;
   EXPECT_EQ(FolderEntries(m.dir.path()), before);
   EXPECT_EQ(m.dir.Read("VTAPLU.VTA"), plus);
+}
+
+// A work file that cannot be read ends talcsv through the error handler's
+// fatal path, which finds no printer to hand lines to and no key to wait
+// for: status 1, and the log's fault names the file and the reason.
+TEST_F(TalcsvTest, AWorkFileThatCannotBeReadEndsWithStatusOneAndItsName) {
+  InstallRestaurant(m, "0100  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  ::unlink(m.dir.File("VTAINS.VTA").c_str());
+  ::mkdir(m.dir.File("VTAINS.VTA").c_str(), 0700);
+  m.log.faults.clear();
+  // The one key of the fatal path, asked of the keyboard that has ended.
+  struct CountedWaits : testing::KeyboardWrapper {
+    using KeyboardWrapper::KeyboardWrapper;
+    std::string Wait() override {
+      ++waits;
+      return KeyboardWrapper::Wait();
+    }
+    int waits = 0;
+  } keyboard(none.keyboard);
+  ReadOnlyFiles files(m.real_files);
+  Env env{none.display, keyboard, none.printer, files, none.shell,
+          m.clock,      m.sleeper, none.interrupts, m.log};
+  Session s(env);
+  TalcsvResult r = RunTalcsv(s, {"consumo"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.error, "talcsv: Error en los datos  75  Linea  0 . Llame a KALDER.\n");
+  EXPECT_EQ(m.log.faults, std::vector<std::string>{
+                              "error 75 (path/file access error) reading VTAINS.VTA: Is a directory"});
+  EXPECT_EQ(keyboard.waits, 1);
 }
 
 TEST(TalcsvArguments, UsageErrorsHelpAndVersion) {

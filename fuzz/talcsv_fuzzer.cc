@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audit/talsen.h"
+#include "common/null_devices.h"
 #include "export/read_only_files.h"
 #include "export/talcsv.h"
 #include "fuzz/fuzz_input.h"
@@ -91,9 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.dir.Write(name, content);
     read += content.size();
   }
+  // The devices of talcsv's main(): files read only, a clock, a sleeper and
+  // a log, and the null devices for the rest.
   suite::ReadOnlyFiles folder(m.real_files);
-  suite::Env env = m.env;
-  env.files = &folder;
+  suite::NullDevices none;
+  suite::Env env{none.display, none.keyboard, none.printer, folder, none.shell,
+                 m.clock,      m.sleeper,     none.interrupts, m.log};
   const std::vector<std::vector<std::string>> tables = {
       {"ventas"}, {"consumo"}, {"consumo", "--selection", "05"}, {"grupos"}, {"grupos", "--amounts"}};
   for (const auto& args : tables) {

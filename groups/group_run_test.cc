@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "common/cp437.h"
+#include "common/null_devices.h"
 #include "dos/command_interpreter.h"
 #include "dos/dos_path.h"
 #include "common/record_fields.h"
@@ -58,7 +59,8 @@ std::string OtherQueue() {
 // network root in the working folder.
 struct GroupRunTest : ::testing::Test {
   FakeMachine m;
-  DosCommandInterpreter dos{m.session.console, nullptr, &m.log, m.dir.path()};
+  NoDisplay nothing_shown;
+  DosCommandInterpreter dos{m.session.console, nothing_shown, m.log, m.interrupts, m.dir.path()};
   std::string share() const { return m.dir.File("net/CAJA1/C/POS"); }
   void Install(const std::string& asc_b, const QueueBuilder& q, const std::string& prefix = "     ",
                char copy = '0', const std::string& server = "CAJA1") {

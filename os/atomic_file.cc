@@ -132,12 +132,12 @@ int WriteFileAtomically(const std::string& path, const std::string& bytes, bool 
   return err;
 }
 
-int CopyFileAtomically(int source_fd, const std::string& path, Interrupts* stop) {
+int CopyFileAtomically(int source_fd, const std::string& path, Interrupts& stop) {
   Replacement replacement(path);
   int err = replacement.Begin(true);
   std::string piece(kCopyPiece, '\0');
   while (err == 0) {
-    if (stop != nullptr && stop->Pending() != 0) return EINTR;
+    if (stop.Pending() != 0) return EINTR;
     ssize_t n = ::read(source_fd, piece.data(), piece.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;

@@ -18,10 +18,10 @@ namespace suite {
 int WriteFileAtomically(const std::string& path, const std::string& bytes, bool keep_mode_of_old = true);
 
 // Copies what source_fd reads, to its end, over path, a piece at a time.
-// Before each piece `stop` (when given) is asked: a pending stop signal
+// Before each piece `stop` is asked: a pending stop signal
 // ends the copy within a piece, the temporary file removed and path as it
 // was. Returns 0, errno, or EINTR when stopped.
-int CopyFileAtomically(int source_fd, const std::string& path, Interrupts* stop);
+int CopyFileAtomically(int source_fd, const std::string& path, Interrupts& stop);
 
 // The temporary files of path left by writers that are gone, removed.
 void RemoveStaleTemporaries(const std::string& path);

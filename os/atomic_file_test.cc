@@ -65,14 +65,14 @@ TEST(AtomicFile, AStoppedCopyLeavesTheOldFileWhole) {
   dir.Write("VENTAS.QUE", "old");
   int source = ::open(dir.File("ORDER.QUE").c_str(), O_RDONLY);
   StopAfter stop(3);
-  EXPECT_EQ(CopyFileAtomically(source, dir.File("VENTAS.QUE"), &stop), EINTR);
+  EXPECT_EQ(CopyFileAtomically(source, dir.File("VENTAS.QUE"), stop), EINTR);
   EXPECT_EQ(stop.left, 0);  // stopped at the first ask after the signal
   EXPECT_EQ(dir.Read("VENTAS.QUE"), "old");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ORDER.QUE", "VENTAS.QUE"}));
 
   ASSERT_EQ(::lseek(source, 0, SEEK_SET), 0);
   StopAfter never(1 << 30);
-  EXPECT_EQ(CopyFileAtomically(source, dir.File("VENTAS.QUE"), &never), 0);
+  EXPECT_EQ(CopyFileAtomically(source, dir.File("VENTAS.QUE"), never), 0);
   ::close(source);
   EXPECT_EQ(dir.Read("VENTAS.QUE"), queue);
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ORDER.QUE", "VENTAS.QUE"}));

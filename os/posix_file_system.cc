@@ -15,67 +15,69 @@
 namespace suite {
 namespace {
 
-// Keeps the errno of a failure for the error report and gives its number.
-int Failure(int* last_error, int err) {
-  *last_error = err;
-  return FileErrorFromErrno(err);
-}
+// The failure of a system call on the file `name`: its error number and
+// the errno behind it.
+FileError Failure(int err, const std::string& name) { return FileError{FileErrorFromErrno(err), err, name}; }
 
 class PosixFile : public FileHandle {
  public:
-  PosixFile(int fd, std::shared_ptr<int> last_error) : fd_(fd), last_error_(std::move(last_error)) {}
+  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~PosixFile() override { ::close(fd_); }
 
-  int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
+  FileError ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
     *got = 0;
     while (*got < size) {
       ssize_t n = ::pread(fd_, data + *got, size - *got, static_cast<off_t>(offset + *got));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Failure(last_error_.get(), errno);
+      if (n < 0) return Failure(errno, name_);
       if (n == 0) break;  // end of file: the caller fills the rest with zeros
       *got += static_cast<size_t>(n);
     }
-    return kOk;
+    return {};
   }
 
-  int WriteAt(uint64_t offset, const char* data, size_t size) override {
+  FileError WriteAt(uint64_t offset, const char* data, size_t size) override {
     size_t done = 0;
     while (done < size) {
       ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Failure(last_error_.get(), errno);
+      if (n < 0) return Failure(errno, name_);
       done += static_cast<size_t>(n);
     }
-    return kOk;
+    return {};
   }
 
-  int Size(uint64_t* size) override {
+  FileError Size(uint64_t* size) override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return Failure(last_error_.get(), errno);
+    if (::fstat(fd_, &st) != 0) return Failure(errno, name_);
     *size = static_cast<uint64_t>(st.st_size);
-    return kOk;
+    return {};
   }
 
-  int Sync() override { return ::fsync(fd_) == 0 ? kOk : Failure(last_error_.get(), errno); }
+  FileError Sync() override { return ::fsync(fd_) == 0 ? FileError{} : Failure(errno, name_); }
 
  private:
   int fd_;
-  std::shared_ptr<int> last_error_;
+  std::string name_;  // as it was opened, for the messages
 };
 
 // A missing file opened for reading only: it reads as having no bytes.
 class EmptyFile : public FileHandle {
  public:
-  int ReadAt(uint64_t, char*, size_t, size_t* got) override {
+  explicit EmptyFile(std::string name) : name_(std::move(name)) {}
+  FileError ReadAt(uint64_t, char*, size_t, size_t* got) override {
     *got = 0;
-    return kOk;
+    return {};
   }
-  int WriteAt(uint64_t, const char*, size_t) override { return kPathFileAccess; }
-  int Size(uint64_t* size) override {
+  FileError WriteAt(uint64_t, const char*, size_t) override { return FileError{kPathFileAccess, 0, name_}; }
+  FileError Size(uint64_t* size) override {
     *size = 0;
-    return kOk;
+    return {};
   }
-  int Sync() override { return kOk; }
+  FileError Sync() override { return {}; }
+
+ private:
+  std::string name_;
 };
 
 bool PathExists(const std::string& path) {
@@ -129,10 +131,9 @@ std::string PosixFileSystem::Resolve(const std::string& name) const {
   return MatchPathCase(full);
 }
 
-int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
-  *last_error_ = 0;
+FileError PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   std::string path = Resolve(name);
-  if (path.empty()) return kBadFileName;
+  if (path.empty()) return FileError{kBadFileName, 0, name};
   int fd;
   do {
     if (mode == OpenMode::kReadWrite) {
@@ -149,20 +150,19 @@ int PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_pt
     }
   } while (fd < 0 && errno == EINTR);
   if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadOnly) {
-    *file = std::make_unique<EmptyFile>();
-    return kOk;
+    *file = std::make_unique<EmptyFile>(name);
+    return {};
   }
-  if (fd < 0) return Failure(last_error_.get(), errno);
-  *file = std::make_unique<PosixFile>(fd, last_error_);
-  return kOk;
+  if (fd < 0) return Failure(errno, name);
+  *file = std::make_unique<PosixFile>(fd, name);
+  return {};
 }
 
-int PosixFileSystem::Remove(const std::string& name) {
-  *last_error_ = 0;
+FileError PosixFileSystem::Remove(const std::string& name) {
   std::string path = Resolve(name);
-  if (path.empty()) return kBadFileName;
-  if (::unlink(path.c_str()) != 0) return Failure(last_error_.get(), errno);
-  return kOk;
+  if (path.empty()) return FileError{kBadFileName, 0, name};
+  if (::unlink(path.c_str()) != 0) return Failure(errno, name);
+  return {};
 }
 
 bool PosixFileSystem::Exists(const std::string& name) {
@@ -170,12 +170,11 @@ bool PosixFileSystem::Exists(const std::string& name) {
   return !path.empty() && PathExists(path);
 }
 
-int PosixFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
-  *last_error_ = 0;
+FileError PosixFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
   std::string path = Resolve(name);
-  if (path.empty()) return kBadFileName;
+  if (path.empty()) return FileError{kBadFileName, 0, name};
   int err = WriteFileAtomically(path, bytes);
-  return err == 0 ? kOk : Failure(last_error_.get(), err);
+  return err == 0 ? FileError{} : Failure(err, name);
 }
 
 }  // namespace suite

@@ -12,11 +12,10 @@ namespace suite {
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::string working_directory = ".");
-  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
-  int Remove(const std::string& name) override;
+  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
-  int ReplaceWhole(const std::string& name, const std::string& bytes) override;
-  int LastSystemError() const override { return *last_error_; }
+  FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
 
   // The Linux path a DOS name stands for here: relative names lie below the
   // working directory, and a name that does not exist as written takes the
@@ -26,8 +25,6 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::string working_directory_;
-  // Shared with the files opened here, which report their failures too.
-  std::shared_ptr<int> last_error_ = std::make_shared<int>(0);
 };
 
 // Finds the existing path that matches path without regard to case, one

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/cp437.h"
+#include "common/null_devices.h"
 #include "dos/command_interpreter.h"
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
@@ -78,24 +79,22 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   RealSleeper sleeper;
   StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
 
-  Env env;
-  env.display = on_screen ? &display : nullptr;
-  env.keyboard = &keyboard;
-  env.printer = &printer;
-  env.files = &files;
-  env.clock = &clock;
+  // Nothing is drawn when no terminal shows the screen.
+  NoDisplay no_display;
+  Display& shown = on_screen ? static_cast<Display&>(display) : no_display;
+  // The command interpreter writes on the session's console, so it comes
+  // with the session; until then no command can run.
+  NoShell no_shell_yet;
   // Pauses to read a text are skipped when no terminal shows the screen
   // (the console knows); the pause between tries at a locked file is
   // waited always, so that a scheduled run does not hammer the share.
-  env.sleeper = &sleeper;
-  env.interrupts = &signals;
-  env.log = &log;
+  Env env{shown, keyboard, printer, files, no_shell_yet, clock, sleeper, signals, log};
 
   int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display, env.log, ".", &signals);
-    session.env.shell = &shell;
+    DosCommandInterpreter shell(session.console, shown, log, signals, ".");
+    session.env.shell = shell;
     mode.Enter();
     try {
       run(session);

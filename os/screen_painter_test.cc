@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
+#include "common/null_devices.h"
 
 namespace suite {
 namespace {
@@ -78,7 +79,8 @@ TEST(SgrForColour, EachDepth) {
 }
 
 TEST(ScreenPainter, FirstPaintMovesTheOldLinesUpAndSendsEveryCell) {
-  Console console;
+  NoDisplay nothing_shown;
+  Console console(nothing_shown);
   ScreenPainter painter(kXterm);
   painter.SetWindowSize(40, 120);
   std::string first = painter.Paint(console);
@@ -94,7 +96,8 @@ TEST(ScreenPainter, FirstPaintMovesTheOldLinesUpAndSendsEveryCell) {
 }
 
 TEST(ScreenPainter, SendsOnlyWhatChangedUntilAskedToStartAfresh) {
-  Console console;
+  NoDisplay nothing_shown;
+  Console console(nothing_shown);
   ScreenPainter painter(kXterm);
   painter.Paint(console);
   console.Locate(2, 3);
@@ -129,7 +132,8 @@ TEST(ScreenPainter, SendsOnlyWhatChangedUntilAskedToStartAfresh) {
 }
 
 TEST(ScreenPainter, AWindowTooSmallGetsTheNoticeUntilItIsLargeEnough) {
-  Console console;
+  NoDisplay nothing_shown;
+  Console console(nothing_shown);
   console.Print("SISTEMA");
   ScreenPainter painter(kXterm);
   painter.SetWindowSize(20, 70);
@@ -165,7 +169,8 @@ TEST(ScreenPainter, CursorShapesForEachTerminal) {
       {CursorControl::kLinuxConsole, CursorShape::kThin, "\x1b[?2c\x1b[?25h"},
   };
   for (const Case& c : cases) {
-    Console console;
+    NoDisplay nothing_shown;
+    Console console(nothing_shown);
     console.SetCursorShape(c.shape == CursorShape::kThin ? CursorShape::kBlock : CursorShape::kThin);
     ScreenPainter painter({true, ColourDepth::kSixteen, c.control});
     painter.Paint(console);
@@ -174,7 +179,8 @@ TEST(ScreenPainter, CursorShapesForEachTerminal) {
     EXPECT_NE(out.find(c.sent), std::string::npos) << out;
   }
   // A terminal without cursor control never sees a shape sequence.
-  Console console;
+  NoDisplay nothing_shown;
+  Console console(nothing_shown);
   ScreenPainter painter({true, ColourDepth::kSixteen, CursorControl::kNone});
   std::string out = painter.Paint(console);
   console.SetCursorShape(CursorShape::kBlock);
@@ -184,7 +190,8 @@ TEST(ScreenPainter, CursorShapesForEachTerminal) {
 }
 
 TEST(ScreenPainter, ADumbTerminalGetsNothing) {
-  Console console;
+  NoDisplay nothing_shown;
+  Console console(nothing_shown);
   console.Print("SISTEMA");
   console.Bell();
   ScreenPainter painter(DetectTerminalKind("dumb", nullptr));

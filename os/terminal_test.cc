@@ -47,7 +47,7 @@ TEST(TerminalDisplay, AfterAChildProgramPaintsAfreshWithTheCursorShape) {
   TerminalMode mode;
   TerminalKind kind = DetectTerminalKind("xterm-256color", nullptr);
   TerminalDisplay display(mode, fds[1], kind);
-  Console console(&display);
+  Console console(display);
   console.SetCursorShape(CursorShape::kBlock);
   console.Print("SISTEMA");
   console.Refresh();

@@ -11,11 +11,11 @@ namespace {
 int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
                  std::string* error) {
   std::unique_ptr<FileHandle> file;
-  int code = files.Open(name, OpenMode::kReadWrite, &file);
-  if (code == kOk) code = file->WriteAt(0, bytes.data(), bytes.size());
-  if (code == kOk) code = file->Sync();
-  if (code != kOk) *error = std::string("cannot write ") + name + ": " + ErrorText(code);
-  return code;
+  FileError failure = files.Open(name, OpenMode::kReadWrite, &file);
+  if (!failure.failed()) failure = file->WriteAt(0, bytes.data(), bytes.size());
+  if (!failure.failed()) failure = file->Sync();
+  if (failure.failed()) *error = std::string("cannot write ") + name + ": " + ErrorText(failure.code);
+  return failure.code;
 }
 
 }  // namespace

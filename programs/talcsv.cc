@@ -3,21 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "common/null_devices.h"
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
 #include "export/read_only_files.h"
 #include "export/talcsv.h"
 
 namespace {
-
-// talcsv asks nobody anything: a wait for a key (the error handler's) ends
-// at once.
-class NoKeyboard : public suite::Keyboard {
- public:
-  std::string Poll() override { return ""; }
-  std::string Wait() override { return ""; }
-  bool Ended() const override { return true; }
-};
 
 bool WriteAllOf(std::FILE* stream, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
@@ -28,14 +20,16 @@ bool WriteAllOf(std::FILE* stream, const std::string& text) {
 int main(int argc, char** argv) {
   suite::PosixFileSystem folder;
   suite::ReadOnlyFiles files(folder);
-  NoKeyboard keyboard;
   suite::LocalClock clock;
   suite::RealSleeper sleeper;
-  suite::Env env;
-  env.keyboard = &keyboard;
-  env.files = &files;
-  env.clock = &clock;
-  env.sleeper = &sleeper;
+  // A file that cannot be read is said on standard error, with its reason;
+  // standard output holds the table alone.
+  suite::StandardStreamsLog log("talcsv", /*output_is_log=*/false, /*hold_faults=*/false);
+  // talcsv draws no screen, asks nobody anything (a wait for a key, the
+  // error handler's, ends at once), prints nothing and runs no command.
+  suite::NullDevices none;
+  suite::Env env{none.display, none.keyboard, none.printer, files,    none.shell,
+                 clock,        sleeper,       none.interrupts, log};
   suite::Session session(env);
   suite::TalcsvResult result =
       suite::RunTalcsv(session, std::vector<std::string>(argv + 1, argv + argc));

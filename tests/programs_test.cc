@@ -14,6 +14,7 @@
 
 #include "tests/support/fakes.h"
 #include "fixtures/installation.h"
+#include "fixtures/sample.h"
 #include "tests/support/started_program.h"
 
 namespace suite {
@@ -332,6 +333,50 @@ TEST(Talcsv, ExitStatusesAndStandardOutputOfTheBuiltProgram) {
     EXPECT_NE(none.err.find("is missing"), std::string::npos) << none.err;
   }
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{});
+}
+
+TEST(Talcsv, AWorkFileThatCannotBeReadEndsWithStatusOneNamingIt) {
+  TempDir dir;
+  testing::WriteSample(dir.path());
+  ASSERT_EQ(RunIn(dir.path(), TALNEW_PATH).status, kExitNormal);
+  ASSERT_EQ(RunIn(dir.path(), TALSEN_PATH, With({}, {"TARVO_DRIVE_ROOT=" + dir.File("drive")})).status,
+            kExitNormal);
+  // Every file readable but one, a folder in its place (also as root,
+  // nothing reads a folder as a file) or a file nobody may read: talcsv
+  // runs as "nobody" when the tests run as root.
+  ::chmod(dir.path().c_str(), 0755);
+  for (const std::string& name : Listing(dir.path())) {
+    struct stat st;
+    if (::stat(dir.File(name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      ::chmod(dir.File(name).c_str(), 0644);
+  }
+  struct Case { const char* file; bool folder; const char* fault; };
+  const Case cases[] = {
+      {"VTAPLU.VTA", true, "reading VTAPLU.VTA: Is a directory"},
+      {"TARJET.VTA", true, "reading TARJET.VTA: Is a directory"},
+      {"VTAINS.VTA", true, "reading VTAINS.VTA: Is a directory"},
+      {"VTAINS.VTA", false, "opening VTAINS.VTA: Permission denied"},
+  };
+  testing::StartOptions consumo = With({"consumo"});
+  consumo.as_user = true;
+  ASSERT_EQ(RunIn(dir.path(), TALCSV_PATH, consumo).status, kExitNormal);
+  for (const Case& c : cases) {
+    std::string kept = dir.Read(c.file);
+    if (c.folder) {
+      ::unlink(dir.File(c.file).c_str());
+      ::mkdir(dir.File(c.file).c_str(), 0755);
+    } else {
+      ::chmod(dir.File(c.file).c_str(), 0);
+    }
+    Outcome run = RunIn(dir.path(), TALCSV_PATH, consumo);
+    EXPECT_EQ(run.status, kExitFatal) << c.fault;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("talcsv: error 75 (path/file access error) ") + c.fault +
+                           "\ntalcsv: Error en los datos  75  Linea  0 . Llame a KALDER.\n");
+    ::rmdir(dir.File(c.file).c_str());
+    dir.Write(c.file, kept);
+    ::chmod(dir.File(c.file).c_str(), 0644);
+  }
 }
 
 }  // namespace

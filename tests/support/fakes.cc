@@ -56,32 +56,32 @@ namespace {
 
 // Counts the reads of one file for the fake file system and fails its calls
 // on cue.
-class CountingFile : public FileHandle {
+class CountingFile : public FileHandleWrapper {
  public:
   CountingFile(std::unique_ptr<FileHandle> base, std::shared_ptr<std::map<std::string, int>> reads,
                std::shared_ptr<FileCallFaults> faults, std::string name)
-      : base_(std::move(base)), reads_(std::move(reads)), faults_(std::move(faults)), name_(std::move(name)) {}
-  int ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
+      : FileHandleWrapper(std::move(base)), reads_(std::move(reads)), faults_(std::move(faults)),
+        name_(std::move(name)) {}
+  FileError ReadAt(uint64_t offset, char* data, size_t size, size_t* got) override {
     ++(*reads_)[name_];
     *got = 0;
-    if (int code = faults_->Next("ReadAt", name_)) return code;
-    return base_->ReadAt(offset, data, size, got);
+    if (int code = faults_->Next("ReadAt", name_)) return FileError{code, 0, name_};
+    return FileHandleWrapper::ReadAt(offset, data, size, got);
   }
-  int WriteAt(uint64_t offset, const char* data, size_t size) override {
-    if (int code = faults_->Next("WriteAt", name_)) return code;
-    return base_->WriteAt(offset, data, size);
+  FileError WriteAt(uint64_t offset, const char* data, size_t size) override {
+    if (int code = faults_->Next("WriteAt", name_)) return FileError{code, 0, name_};
+    return FileHandleWrapper::WriteAt(offset, data, size);
   }
-  int Size(uint64_t* size) override {
-    if (int code = faults_->Next("Size", name_)) return code;
-    return base_->Size(size);
+  FileError Size(uint64_t* size) override {
+    if (int code = faults_->Next("Size", name_)) return FileError{code, 0, name_};
+    return FileHandleWrapper::Size(size);
   }
-  int Sync() override {
-    if (int code = faults_->Next("Sync", name_)) return code;
-    return base_->Sync();
+  FileError Sync() override {
+    if (int code = faults_->Next("Sync", name_)) return FileError{code, 0, name_};
+    return FileHandleWrapper::Sync();
   }
 
  private:
-  std::unique_ptr<FileHandle> base_;
   std::shared_ptr<std::map<std::string, int>> reads_;
   std::shared_ptr<FileCallFaults> faults_;
   std::string name_;
@@ -91,37 +91,35 @@ class CountingFile : public FileHandle {
 
 int FileCallFaults::Next(const char* call, const std::string& name) {
   made.push_back(std::string(call) + " " + name);
-  last_failed = ++calls == fail_at;
-  if (!last_failed) return 0;
+  if (++calls != fail_at) return 0;
   failed_call = made.back();
   return code;
 }
 
-int FaultyFileSystem::Remove(const std::string& name) {
-  if (int code = faults_->Next("Remove", name)) return code;
-  return base_.Remove(name);
+FileError FaultyFileSystem::Remove(const std::string& name) {
+  if (int code = faults_->Next("Remove", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::Remove(name);
 }
 
-int FaultyFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
-  if (int code = faults_->Next("ReplaceWhole", name)) return code;
+FileError FaultyFileSystem::ReplaceWhole(const std::string& name, const std::string& bytes) {
+  if (int code = faults_->Next("ReplaceWhole", name)) return FileError{code, 0, name};
   auto it = replace_failures_.find(name);
-  cued_failure_ = it != replace_failures_.end();
-  return cued_failure_ ? it->second : base_.ReplaceWhole(name, bytes);
+  if (it != replace_failures_.end()) return FileError{it->second, 0, name};
+  return FileSystemWrapper::ReplaceWhole(name, bytes);
 }
 
-int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
-  if (int code = faults_->Next("Open", name)) return code;
+  if (int code = faults_->Next("Open", name)) return FileError{code, 0, name};
   auto it = open_failures_.find(name);
-  cued_failure_ = it != open_failures_.end() && it->second.first > 0;
-  if (cued_failure_) {
+  if (it != open_failures_.end() && it->second.first > 0) {
     --it->second.first;
-    return it->second.second;
+    return FileError{it->second.second, 0, name};
   }
   std::unique_ptr<FileHandle> base;
-  int code = base_.Open(name, mode, &base);
-  if (code == 0) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
-  return code;
+  FileError error = FileSystemWrapper::Open(name, mode, &base);
+  if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
+  return error;
 }
 
 int FaultyFileSystem::reads(const std::string& name) const {
@@ -186,20 +184,6 @@ bool TempDir::Exists(const std::string& name) const {
   return ::stat(File(name).c_str(), &st) == 0;
 }
 
-static Env WireEnv(FakeMachine& m) {
-  Env env;
-  env.display = &m.display;
-  env.keyboard = &m.keyboard;
-  env.printer = &m.printer;
-  env.files = &m.files;
-  env.shell = &m.shell;
-  env.clock = &m.clock;
-  env.sleeper = &m.sleeper;
-  env.interrupts = &m.interrupts;
-  env.log = &m.log;
-  return env;
-}
-
 int RunForTest(Session& s, void (*run)(Session&)) {
   try {
     run(s);
@@ -210,6 +194,9 @@ int RunForTest(Session& s, void (*run)(Session&)) {
 }
 
 FakeMachine::FakeMachine()
-    : real_files(dir.path()), files(real_files), env(WireEnv(*this)), session(env) {}
+    : real_files(dir.path()),
+      files(real_files),
+      env{display, keyboard, printer, files, shell, clock, sleeper, interrupts, log},
+      session(env) {}
 
 }  // namespace suite::testing

@@ -12,6 +12,7 @@
 #include "common/devices.h"
 #include "os/posix_file_system.h"
 #include "common/session.h"
+#include "tests/support/env_wrapper.h"
 
 namespace suite::testing {
 
@@ -144,41 +145,34 @@ struct FileCallFaults {
   int code = 0;
   std::string failed_call;  // "WriteAt VTAPLU.VTA", for a sweep's message
   std::vector<std::string> made;  // every call so far, in that form
-  bool last_failed = false;       // the last call was the one that failed
   // 0 to go on with the call, or the error number it fails with.
   int Next(const char* call, const std::string& name);
 };
 
 // The real file system of the working directory, with failures on cue: the
-// next `times` opens of a file fail with `code`, or the n-th call of all.
-class FaultyFileSystem : public FileSystem {
+// next `times` opens of a file fail with `code`, or the n-th call of all. A
+// failure on cue has no errno behind it.
+class FaultyFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+  explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   void FailCall(int n, int code) {
     faults_->fail_at = n;
     faults_->code = code;
   }
-  int Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
-  int Remove(const std::string& name) override;
-  bool Exists(const std::string& name) override { return base_.Exists(name); }
-  int ReplaceWhole(const std::string& name, const std::string& bytes) override;
-  // A failure on cue has no errno behind it.
-  int LastSystemError() const override {
-    return cued_failure_ || faults_->last_failed ? 0 : base_.LastSystemError();
-  }
+  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Remove(const std::string& name) override;
+  FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
   const FileCallFaults& faults() const { return *faults_; }
 
  private:
-  FileSystem& base_;
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
-  bool cued_failure_ = false;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
   std::shared_ptr<FileCallFaults> faults_ = std::make_shared<FileCallFaults>();
 };

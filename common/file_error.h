@@ -1,0 +1,20 @@
+// What a file step came to, as a value: the suite's error number, the
+// system's reason behind it and the file it was about. The error line is
+// made from it ("reading VTAINS.VTA: Is a directory"), so nothing has to
+// remember the last failure of a file system.
+#pragma once
+
+#include <string>
+
+namespace suite {
+
+struct FileError {
+  int code = 0;          // 0, or the error number (error_codes.h)
+  int system_error = 0;  // the errno behind it; 0 when the system gave none
+                         // (a refusal, a failure on cue)
+  std::string file;      // the name as the program gave it, for the messages
+
+  bool failed() const { return code != 0; }
+};
+
+}  // namespace suite
