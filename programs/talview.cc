@@ -159,22 +159,20 @@ bool ReadPrinterFile(const std::string& path, std::string& bytes, std::string& e
 // file itself; nothing is opened or removed through here.
 class PreviewTargets : public suite::FileSystem {
  public:
-  int Open(const std::string&, suite::OpenMode, std::unique_ptr<suite::FileHandle>*) override {
-    return suite::kPathFileAccess;
+  suite::FileError Open(const std::string& path, suite::OpenMode,
+                        std::unique_ptr<suite::FileHandle>*) override {
+    return {suite::kPathFileAccess, 0, path};
   }
-  int Remove(const std::string&) override { return suite::kPathFileAccess; }
+  suite::FileError Remove(const std::string& path) override { return {suite::kPathFileAccess, 0, path}; }
   bool Exists(const std::string& path) override {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
   }
-  int ReplaceWhole(const std::string& path, const std::string& bytes) override {
-    last_error_ = suite::WriteFileAtomically(path, bytes);
-    return last_error_ == 0 ? suite::kOk : suite::FileErrorFromErrno(last_error_);
+  suite::FileError ReplaceWhole(const std::string& path, const std::string& bytes) override {
+    int error = suite::WriteFileAtomically(path, bytes);
+    if (error == 0) return {};
+    return {suite::FileErrorFromErrno(error), error, path};
   }
-  int LastSystemError() const override { return last_error_; }
-
- private:
-  int last_error_ = 0;
 };
 
 }  // namespace

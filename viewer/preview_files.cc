@@ -69,10 +69,9 @@ class OutputFile {
     if (error_ != 0) Fail(path_, std::strerror(error_));
     if (status != CAIRO_STATUS_SUCCESS) Fail(path_, cairo_status_to_string(status));
     if (!file_) {
-      int code = files_.ReplaceWhole(target_, bytes_);
-      if (code == suite::kOk) return;
-      int reason = files_.LastSystemError();
-      Fail(path_, reason != 0 ? std::strerror(reason) : suite::ErrorMeaning(code));
+      suite::FileError error = files_.ReplaceWhole(target_, bytes_);
+      if (!error.failed()) return;
+      Fail(path_, error.system_error != 0 ? std::strerror(error.system_error) : suite::ErrorMeaning(error.code));
     }
     int closed = std::fclose(file_);
     file_ = nullptr;
