@@ -1,6 +1,7 @@
 #include "editors/line_editor.h"
 
 #include "common/keys.h"
+#include "common/trim_blanks.h"
 
 namespace suite {
 namespace {
@@ -29,8 +30,7 @@ void PlaceCursor(Session& s, const Field& f) {
 // trailing blanks; blanks only become nothing.
 void PrepareText(Session& s, std::string& text) {
   if (s.editor.leading_blank_mode != 3 && !text.empty() && text[0] == ' ') text.erase(0, 1);
-  size_t last = text.find_last_not_of(' ');
-  text = last == std::string::npos ? "" : text.substr(0, last + 1);
+  text = TrimBlanks(text, TrimEnds::kTrailing);
 }
 
 void ExtendedKeyAction(Session& s, Field& f, unsigned char scan) {

@@ -57,7 +57,7 @@ void StartUp(Session& s, Talcfg2Run& run) {
   run.record2 = ReadParameterRecord(parameters, 2);
   RunStartProgram(s);
   s.frame.program_title = Cp437("Parámetros TalSen2");
-  s.frame.subtitle = TrimTrailingBlanks(GetText(run.record2, 1, 40));
+  s.frame.subtitle = GetName(run.record2, 1, 40);
   DrawHeader(s);
   DrawScreen(s, run);
 }

@@ -16,6 +16,7 @@
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/record_fields.h"
+#include "common/trim_blanks.h"
 #include "export/csv_format.h"
 #include "export/read_only_files.h"
 #include "groups/group_run.h"
@@ -320,7 +321,7 @@ TEST_F(TalcsvTest, GroupFiguresAreTheGroupReportsAndTheReceipts) {
   std::string pos;
   pages = testing::ReadPaper(m.printer.paper());
   for (const std::string& line : pages[0]) {
-    if (line.rfind("POS ", 0) == 0) pos = TrimTrailingBlanks(line.substr(4));
+    if (line.rfind("POS ", 0) == 0) pos = TrimBlanks(line.substr(4), TrimEnds::kTrailing);
     else if (!pos.empty() && line.size() >= 40 &&
              line.find_first_not_of("0123456789") == 5)  // a PLU code
       receipts[pos].push_back(line);
