@@ -28,6 +28,7 @@
 namespace suite {
 namespace {
 
+using testing::Cols;
 using testing::FakeMachine;
 using testing::InventoryBuilder;
 using testing::Page;
@@ -66,12 +67,6 @@ std::vector<CsvRow> ParseCsv(const std::string& text) {
   }
   EXPECT_TRUE(field.empty() && row.empty()) << "the last record has no CR LF";
   return rows;
-}
-
-std::string Cols(const std::string& line, size_t first, size_t last) {
-  std::string padded = line;
-  padded.resize(std::max(padded.size(), last), ' ');
-  return padded.substr(first - 1, last - first + 1);
 }
 
 // The lines of the pages of one report (its title in the page header)
