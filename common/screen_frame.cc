@@ -77,10 +77,7 @@ int CentreColumn(const std::string& text, int width) {
 void DrawHeader(Session& s) {
   FrameState& f = s.frame;
   s.console.SetColour(15, 7);
-  if (f.header_year.size() == 2) {
-    f.header_year_copy = f.header_year;
-    f.header_year = (f.header_year < "80" ? "20" : "19") + f.header_year;
-  }
+  if (f.header_year.size() == 2) f.header_year = (f.header_year < "80" ? "20" : "19") + f.header_year;
   s.console.Locate(2, 3);
   s.console.Print(f.header_day + "-" + f.header_month + "-" + f.header_year);
   s.console.Locate(2, CentreColumn(f.system_title, 79));

@@ -79,7 +79,6 @@ TEST(DrawHeader, YearPrefixAndLayout) {
     DrawHeader(s);
     DrawHeader(s);  // a second drawing keeps four digits
     EXPECT_EQ(s.frame.header_year, c.shown);
-    EXPECT_EQ(s.frame.header_year_copy, c.year);
     EXPECT_EQ(s.console.Text(2, 3, 13), std::string("22-Dic-") + c.shown);
     EXPECT_EQ(s.console.Text(2, 34, 46), "SISTEMA TARVO");
     EXPECT_EQ(s.console.Text(3, 3, 8), "TalSen");

@@ -42,8 +42,8 @@ struct FrameState {
   std::string working_date;  // YYMMDD
   std::string day, month, year;  // date parts set by CheckDate
   // The date of the screen header and the report headers; the header widens
-  // the year to four digits and keeps the two-digit copy.
-  std::string header_day, header_month, header_year, header_year_copy;
+  // the year to four digits.
+  std::string header_day, header_month, header_year;
   DateSource date_source = DateSource::kClock;
   CheckResult check_result = CheckResult::kPassed;
   std::string system_title = "SISTEMA TARVO";

@@ -6,20 +6,7 @@
 namespace suite {
 namespace {
 
-// The records are written in one piece at the start of the file, so that
-// records of an older, longer file after them stay as they were.
-int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
-                 std::string* error) {
-  std::unique_ptr<FileHandle> file;
-  int code = files.Open(name, OpenMode::kReadWrite, &file);
-  if (code == kOk) code = file->WriteAt(0, bytes.data(), bytes.size());
-  if (code == kOk) code = file->Sync();
-  if (code != kOk) *error = std::string("cannot write ") + name + ": " + ErrorText(code);
-  return code;
-}
-
-}  // namespace
-
+// The text of an error number, for the message.
 std::string ErrorText(int code) {
   const char* text = "error";
   switch (code) {
@@ -35,6 +22,20 @@ std::string ErrorText(int code) {
   }
   return std::string(text) + " (error " + std::to_string(code) + ")";
 }
+
+// The records are written in one piece at the start of the file, so that
+// records of an older, longer file after them stay as they were.
+int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
+                 std::string* error) {
+  std::unique_ptr<FileHandle> file;
+  int code = files.Open(name, OpenMode::kReadWrite, &file);
+  if (code == kOk) code = file->WriteAt(0, bytes.data(), bytes.size());
+  if (code == kOk) code = file->Sync();
+  if (code != kOk) *error = std::string("cannot write ") + name + ": " + ErrorText(code);
+  return code;
+}
+
+}  // namespace
 
 int WriteAuditDefaults(FileSystem& files, std::string* error) {
   return WriteRecords(files, kAuditParameterFile, DefaultAuditRecord(), error);
