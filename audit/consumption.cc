@@ -177,7 +177,7 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
-    if (s.frame.stop_result == 1) return;
+    if (s.frame.stop_result == StopResult::kCancelled) return;
     // Given for every concept: a pause at the stop check above shows it.
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;

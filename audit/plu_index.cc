@@ -43,7 +43,7 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     // Both files are walked through their read-ahead windows, in place.
     std::string_view concept = inv.concepts.View(n);
     CheckPrintStop(s);
-    if (s.frame.stop_result == 1) return false;
+    if (s.frame.stop_result == StopResult::kCancelled) return false;
     ShowWorkProgress(s, n, concepts->concept_count);
     ConceptEntry& entry = concepts->entries[static_cast<size_t>(n - 1)];
     ReadConceptEntry(concept, &entry);

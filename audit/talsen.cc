@@ -150,13 +150,13 @@ void EndRun(Session& s) {
 
 void RunTalsen(Session& s) {
   TalsenRun run;
-  s.frame.stop_result = 0;
+  s.frame.stop_result = StopResult::kNotChecked;
   ReadParameters(s, run);          // steps 1 to 4
   OpenInventory(s, run);           // steps 5 and 6
   DrawRunScreen(s, run);           // steps 7 to 9
   OpenWorkFiles(s, run);           // steps 10 and 11
   Accumulate(s, run);              // step 12
-  if (s.frame.stop_result == 1) {  // step 13: cancelled while building the index
+  if (s.frame.stop_result == StopResult::kCancelled) {  // step 13: cancelled while building the index
     CloseWorkFiles(run);
     FlushPrinter(s);
     return;

@@ -22,6 +22,7 @@
 namespace suite {
 namespace {
 
+using testing::Cols;
 using testing::ConceptSpec;
 using testing::FakeMachine;
 using testing::InventoryBuilder;
@@ -61,12 +62,6 @@ struct TalsenTest : ::testing::Test {
   }
   int Run() { return testing::RunForTest(m.session, RunTalsen); }
   std::vector<testing::Page> Paper() { return ReadPaper(m.printer.paper()); }
-  // Paper columns first..last of a line (1-based).
-  static std::string Cols(const std::string& line, size_t first, size_t last) {
-    std::string padded = line;
-    padded.resize(std::max(padded.size(), last), ' ');
-    return padded.substr(first - 1, last - first + 1);
-  }
 };
 
 TEST_F(TalsenTest, ReportOfSalesPerCard) {

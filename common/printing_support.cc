@@ -21,7 +21,7 @@ void CheckPrintStop(Session& s) {
   std::string key = InKey(s);
   if (!key.empty()) FlushPrinter(s);
   if (key != "P") {
-    s.frame.stop_result = 3;
+    s.frame.stop_result = StopResult::kNoPause;
     return;
   }
   WriteMessageLine(s, 16, 15, 2, "<CR> para continuar    <C > para cancelar ");
@@ -31,10 +31,10 @@ void CheckPrintStop(Session& s) {
   s.frame.last_key = WaitKey(s);
   WriteMessageLine(s, 15, 7, 2, "");
   if (s.frame.last_key == "C" || s.frame.last_key == "c") {
-    s.frame.stop_result = 1;
+    s.frame.stop_result = StopResult::kCancelled;
     ShowStatusAndPause(s, Cp437(kCancelledStatus));
   } else {
-    s.frame.stop_result = 2;
+    s.frame.stop_result = StopResult::kWentOn;
     ShowStatus(s, Cp437(kPrintingStatus));
   }
 }

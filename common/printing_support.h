@@ -14,7 +14,7 @@ extern const char* const kCancelledStatus;  // "La impresión fué cancelada..."
 
 constexpr int kReportPrinterWidth = 150;
 
-// Sets frame.stop_result: 1 cancelled, 2 paused and resumed, 3 no pause.
+// Sets frame.stop_result: cancelled, paused and went on, or no pause.
 void CheckPrintStop(Session& s);
 void DrawProgressBox(Session& s);
 void SetProgressPosition(Session& s);

@@ -12,15 +12,15 @@ namespace {
 using testing::FakeMachine;
 
 TEST(CheckPrintStop, OnlyAnUpperCasePPauses) {
-  struct Case { std::vector<std::string> keys; int result; const char* row23; };
+  struct Case { std::vector<std::string> keys; StopResult result; const char* row23; };
   const Case cases[] = {
-      {{}, 3, ""},
-      {{"p"}, 3, ""},                       // lower case: no pause, key lost
-      {{"x"}, 3, ""},
-      {{"P", "C"}, 1, ""},                  // cancel; the status was shown and cleared
-      {{"P", "c"}, 1, ""},
-      {{"P", "\r"}, 2, "Está imprimiendo, Favor de esperar...  P=parar "},
-      {{"P", "z"}, 2, "Está imprimiendo, Favor de esperar...  P=parar "},
+      {{}, StopResult::kNoPause, ""},
+      {{"p"}, StopResult::kNoPause, ""},    // lower case: no pause, key lost
+      {{"x"}, StopResult::kNoPause, ""},
+      {{"P", "C"}, StopResult::kCancelled, ""},  // cancel; the status was shown and cleared
+      {{"P", "c"}, StopResult::kCancelled, ""},
+      {{"P", "\r"}, StopResult::kWentOn, "Está imprimiendo, Favor de esperar...  P=parar "},
+      {{"P", "z"}, StopResult::kWentOn, "Está imprimiendo, Favor de esperar...  P=parar "},
   };
   for (const Case& c : cases) {
     FakeMachine m;
@@ -40,7 +40,7 @@ TEST(CheckPrintStop, ThePausePromptWaitsInTheKeyBox) {
   m.keyboard.Type({"P"});  // the input ends at the prompt: it goes on
   CheckPrintStop(m.session);
   EXPECT_EQ(m.keyboard.waits(), 1);
-  EXPECT_EQ(m.session.frame.stop_result, 2);
+  EXPECT_EQ(m.session.frame.stop_result, StopResult::kWentOn);
   ASSERT_EQ(m.keyboard.shots().size(), 1u);
   testing::ExpectedScreen prompt;
   prompt.Put(23, 1, std::string(80, ' '), 16, 15);

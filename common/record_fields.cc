@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/trim_blanks.h"
+
 namespace suite {
 namespace {
 
@@ -57,10 +59,10 @@ void PutText(Record& r, size_t position, size_t width, const std::string& text) 
   r.replace(position - 1, width, field);
 }
 
-std::string TrimTrailingBlanks(const std::string& text) {
-  size_t last = text.find_last_not_of(' ');
-  if (last == std::string::npos) return text;
-  return text.substr(0, last + 1);
+std::string GetName(std::string_view r, size_t position, size_t width) {
+  std::string field = GetText(r, position, width);
+  std::string name = TrimBlanks(field, TrimEnds::kTrailing);
+  return name.empty() ? field : name;
 }
 
 }  // namespace suite

@@ -27,8 +27,10 @@ std::string GetText(std::string_view r, size_t position, size_t width);
 // Stores text left-justified, blank-padded and cut to the field's width.
 void PutText(Record& r, size_t position, size_t width, const std::string& text);
 
-// Text with its trailing blanks removed; a text of blanks only stays as it is.
-std::string TrimTrailingBlanks(const std::string& text);
+// A name (a company, a server) at positions position .. position + width - 1,
+// without its trailing blanks. A name of blanks only stays as it is: the
+// headers centre it like any other.
+std::string GetName(std::string_view r, size_t position, size_t width);
 
 // The files are little-endian; on a host of the same order a real is
 // copied as it lies.

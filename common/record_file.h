@@ -86,9 +86,6 @@ class RecordFile {
   // error handler.
   void Close();
 
-  size_t record_length() const { return record_length_; }
-  const std::string& name() const { return name_; }
-
  private:
   void WriteBack();
   uint64_t SizeInBytes();

@@ -30,8 +30,8 @@ TEST(RecordFields, LittleEndianNumbersAndPaddedText) {
   EXPECT_EQ(r.substr(27), "WXYZ ");
   PutText(r, 31, 5, "AB");
   EXPECT_EQ(r.substr(27), "WXYAB   ");
-  EXPECT_EQ(TrimTrailingBlanks("LA FONDA   "), "LA FONDA");
-  EXPECT_EQ(TrimTrailingBlanks("    "), "    ");  // blanks only stay
+  EXPECT_EQ(GetName("  LA FONDA   ", 1, 13), "  LA FONDA");
+  EXPECT_EQ(GetName("xx    yy", 3, 4), "    ");  // blanks only stay
 }
 
 TEST(RecordFile, PastTheEndReadsZerosAndWritingLengthens) {

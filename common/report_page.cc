@@ -16,7 +16,7 @@ void BeginReportPrinting(Session& s) {
 
 bool NextReportRecord(Session& s, int64_t done, int64_t total) {
   CheckPrintStop(s);
-  if (s.frame.stop_result == 1) return false;
+  if (s.frame.stop_result == StopResult::kCancelled) return false;
   ShowProgressPercent(s, done, total);
   return true;
 }

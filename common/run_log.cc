@@ -1,12 +1,8 @@
 #include "common/run_log.h"
 
-namespace suite {
+#include "common/trim_blanks.h"
 
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+namespace suite {
 
 void ReportFault(Session& s, const std::string& text) {
   s.env.log->Fault(TrimBlanks(text));

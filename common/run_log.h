@@ -17,7 +17,4 @@ void LogShown(Session& s, const std::string& text);
 // The message line (row 23) as it stands now, into the log.
 void LogMessageLine(Session& s);
 
-// text without the blanks at its ends.
-std::string TrimBlanks(const std::string& text);
-
 }  // namespace suite

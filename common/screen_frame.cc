@@ -30,7 +30,7 @@ void ClearRow(Session& s, int row) {
 void CheckDate(Session& s, const std::string& date) {
   for (size_t i = 0; i < 6; ++i) {
     if (i >= date.size() || date[i] < '0' || date[i] > '9') {
-      s.frame.check_result = 1;
+      s.frame.check_result = CheckResult::kFailed;
       return;
     }
   }
@@ -39,7 +39,7 @@ void CheckDate(Session& s, const std::string& date) {
   s.frame.day = date.substr(4, 2);
   bool ok = InRange(s.frame.year, "00", "99") && InRange(s.frame.month, "01", "12") &&
             InRange(s.frame.day, "01", "31");
-  s.frame.check_result = ok ? 0 : 1;
+  s.frame.check_result = ok ? CheckResult::kPassed : CheckResult::kFailed;
 }
 
 void SetMonthName(Session& s) {
@@ -52,14 +52,14 @@ void StartUpDate(Session& s) {
   clock.resize(10, ' ');
   s.frame.working_date = clock.substr(8, 2) + clock.substr(0, 2) + clock.substr(3, 2);
   CheckDate(s, s.frame.working_date);
-  if (s.frame.check_result == 1) {
+  if (s.frame.check_result == CheckResult::kFailed) {
     s.frame.day = "01";
     s.frame.month = "01";
     s.frame.year = "93";
     s.frame.working_date = "930101";
-    s.frame.date_fallback = 1;
+    s.frame.date_source = DateSource::kFallback;
   } else {
-    s.frame.date_fallback = 0;
+    s.frame.date_source = DateSource::kClock;
   }
   SetMonthName(s);
   s.frame.header_day = s.frame.day;
@@ -77,10 +77,7 @@ int CentreColumn(const std::string& text, int width) {
 void DrawHeader(Session& s) {
   FrameState& f = s.frame;
   s.console.SetColour(15, 7);
-  if (f.header_year.size() == 2) {
-    f.header_year_copy = f.header_year;
-    f.header_year = (f.header_year < "80" ? "20" : "19") + f.header_year;
-  }
+  if (f.header_year.size() == 2) f.header_year = (f.header_year < "80" ? "20" : "19") + f.header_year;
   s.console.Locate(2, 3);
   s.console.Print(f.header_day + "-" + f.header_month + "-" + f.header_year);
   s.console.Locate(2, CentreColumn(f.system_title, 79));

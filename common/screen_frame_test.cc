@@ -12,11 +12,13 @@ namespace {
 using testing::FakeMachine;
 
 TEST(CheckDate, Table) {
-  struct Case { const char* date; int result; };
+  constexpr CheckResult kPassed = CheckResult::kPassed, kFailed = CheckResult::kFailed;
+  struct Case { const char* date; CheckResult result; };
   const Case cases[] = {
-      {"261222", 0}, {"000101", 0}, {"990131", 0}, {"260231", 0},  // day 31 in any month
-      {"261322", 1}, {"260022", 1}, {"261200", 1}, {"261232", 1},
-      {"26122", 1},  {"", 1},       {"26-122", 1}, {"2612a2", 1},
+      {"261222", kPassed}, {"000101", kPassed}, {"990131", kPassed},
+      {"260231", kPassed},  // day 31 in any month
+      {"261322", kFailed}, {"260022", kFailed}, {"261200", kFailed}, {"261232", kFailed},
+      {"26122", kFailed},  {"", kFailed},       {"26-122", kFailed}, {"2612a2", kFailed},
   };
   for (const Case& c : cases) {
     FakeMachine m;
@@ -38,7 +40,7 @@ TEST(StartUpDate, MonthNamesAndFallback) {
     EXPECT_EQ(m.session.frame.day, "09");
     EXPECT_EQ(m.session.frame.year, "26");
     EXPECT_EQ(m.session.frame.working_date, std::string("26") + (date) [0] + date[1] + "09");
-    EXPECT_EQ(m.session.frame.date_fallback, 0);
+    EXPECT_EQ(m.session.frame.date_source, DateSource::kClock);
   }
   for (const char* bad : {"13-01-2026", "12-32-2026", "00-10-2026", "1-1-26"}) {
     FakeMachine m;
@@ -48,7 +50,7 @@ TEST(StartUpDate, MonthNamesAndFallback) {
     EXPECT_EQ(m.session.frame.day, "01");
     EXPECT_EQ(m.session.frame.month, "Ene");
     EXPECT_EQ(m.session.frame.year, "93");
-    EXPECT_EQ(m.session.frame.date_fallback, 1);
+    EXPECT_EQ(m.session.frame.date_source, DateSource::kFallback);
     EXPECT_EQ(m.session.frame.header_day + m.session.frame.header_month + m.session.frame.header_year,
               "01Ene93");
   }
@@ -78,7 +80,6 @@ TEST(DrawHeader, YearPrefixAndLayout) {
     DrawHeader(s);
     DrawHeader(s);  // a second drawing keeps four digits
     EXPECT_EQ(s.frame.header_year, c.shown);
-    EXPECT_EQ(s.frame.header_year_copy, c.year);
     EXPECT_EQ(s.console.Text(2, 3, 13), std::string("22-Dic-") + c.shown);
     EXPECT_EQ(s.console.Text(2, 34, 46), "SISTEMA TARVO");
     EXPECT_EQ(s.console.Text(3, 3, 8), "TalSen");

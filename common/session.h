@@ -27,28 +27,46 @@ struct PrinterState {
   bool faulty = false;    // the last write failed and was not yet sent again
 };
 
+// What CheckDate found of the last date it checked.
+enum class CheckResult { kPassed = 0, kFailed = 1 };
+
+// Where the working date came from: the clock, or 1 January 1993 when the
+// clock's date failed the check.
+enum class DateSource { kClock = 0, kFallback = 1 };
+
+// What the last stop check (CheckPrintStop) found. TALSEN starts its run
+// with kNotChecked.
+enum class StopResult { kNotChecked = 0, kCancelled = 1, kWentOn = 2, kNoPause = 3 };
+
 struct FrameState {
   std::string working_date;  // YYMMDD
   std::string day, month, year;  // date parts set by CheckDate
   // The date of the screen header and the report headers; the header widens
-  // the year to four digits and keeps the two-digit copy.
-  std::string header_day, header_month, header_year, header_year_copy;
-  int date_fallback = 0;     // 1 when the clock date failed and 1 Jan 1993 is used
-  int check_result = 0;      // 0 passed, 1 failed
+  // the year to four digits.
+  std::string header_day, header_month, header_year;
+  DateSource date_source = DateSource::kClock;
+  CheckResult check_result = CheckResult::kPassed;
   std::string system_title = "SISTEMA TARVO";
   std::string program_title;
   std::string subtitle;
   std::string message;
   std::string last_key;
   ScreenCells saved_screen{};
-  int stop_result = 3;       // 1 cancelled, 2 paused and went on, 3 no pause
+  StopResult stop_result = StopResult::kNoPause;
 };
+
+// Whether the line editor keeps a leading blank of the text it starts
+// with (and its callers one of the text it returns).
+enum class LeadingBlank { kRemove = 1, kKeep = 3 };
+
+// The first key of an edit: none read yet, Enter, or any other.
+enum class FirstKey { kNone = 0, kOther = 1, kEnterKey = 2 };
 
 // The line editor's settings, shared with its callers.
 struct EditorState {
-  int leading_blank_mode = 1;  // 3 keeps a leading blank of the initial text
-  int first_key = 0;           // 0 until a key is read; 2 when it was Enter
-  int exit_code = 0;           // the key that ended the last edit
+  LeadingBlank leading_blank = LeadingBlank::kRemove;
+  FirstKey first_key = FirstKey::kNone;
+  int exit_code = 0;  // the key that ended the last edit
 };
 
 struct Session {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/digit_bytes.h"
 #include "common/record_fields.h"
 
 namespace suite {
@@ -23,11 +24,8 @@ inline bool QueueFormValue(std::string_view text, double* value) {
   std::memcpy(&bytes, text.data(), 8);  // the first character in the low byte
   // The digits closed up over the point, a '0' before them: "0ddddddd".
   uint64_t digits = (bytes & 0xFFFFFFFFFFULL) << 8 | 0x30 | (bytes & 0xFFFF000000000000ULL);
-  // Every byte '0' to '9': its high half 3, and still 3 after adding 6.
-  uint64_t high = digits & 0xF0F0F0F0F0F0F0F0ULL;
-  uint64_t raised = (digits + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL;
-  if ((high | raised >> 4) != 0x3333333333333333ULL) return false;
-  uint64_t v = digits - 0x3030303030303030ULL;
+  if (!AllDigitBytes(digits)) return false;
+  uint64_t v = DigitValues(digits);
   v = v * 10 + (v >> 8);  // pairs of digits
   v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
        ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;

@@ -53,15 +53,15 @@ void ShowStoredValue(Session& s, int row, int column, const std::string& value) 
   s.console.Print(value);
 }
 
-int EditParameterField(Session& s, int row, int column, int width, int leading_blank_mode,
+int EditParameterField(Session& s, int row, int column, int width, LeadingBlank leading_blank,
                        std::string& text) {
-  s.editor.leading_blank_mode = leading_blank_mode;
+  s.editor.leading_blank = leading_blank;
   s.console.SetColour(15, 1);
   int exit_key = EditField(s, column, row, width, text);
-  // Every mode but 3 drops a leading blank: of the starting text, which the
-  // editor does on entry, and of what the operator typed, so that a prefix
+  // Unless it is kept, a leading blank goes: of the starting text, which the
+  // editor drops on entry, and of what the operator typed, so that a prefix
   // typed as " 12" is stored as "12".
-  if (leading_blank_mode != 3 && !text.empty() && text[0] == ' ') text.erase(0, 1);
+  if (leading_blank != LeadingBlank::kKeep && !text.empty() && text[0] == ' ') text.erase(0, 1);
   return exit_key;
 }
 
@@ -74,7 +74,7 @@ bool EditFlagField(Session& s, std::string& record, size_t position, int row, in
   for (;;) {
     ShowHelpLine(s, help);
     std::string text = InitialText(record.substr(position, 1));
-    int exit_key = EditParameterField(s, row, column, 1, 1, text);
+    int exit_key = EditParameterField(s, row, column, 1, LeadingBlank::kRemove, text);
     if (StepsBack(exit_key)) {
       ShowStoredValue(s, row, column, record.substr(position, 1));
       return false;

@@ -17,9 +17,9 @@ void DrawBevelledBox(Session& s, int row, int column, int inner_width, int inner
 void ShowLabel(Session& s, int row, int column, const std::string& label);
 // A stored value in colour (16, 15).
 void ShowStoredValue(Session& s, int row, int column, const std::string& value);
-// Edits a field in colour (15, 1); returns the exit key. Unless the mode
-// is 3, a leading blank of the edited text is dropped.
-int EditParameterField(Session& s, int row, int column, int width, int leading_blank_mode,
+// Edits a field in colour (15, 1); returns the exit key. Unless it is
+// kept, a leading blank of the edited text is dropped.
+int EditParameterField(Session& s, int row, int column, int width, LeadingBlank leading_blank,
                        std::string& text);
 bool StepsBack(int exit_key);  // Esc or the up arrow
 // Edits a one-character flag of the working copy at record[position] until

@@ -1,6 +1,7 @@
 #include "editors/line_editor.h"
 
 #include "common/keys.h"
+#include "common/trim_blanks.h"
 
 namespace suite {
 namespace {
@@ -25,12 +26,11 @@ void PlaceCursor(Session& s, const Field& f) {
   s.console.SetCursorShape(f.insert ? CursorShape::kThin : CursorShape::kBlock);
 }
 
-// The initial text without a leading blank (unless mode 3) and without
+// The initial text without a leading blank (unless it is kept) and without
 // trailing blanks; blanks only become nothing.
 void PrepareText(Session& s, std::string& text) {
-  if (s.editor.leading_blank_mode != 3 && !text.empty() && text[0] == ' ') text.erase(0, 1);
-  size_t last = text.find_last_not_of(' ');
-  text = last == std::string::npos ? "" : text.substr(0, last + 1);
+  if (s.editor.leading_blank != LeadingBlank::kKeep && !text.empty() && text[0] == ' ') text.erase(0, 1);
+  text = TrimBlanks(text, TrimEnds::kTrailing);
 }
 
 void ExtendedKeyAction(Session& s, Field& f, unsigned char scan) {
@@ -50,10 +50,10 @@ void ExtendedKeyAction(Session& s, Field& f, unsigned char scan) {
 }
 
 void TypeCharacter(Session& s, Field& f, char ch) {
-  if (s.editor.first_key == 0) {
+  if (s.editor.first_key == FirstKey::kNone) {
     // The first key typed replaces the whole initial value.
     f.text.clear();
-    s.editor.first_key = 1;
+    s.editor.first_key = FirstKey::kOther;
   }
   Draw(s, f);
   size_t width = static_cast<size_t>(f.width);
@@ -68,16 +68,16 @@ void TypeCharacter(Session& s, Field& f, char ch) {
 void ActOnKey(Session& s, Field& f, const std::string& key) {
   unsigned char c = static_cast<unsigned char>(key[0]);
   if (key.size() == 2 && c == 0) {
-    s.editor.first_key = 1;
+    s.editor.first_key = FirstKey::kOther;
     ExtendedKeyAction(s, f, static_cast<unsigned char>(key[1]));
   } else if (c == kEscape) {
-    s.editor.first_key = 1;
+    s.editor.first_key = FirstKey::kOther;
     s.editor.exit_code = kEscape;
   } else if (c == kEnter) {
-    s.editor.first_key = 2;
+    s.editor.first_key = FirstKey::kEnterKey;
     s.editor.exit_code = kEnter;
   } else if (c == kBackspace) {
-    s.editor.first_key = 1;
+    s.editor.first_key = FirstKey::kOther;
     if (f.position > 0) f.text.erase(--f.position, 1);
   } else if (c >= 32) {
     TypeCharacter(s, f, key[0]);
@@ -88,7 +88,7 @@ void ActOnKey(Session& s, Field& f, const std::string& key) {
 }  // namespace
 
 int EditField(Session& s, int column, int row, int width, std::string& text) {
-  s.editor.first_key = 0;
+  s.editor.first_key = FirstKey::kNone;
   PrepareText(s, text);
   s.editor.exit_code = 0;
   Field f{column, row, width, text};

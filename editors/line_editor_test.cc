@@ -15,7 +15,7 @@ struct EditCase {
   std::vector<std::string> keys;
   std::string text;
   int exit_key;
-  int mode = 1;
+  LeadingBlank leading_blank = LeadingBlank::kRemove;
 };
 
 const std::string kEsc(1, '\x1b');
@@ -26,7 +26,7 @@ TEST_P(EditFieldTest, KeysAndResult) {
   const EditCase& c = GetParam();
   testing::FakeMachine m;
   m.keyboard.Type(c.keys);
-  m.session.editor.leading_blank_mode = c.mode;
+  m.session.editor.leading_blank = c.leading_blank;
   m.session.console.SetColour(15, 1);
   std::string text = c.initial;
   int exit_key = EditField(m.session, 10, 5, c.width, text);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BlanksOnlyBecomeNothing", "   ", 5, {"\r"}, "", 13},
         EditCase{"LeadingBlankRemovedInMode1", " AB", 5, {"\r"}, "AB", 13},
         EditCase{"OnlyTheFirstLeadingBlank", "  AB", 5, {"\r"}, " AB", 13},
-        EditCase{"LeadingBlankKeptInMode3", " AB", 5, {"\r"}, " AB", 13, 3},
+        EditCase{"LeadingBlankKeptInMode3", " AB", 5, {"\r"}, " AB", 13, LeadingBlank::kKeep},
         EditCase{"AccentedLetters", "", 5, {"\xA4", "\x82", "\r"}, "\xA4\x82", 13},
         EditCase{"OtherControlCharactersIgnored", "A", 5, {E, "\x01", "\t", "\r"}, "A", 13},
         EditCase{"UnknownExtendedKeyIgnored", "A", 5, {ExtendedKey(73), "\r"}, "A", 13},

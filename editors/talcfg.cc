@@ -135,7 +135,7 @@ int EditSelection(Session& s, TalcfgRun& run) {
     ShowHelpLine(s, Cp437(kSelectionHelp));
     ShowSelectionList(s, run);
     std::string text = InitialText(run.record.substr(4, 2));
-    int exit_key = EditParameterField(s, kSelectionRow, kSelectionColumn, 2, 1, text);
+    int exit_key = EditParameterField(s, kSelectionRow, kSelectionColumn, 2, LeadingBlank::kRemove, text);
     RestoreScreen(s);
     if (StepsBack(exit_key)) {
       ShowStoredValue(s, kSelectionRow, kSelectionColumn, run.record.substr(4, 2));

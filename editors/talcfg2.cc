@@ -18,14 +18,14 @@ struct TextField {
   int label_row, label_column;
   int row, column, width;
   size_t position;  // in record 2
-  int leading_blank_mode;
+  LeadingBlank leading_blank;
   const char* help;
 };
 
 const TextField kTextFields[3] = {
-    {"Empresa", 7, 28, 7, 38, 40, 1, 3, " Nombre de la empresa. "},
-    {"Servidor", 10, 28, 10, 38, 10, 41, 3, " Nombre del servidor.  Se requiere para TALSEN6."},
-    {"Plu     ", 13, 28, 13, 38, 5, 51, 1, " Plus a imprimir. Puede se de 1 a 5 dígitos."},
+    {"Empresa", 7, 28, 7, 38, 40, 1, LeadingBlank::kKeep, " Nombre de la empresa. "},
+    {"Servidor", 10, 28, 10, 38, 10, 41, LeadingBlank::kKeep, " Nombre del servidor.  Se requiere para TALSEN6."},
+    {"Plu     ", 13, 28, 13, 38, 5, 51, LeadingBlank::kRemove, " Plus a imprimir. Puede se de 1 a 5 dígitos."},
 };
 const char* const kCopyLabel = "Copia ORDER.QUE";
 const char* const kCopyHelp = " 1=Copiar ORDER.QUE.  0=utilizar VENTAS.QUE. ";
@@ -57,7 +57,7 @@ void StartUp(Session& s, Talcfg2Run& run) {
   run.record2 = ReadParameterRecord(parameters, 2);
   RunStartProgram(s);
   s.frame.program_title = Cp437("Parámetros TalSen2");
-  s.frame.subtitle = TrimTrailingBlanks(GetText(run.record2, 1, 40));
+  s.frame.subtitle = GetName(run.record2, 1, 40);
   DrawHeader(s);
   DrawScreen(s, run);
 }
@@ -71,7 +71,7 @@ int EditTextField(Session& s, Talcfg2Run& run, int field) {
   const TextField& f = kTextFields[field - 2];
   ShowHelpLine(s, Cp437(f.help));
   std::string text = InitialText(Stored(run, f));
-  int exit_key = EditParameterField(s, f.row, f.column, f.width, f.leading_blank_mode, text);
+  int exit_key = EditParameterField(s, f.row, f.column, f.width, f.leading_blank, text);
   if (StepsBack(exit_key)) {
     ShowStoredValue(s, f.row, f.column, Stored(run, f));
     return field - 1;

@@ -4,12 +4,12 @@
 
 #include "common/cp437.h"
 #include "common/number_format.h"
+#include "common/trim_blanks.h"
 
 namespace suite {
 
 std::string CsvText(const std::string& cp437) {
-  size_t end = cp437.find_last_not_of(std::string(" \0", 2));
-  return Cp437ToUtf8(end == std::string::npos ? "" : cp437.substr(0, end + 1));
+  return Cp437ToUtf8(TrimBlanks(cp437, TrimEnds::kTrailing, kBlanksOrNuls));
 }
 
 std::string CsvFigure(double value) {

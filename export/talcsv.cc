@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "common/exit_status.h"
+#include "common/trim_blanks.h"
 #include "export/work_exports.h"
 
 namespace suite {
@@ -83,9 +84,7 @@ bool ParseRequest(const std::vector<std::string>& args, Request* r, std::string*
 }
 
 std::string FatalLine(Session& s) {
-  std::string line = Cp437ToUtf8(s.console.Text(23));
-  size_t last = line.find_last_not_of(' ');
-  return last == std::string::npos ? "" : line.substr(0, last + 1);
+  return TrimBlanks(Cp437ToUtf8(s.console.Text(23)), TrimEnds::kTrailing);
 }
 
 }  // namespace

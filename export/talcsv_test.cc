@@ -19,6 +19,7 @@
 #include "common/null_devices.h"
 #include "common/number_format.h"
 #include "common/record_fields.h"
+#include "common/trim_blanks.h"
 #include "export/csv_format.h"
 #include "export/read_only_files.h"
 #include "groups/group_run.h"
@@ -30,6 +31,7 @@
 namespace suite {
 namespace {
 
+using testing::Cols;
 using testing::FakeMachine;
 using testing::InventoryBuilder;
 using testing::Page;
@@ -68,12 +70,6 @@ std::vector<CsvRow> ParseCsv(const std::string& text) {
   }
   EXPECT_TRUE(field.empty() && row.empty()) << "the last record has no CR LF";
   return rows;
-}
-
-std::string Cols(const std::string& line, size_t first, size_t last) {
-  std::string padded = line;
-  padded.resize(std::max(padded.size(), last), ' ');
-  return padded.substr(first - 1, last - first + 1);
 }
 
 // The lines of the pages of one report (its title in the page header)
@@ -324,7 +320,7 @@ TEST_F(TalcsvTest, GroupFiguresAreTheGroupReportsAndTheReceipts) {
   std::string pos;
   pages = testing::ReadPaper(m.printer.paper());
   for (const std::string& line : pages[0]) {
-    if (line.rfind("POS ", 0) == 0) pos = TrimTrailingBlanks(line.substr(4));
+    if (line.rfind("POS ", 0) == 0) pos = TrimBlanks(line.substr(4), TrimEnds::kTrailing);
     else if (!pos.empty() && line.size() >= 40 &&
              line.find_first_not_of("0123456789") == 5)  // a PLU code
       receipts[pos].push_back(line);

@@ -9,6 +9,7 @@
 #include "scan/inventory.h"
 #include "audit/sales.h"
 #include "common/exit_status.h"
+#include "common/trim_blanks.h"
 #include "export/csv_format.h"
 #include "groups/group_report.h"
 #include "groups/plu_list.h"
@@ -36,8 +37,7 @@ void RequireTalsenSums(RecordFile& sums) {
 // blanks, an empty heading for a free entry, then OTROS and TOTAL.
 void AppendColumnHeadings(Row& row, const CardTable& table, const std::string& prefix) {
   for (const std::string& code : table.codes) {
-    size_t first = code.find_first_not_of(' ');
-    std::string bare = first == std::string::npos ? "" : CsvText(code.substr(first));
+    std::string bare = CsvText(TrimBlanks(code, TrimEnds::kLeading));
     row.push_back(prefix.empty() || bare.empty() ? prefix + bare : prefix + " " + bare);
   }
   row.push_back(prefix.empty() ? "OTROS" : prefix + " OTROS");

@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (suite::ReadSale(sale, 2, &s)) Require(s.plu.size() == 5 && s.card.size() == 4, "sale fields");
   suite::Record plu = bytes;
   plu.resize(suite::kPluRecordLength, '\0');
-  suite::PluRecord parsed = suite::ParsePluRecord(plu);
-  Require(suite::PluRecordBytes(parsed).size() == suite::kPluRecordLength, "PLU record length");
+  suite::Record written;
+  suite::PutPluRecordBytes(suite::ParsePluRecord(plu), &written);
+  Require(written.size() == suite::kPluRecordLength, "PLU record length");
   for (size_t at = 0; at + 8 <= bytes.size() && at < 64; at += 8) {
     (void)suite::GetInt16(bytes, at + 1);
     (void)suite::GetFloat(bytes, at + 1);

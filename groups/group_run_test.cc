@@ -21,6 +21,7 @@
 namespace suite {
 namespace {
 
+using testing::Cols;
 using testing::FakeMachine;
 using testing::QueueBuilder;
 using testing::ReadPaper;
@@ -89,11 +90,6 @@ struct GroupRunTest : ::testing::Test {
     m.printer = testing::RecordingPrinter();
     variant_ = &v;
     return testing::RunForTest(m.session, [](Session& s) { RunGroupProgram(s, *current_); });
-  }
-  static std::string Cols(const std::string& line, size_t first, size_t last) {
-    std::string padded = line;
-    padded.resize(std::max(padded.size(), last), ' ');
-    return padded.substr(first - 1, last - first + 1);
   }
   std::vector<testing::Page> Paper() { return ReadPaper(m.printer.paper()); }
   void SetUp() override {

@@ -17,12 +17,6 @@ bool AcceptsPluCode(std::string_view code) {
   return code.empty() || code[0] != '9';
 }
 
-Record PluRecordBytes(const PluRecord& plu) {
-  Record r;
-  PutPluRecordBytes(plu, &r);
-  return r;
-}
-
 void PutPluRecordBytes(const PluRecord& plu, Record* record) {
   Record& r = *record;
   r.resize(kPluRecordLength);

@@ -33,9 +33,8 @@ struct PluRecord {
   std::array<double, 10> quantities{};
   std::array<double, 10> amounts{};
 };
-Record PluRecordBytes(const PluRecord& plu);
-// The same bytes written over every byte of *record, which keeps its room
-// from one PLU to the next.
+// The record's bytes written over every byte of *record, which keeps its
+// room from one PLU to the next.
 void PutPluRecordBytes(const PluRecord& plu, Record* record);
 PluRecord ParsePluRecord(const Record& record);
 

@@ -24,7 +24,6 @@ class TerminalMode {
   ~TerminalMode();
   void Enter();
   void Leave();
-  bool is_terminal() const { return is_terminal_; }
 
  private:
   bool is_terminal_ = false;

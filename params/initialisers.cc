@@ -6,6 +6,16 @@
 namespace suite {
 namespace {
 
+// The text of an error number, for the message. A file open, write or sync
+// gives only the file errors, whose meanings the error line also uses; a
+// file held by another station is the one the operator can do something
+// about.
+std::string ErrorText(int code) {
+  std::string text = ErrorMeaning(code);
+  if (code == kPermissionDenied) text += " (file in use)";
+  return text + " (error " + std::to_string(code) + ")";
+}
+
 // The records are written in one piece at the start of the file, so that
 // records of an older, longer file after them stay as they were.
 int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
@@ -19,22 +29,6 @@ int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
 }
 
 }  // namespace
-
-std::string ErrorText(int code) {
-  const char* text = "error";
-  switch (code) {
-    case kFileNotFound: text = "file not found"; break;
-    case kDeviceIoError: text = "device I/O error"; break;
-    case kDiskFull: text = "disk full"; break;
-    case kBadFileName: text = "bad file name"; break;
-    case kTooManyFiles: text = "too many files"; break;
-    case kPermissionDenied: text = "permission denied (file in use)"; break;
-    case kPathFileAccess: text = "path/file access error"; break;
-    case kPathNotFound: text = "path not found"; break;
-    default: break;
-  }
-  return std::string(text) + " (error " + std::to_string(code) + ")";
-}
 
 int WriteAuditDefaults(FileSystem& files, std::string* error) {
   return WriteRecords(files, kAuditParameterFile, DefaultAuditRecord(), error);

@@ -13,7 +13,4 @@ namespace suite {
 int WriteAuditDefaults(FileSystem& files, std::string* error);  // PARAME.QUE record 1
 int WriteGroupDefaults(FileSystem& files, std::string* error);  // PARAMT.QUE records 1, 2
 
-// The text of an error number, for messages.
-std::string ErrorText(int code);
-
 }  // namespace suite

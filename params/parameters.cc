@@ -46,8 +46,8 @@ GroupParameters ParseGroupParameters(const Record& record1, const Record& record
   Record r2 = record2;
   r2.resize(kParameterRecordLength, ' ');
   p.copy_queue = !record1.empty() && record1[0] == '1';
-  p.company = TrimTrailingBlanks(GetText(r2, 1, 40));
-  p.server = TrimTrailingBlanks(GetText(r2, 41, 10));
+  p.company = GetName(r2, 1, 40);
+  p.server = GetName(r2, 41, 10);
   p.plu_prefix = GetText(r2, 51, 5);
   p.prefix_length = LeadingDigits(p.plu_prefix);
   return p;

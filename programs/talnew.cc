@@ -1,9 +1,6 @@
 // TALNEW: writes the default parameter file in the working directory.
-#include <cstdio>
-
 #include "common/exit_status.h"
-#include "os/posix_file_system.h"
-#include "os/program_main.h"
+#include "os/initialiser_main.h"
 #include "params/initialisers.h"
 
 namespace {
@@ -20,12 +17,5 @@ const suite::ProgramHelp kHelp = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto answered = suite::AnswerArguments(argc, argv, kHelp)) return *answered;
-  suite::PosixFileSystem files;
-  std::string error;
-  if (suite::WriteAuditDefaults(files, &error) != 0) {
-    std::fprintf(stderr, "talnew: %s\n", error.c_str());
-    return suite::kExitFatal;
-  }
-  return suite::kExitNormal;
+  return suite::RunInitialiser(argc, argv, kHelp, suite::WriteAuditDefaults);
 }

@@ -4,6 +4,7 @@
 
 #include "common/record_fields.h"
 #include "common/text_value.h"
+#include "common/trim_blanks.h"
 
 namespace suite {
 
@@ -53,8 +54,7 @@ std::string SubName(const std::string& ingredient_name) {
 }
 
 std::string FileNameOf(const std::string& stored_name) {
-  size_t last = stored_name.find_last_not_of(std::string(" \0", 2));
-  return last == std::string::npos ? "" : stored_name.substr(0, last + 1);
+  return TrimBlanks(stored_name, TrimEnds::kTrailing, kBlanksOrNuls);
 }
 
 DimensionTable ParseDimensionTable(const Record& control) {
@@ -68,7 +68,7 @@ DimensionTable ParseDimensionTable(const Record& control) {
 std::string CompanyName(const Record& control) {
   Record r = control;
   r.resize(kControlLength, '\0');
-  return TrimTrailingBlanks(GetText(r, 1, 35));
+  return GetName(r, 1, 35);
 }
 
 bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }

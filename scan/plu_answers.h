@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/digit_bytes.h"
+
 namespace suite {
 
 class PluAnswers {
@@ -55,8 +57,8 @@ class PluAnswers {
 // Every sale asks: the probe is defined here, so that it costs no call.
 
 // The number of a code of five digits, each byte '0' to '9'; false for any
-// other code. The first four bytes are tested and combined as one number:
-// a byte below '0' borrows, and one above '9' carries, into its top bit.
+// other code. The first four bytes are tested (digit_bytes.h) and combined
+// as one number.
 // Read so on any host the same code always gives the same number, and two
 // codes two numbers.
 inline bool PluAnswers::FiveDigitNumber(std::string_view code, uint32_t* number) {
@@ -64,8 +66,8 @@ inline bool PluAnswers::FiveDigitNumber(std::string_view code, uint32_t* number)
   uint32_t head;
   std::memcpy(&head, code.data(), 4);
   uint32_t last = static_cast<unsigned char>(code[4]) - uint32_t{'0'};
-  if (((head - 0x30303030u) | (head + 0x46464646u)) & 0x80808080u || last > 9) return false;
-  uint32_t digits = head - 0x30303030u;
+  if (!AllDigitBytes(head) || last > 9) return false;
+  uint32_t digits = DigitValues(head);
   // Bytes 0 and 2 take the pairs of digits 10 x d0 + d1 and 10 x d2 + d3.
   uint32_t pairs = digits * 10 + (digits >> 8);
   *number = ((pairs & 0xFF) * 100 + (pairs >> 16 & 0xFF)) * 10 + last;

@@ -44,7 +44,7 @@ int64_t FindDateRecord(RecordFile& queue, int64_t first) {
 
 bool DateIsValid(Session& s, const std::string& mmddyy) {
   CheckDate(s, YearMonthDay(mmddyy));
-  return s.frame.check_result == 0;
+  return s.frame.check_result == CheckResult::kPassed;
 }
 
 }  // namespace

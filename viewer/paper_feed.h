@@ -25,8 +25,6 @@ class PaperFeed {
 
   // The current line holds printed characters not yet fed out.
   bool LineOpen() const { return line_start_ < page_.chars.size(); }
-  // Distance the paper moved on the current page.
-  double PaperPosition() const { return y_; }
   int LinesOnPage() const { return page_.lines; }
   // Something on the page leaves ink: a character other than a blank, or
   // an underlined blank.

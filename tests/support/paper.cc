@@ -1,5 +1,7 @@
 #include "tests/support/paper.h"
 
+#include <algorithm>
+
 namespace suite::testing {
 
 std::vector<Page> ReadPaper(const std::string& bytes) {
@@ -33,6 +35,12 @@ std::vector<Page> ReadPaper(const std::string& bytes) {
   if (line_open || !line.empty()) pages.back().push_back(line);
   if (pages.back().empty() && pages.size() > 1) pages.pop_back();
   return pages;
+}
+
+std::string Cols(const std::string& line, size_t first, size_t last) {
+  std::string padded = line;
+  padded.resize(std::max(padded.size(), last), ' ');
+  return padded.substr(first - 1, last - first + 1);
 }
 
 std::vector<int> PrintModes(const std::string& bytes) {

@@ -13,6 +13,9 @@ namespace suite::testing {
 using Page = std::vector<std::string>;
 
 std::vector<Page> ReadPaper(const std::string& bytes);
+// Paper columns first..last of a line (1-based); columns past its end are
+// blanks.
+std::string Cols(const std::string& line, size_t first, size_t last);
 // The modes used, in order, for checking the mode bytes a report sends.
 std::vector<int> PrintModes(const std::string& bytes);
 
