@@ -1,5 +1,6 @@
 // The one seam between the suite and the machine. Every program reaches the
-// screen, keyboard, printer, files, command interpreter and clock only
+// screen, keyboard, printer, files, command interpreter, other programs and
+// clock only
 // through these interfaces; main() hands in the Linux devices, tests hand in
 // fakes. Failures are reported as the suite's classic error numbers.
 #pragma once
@@ -115,6 +116,31 @@ class CommandInterpreter {
   virtual int Run(const std::string& command_line) = 0;
 };
 
+// How a program that was run ended.
+struct ProgramOutcome {
+  enum End {
+    kExited,      // it ended by itself: status is its exit status
+    kSignalled,   // a signal ended it: status is the signal
+    kNotStarted,  // it could not be started: system_error says why
+    kNotWaited,   // it was started but its end could not be learnt
+  };
+  End end = kNotStarted;
+  int status = 0;
+  int system_error = 0;  // errno for kNotStarted and kNotWaited
+};
+
+// Starts other programs and waits for them. Whoever calls hands the
+// terminal over before and takes it back afterwards.
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Runs the program file (a Linux path) with the arguments that follow its
+  // name, in folder, and waits until it ends. A stop signal that arrives
+  // meanwhile is passed on to it, and the wait goes on until it has ended.
+  virtual ProgramOutcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& folder) = 0;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -158,6 +184,7 @@ struct Env {
   Sleeper* sleeper = nullptr;
   Interrupts* interrupts = nullptr;
   RunLog* log = nullptr;
+  ProcessRunner* runner = nullptr;
 };
 
 }  // namespace suite

@@ -116,6 +116,33 @@ class RecordingShell : public CommandInterpreter {
   CommandInterpreter* forward = nullptr;
 };
 
+// One program that was asked to run.
+struct ProgramRun {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::string folder;
+  bool operator==(const ProgramRun& o) const {
+    return program == o.program && arguments == o.arguments && folder == o.folder;
+  }
+};
+
+// Records the programs it is asked to run and answers each with `outcome`
+// (an exit status of 0 unless told otherwise), after `on_run`, which may do
+// what the program would have done.
+class RecordingRunner : public ProcessRunner {
+ public:
+  RecordingRunner() { outcome.end = ProgramOutcome::kExited; }
+  ProgramOutcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& folder) override {
+    runs.push_back({program, arguments, folder});
+    if (on_run) on_run(runs.back());
+    return outcome;
+  }
+  std::vector<ProgramRun> runs;
+  ProgramOutcome outcome;
+  std::function<void(const ProgramRun&)> on_run;
+};
+
 class RecordingLog : public RunLog {
  public:
   void Fault(const std::string& line) override { faults.push_back(line); }
