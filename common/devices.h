@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
+
 namespace suite {
 
 class Console;
@@ -90,11 +92,20 @@ enum class OpenMode {
                  // created empty when missing, then opened for reading
 };
 
+// What a name stands for, links followed.
+struct FileFacts {
+  enum Kind { kMissing, kRegular, kFolder, kOther };
+  Kind kind = kMissing;
+  bool executable = false;  // this user may run it as a program
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Names may be DOS names ("ORDER.QUE", "C:\INV\ART.ALM"). A name that does
-  // not exist as written is matched without regard to case.
+  // Names are DOS names ("ORDER.QUE", "C:\INV\ART.ALM") for the programs'
+  // files; the command interpreter, which maps DOS names itself, works on a
+  // file system whose names are Linux paths. A name that does not exist as
+  // written is matched without regard to case.
   virtual int Open(const std::string& name, OpenMode mode,
                    std::unique_ptr<FileHandle>* file) = 0;
   virtual int Remove(const std::string& name) = 0;
@@ -102,6 +113,28 @@ class FileSystem {
   // Replaces the whole file at once: readers see the old bytes or the new
   // ones, never a mixture, also after a crash.
   virtual int ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
+
+  // The calls below return 0 or the error number, like Open.
+  // A missing file is no error: its kind is kMissing.
+  virtual int Inspect(const std::string& name, FileFacts* facts) = 0;
+  // The names of the entries of a folder, without "." and "..".
+  virtual int List(const std::string& folder, std::vector<std::string>* names) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // A new empty file beside target, to be renamed over it once it is whole:
+  // its name (given in *name, in the form of target's name) marks it as a
+  // temporary file of target, and while the handle is open no other
+  // program takes it for one that a crash left. Such left-overs of target
+  // are removed first. It takes target's permissions when target exists.
+  virtual int OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                            std::string* name) = 0;
+  // Makes the entries of the folder that holds name survive a power cut:
+  // after a Rename, so that the new name is there for good.
+  virtual int SyncFolder(const std::string& name) = 0;
+  // The Linux path the name stands for, matched without regard to case as
+  // Open matches it; "" when the name can reach no file.
+  virtual std::string Resolve(const std::string& name) const = 0;
+  // The path of the file itself, every link followed; "" when it is missing.
+  virtual int RealPath(const std::string& name, std::string* path) = 0;
   // The system's errno behind the last failure of this file system or of
   // a file opened through it, 0 when it gave none.
   virtual int LastSystemError() const { return 0; }
@@ -185,6 +218,7 @@ struct Env {
   Interrupts* interrupts = nullptr;
   RunLog* log = nullptr;
   ProcessRunner* runner = nullptr;
+  Settings settings;
 };
 
 }  // namespace suite

@@ -12,4 +12,12 @@ int ReadOnlyFiles::Remove(const std::string&) { return kPathFileAccess; }
 
 int ReadOnlyFiles::ReplaceWhole(const std::string&, const std::string&) { return kPathFileAccess; }
 
+int ReadOnlyFiles::Rename(const std::string&, const std::string&) { return kPathFileAccess; }
+
+int ReadOnlyFiles::OpenTemporary(const std::string&, std::unique_ptr<FileHandle>*, std::string*) {
+  return kPathFileAccess;
+}
+
+int ReadOnlyFiles::SyncFolder(const std::string&) { return kPathFileAccess; }
+
 }  // namespace suite

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "dos/dos_path.h"
@@ -78,6 +79,9 @@ class EmptyFile : public FileHandle {
   int Sync() override { return kOk; }
 };
 
+// The errors that say a file is not there.
+bool IsMissing(int err) { return err == ENOENT || err == ENOTDIR; }
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -119,11 +123,18 @@ std::string MatchPathCase(const std::string& path) {
   return result;
 }
 
-PosixFileSystem::PosixFileSystem(std::string working_directory)
-    : working_directory_(std::move(working_directory)) {}
+PosixFileSystem::PosixFileSystem(std::string working_directory, DriveRoots roots)
+    : working_directory_(std::move(working_directory)), roots_(std::move(roots)) {}
+
+PosixFileSystem PosixFileSystem::LinuxPaths() {
+  PosixFileSystem files;
+  files.dos_names_ = false;
+  return files;
+}
 
 std::string PosixFileSystem::Resolve(const std::string& name) const {
-  auto path = DosToLinuxPath(name);
+  if (!dos_names_) return MatchPathCase(name);
+  auto path = DosToLinuxPath(name, roots_);
   if (!path) return "";
   std::string full = (*path)[0] == '/' ? *path : working_directory_ + "/" + *path;
   return MatchPathCase(full);
@@ -176,6 +187,83 @@ int PosixFileSystem::ReplaceWhole(const std::string& name, const std::string& by
   if (path.empty()) return kBadFileName;
   int err = WriteFileAtomically(path, bytes);
   return err == 0 ? kOk : Failure(last_error_.get(), err);
+}
+
+int PosixFileSystem::Inspect(const std::string& name, FileFacts* facts) {
+  *last_error_ = 0;
+  *facts = FileFacts();
+  std::string path = Resolve(name);
+  if (path.empty()) return kOk;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return IsMissing(errno) ? kOk : Failure(last_error_.get(), errno);
+  if (S_ISREG(st.st_mode)) {
+    facts->kind = FileFacts::kRegular;
+    facts->executable = ::access(path.c_str(), X_OK) == 0;
+  } else {
+    facts->kind = S_ISDIR(st.st_mode) ? FileFacts::kFolder : FileFacts::kOther;
+  }
+  return kOk;
+}
+
+int PosixFileSystem::List(const std::string& folder, std::vector<std::string>* names) {
+  *last_error_ = 0;
+  names->clear();
+  std::string path = Resolve(folder);
+  if (path.empty()) return kBadFileName;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return Failure(last_error_.get(), errno);
+  while (dirent* d = ::readdir(dir)) {
+    std::string entry = d->d_name;
+    if (entry != "." && entry != "..") names->push_back(entry);
+  }
+  ::closedir(dir);
+  return kOk;
+}
+
+int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  *last_error_ = 0;
+  std::string source = Resolve(from), target = Resolve(to);
+  if (source.empty() || target.empty()) return kBadFileName;
+  if (::rename(source.c_str(), target.c_str()) != 0) return Failure(last_error_.get(), errno);
+  return kOk;
+}
+
+int PosixFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                                   std::string* name) {
+  *last_error_ = 0;
+  std::string path = Resolve(target);
+  if (path.empty()) return kBadFileName;
+  int fd = -1;
+  std::string temporary;
+  int err = CreateTemporary(path, true, &fd, &temporary);
+  if (err != 0) return Failure(last_error_.get(), err);
+  *file = std::make_unique<PosixFile>(fd, last_error_);
+  // The temporary file's name in the form of target's: target's folder as
+  // written, then the name the file was made with, which exists as written.
+  size_t folder_end = target.find_last_of(dos_names_ ? "/\\:" : "/");
+  *name = (folder_end == std::string::npos ? "" : target.substr(0, folder_end + 1)) + BaseName(temporary);
+  return kOk;
+}
+
+int PosixFileSystem::SyncFolder(const std::string& name) {
+  *last_error_ = 0;
+  std::string path = Resolve(name);
+  if (path.empty()) return kBadFileName;
+  int err = SyncFolderOf(path);
+  return err == 0 ? kOk : Failure(last_error_.get(), err);
+}
+
+int PosixFileSystem::RealPath(const std::string& name, std::string* path) {
+  *last_error_ = 0;
+  path->clear();
+  std::string resolved = Resolve(name);
+  if (resolved.empty()) return kOk;
+  char real[PATH_MAX];
+  if (::realpath(resolved.c_str(), real) != nullptr) {
+    *path = real;
+    return kOk;
+  }
+  return IsMissing(errno) ? kOk : Failure(last_error_.get(), errno);
 }
 
 }  // namespace suite

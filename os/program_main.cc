@@ -15,6 +15,7 @@
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
 #include "common/printer.h"
+#include "os/process_runner.h"
 #include "os/terminal.h"
 
 namespace suite {
@@ -30,6 +31,20 @@ std::string ScreenAsText(const Console& console) {
     out += Cp437ToUtf8(line) + "\n";
   }
   return out;
+}
+
+Settings ReadSettings() {
+  Settings settings;
+  // An empty setting is as good as none: the standard folder stays.
+  auto take = [](const char* name, std::string* value) {
+    const char* text = std::getenv(name);
+    if (text != nullptr && *text != '\0') *value = text;
+  };
+  take("TARVO_DRIVE_ROOT", &settings.roots.drive);
+  take("TARVO_NETWORK_ROOT", &settings.roots.network);
+  take("PATH", &settings.program_path);
+  settings.printer_timeout_ms = PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT"));
+  return settings;
 }
 
 namespace {
@@ -59,6 +74,7 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, const Prog
 int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
   if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
+  Settings settings = ReadSettings();
   TerminalMode mode;
   StopSignals signals(&mode);
   JobControlSignals job_control;
@@ -72,8 +88,10 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   bool output_is_log = !on_screen || !terminal.is_standard_output();
   TerminalDisplay display(mode, terminal.fd(), kind);
   TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
-  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
-  PosixFileSystem files;
+  LptPrinter printer(".", settings.printer_timeout_ms);
+  PosixFileSystem files(".", settings.roots);
+  PosixFileSystem command_files = PosixFileSystem::LinuxPaths();
+  PosixProcessRunner runner(&signals);
   LocalClock clock;
   RealSleeper sleeper;
   StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
@@ -90,11 +108,13 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   env.sleeper = &sleeper;
   env.interrupts = &signals;
   env.log = &log;
+  env.runner = &runner;
+  env.settings = settings;
 
   int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, env.display, env.log, ".", &signals);
+    DosCommandInterpreter shell(session.console, session.env, command_files);
     session.env.shell = &shell;
     mode.Enter();
     try {

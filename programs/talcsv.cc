@@ -5,6 +5,7 @@
 
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
+#include "os/program_main.h"
 #include "export/read_only_files.h"
 #include "export/talcsv.h"
 
@@ -26,7 +27,8 @@ bool WriteAllOf(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  suite::PosixFileSystem folder;
+  suite::Settings settings = suite::ReadSettings();
+  suite::PosixFileSystem folder(".", settings.roots);
   suite::ReadOnlyFiles files(folder);
   NoKeyboard keyboard;
   suite::LocalClock clock;
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   env.files = &files;
   env.clock = &clock;
   env.sleeper = &sleeper;
+  env.settings = settings;
   suite::Session session(env);
   suite::TalcsvResult result =
       suite::RunTalcsv(session, std::vector<std::string>(argv + 1, argv + argc));

@@ -21,7 +21,7 @@ const suite::ProgramHelp kHelp = {
 
 int main(int argc, char** argv) {
   if (auto answered = suite::AnswerArguments(argc, argv, kHelp)) return *answered;
-  suite::PosixFileSystem files;
+  suite::PosixFileSystem files(".", suite::ReadSettings().roots);
   std::string error;
   if (suite::WriteGroupDefaults(files, &error) != 0) {
     std::fprintf(stderr, "talnew2: %s\n", error.c_str());

@@ -89,8 +89,20 @@ class CountingFile : public FileHandle {
 
 }  // namespace
 
+int RecordingShell::Run(const std::string& command_line) {
+  lines.push_back(command_line);
+  for (const std::string& f : failing)
+    if (f == command_line) return 1;
+  if (forward == nullptr) return 0;
+  if (faults != nullptr) faults->command = command_line;
+  int status = forward->Run(command_line);
+  if (faults != nullptr) faults->command.clear();
+  return status;
+}
+
 int FileCallFaults::Next(const char* call, const std::string& name) {
   made.push_back(std::string(call) + " " + name);
+  made_for.push_back(command);
   last_failed = ++calls == fail_at;
   if (!last_failed) return 0;
   failed_call = made.back();
@@ -122,6 +134,43 @@ int FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_p
   int code = base_.Open(name, mode, &base);
   if (code == 0) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return code;
+}
+
+int FaultyFileSystem::Inspect(const std::string& name, FileFacts* facts) {
+  *facts = FileFacts();
+  if (int code = faults_->Next("Inspect", name)) return code;
+  return base_.Inspect(name, facts);
+}
+
+int FaultyFileSystem::List(const std::string& folder, std::vector<std::string>* names) {
+  names->clear();
+  if (int code = faults_->Next("List", folder)) return code;
+  return base_.List(folder, names);
+}
+
+int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (int code = faults_->Next("Rename", from)) return code;
+  return base_.Rename(from, to);
+}
+
+int FaultyFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                                    std::string* name) {
+  if (int code = faults_->Next("OpenTemporary", target)) return code;
+  std::unique_ptr<FileHandle> base;
+  int code = base_.OpenTemporary(target, &base, name);
+  if (code == 0) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, *name);
+  return code;
+}
+
+int FaultyFileSystem::SyncFolder(const std::string& name) {
+  if (int code = faults_->Next("SyncFolder", name)) return code;
+  return base_.SyncFolder(name);
+}
+
+int FaultyFileSystem::RealPath(const std::string& name, std::string* path) {
+  path->clear();
+  if (int code = faults_->Next("RealPath", name)) return code;
+  return base_.RealPath(name, path);
 }
 
 int FaultyFileSystem::reads(const std::string& name) const {
@@ -197,7 +246,16 @@ static Env WireEnv(FakeMachine& m) {
   env.sleeper = &m.sleeper;
   env.interrupts = &m.interrupts;
   env.log = &m.log;
+  env.runner = &m.runner;
+  env.settings = m.settings;
   return env;
+}
+
+Settings StationSettings(const std::string& folder) {
+  Settings settings;
+  settings.roots.drive = folder + "/drive";
+  settings.roots.network = folder + "/net";
+  return settings;
 }
 
 int RunForTest(Session& s, void (*run)(Session&)) {
@@ -210,6 +268,15 @@ int RunForTest(Session& s, void (*run)(Session&)) {
 }
 
 FakeMachine::FakeMachine()
-    : real_files(dir.path()), files(real_files), env(WireEnv(*this)), session(env) {}
+    : settings(StationSettings(dir.path())),
+      real_files(dir.path(), settings.roots),
+      files(real_files),
+      real_command_files(PosixFileSystem::LinuxPaths()),
+      command_files(real_command_files, files.shared_faults()),
+      env(WireEnv(*this)),
+      session(env),
+      dos(session.console, env, command_files, dir.path()) {
+  shell.faults = files.shared_faults().get();
+}
 
 }  // namespace suite::testing
