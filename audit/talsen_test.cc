@@ -160,7 +160,7 @@ TEST_F(TalsenTest, WithNullDevicesWhereItHasNoneTheRunIsTheSame) {
     std::vector<std::string> lines;
   } shell(none.shell);
   Env env{none.display, none.keyboard, alone.printer, alone.files, shell,
-          alone.clock,  none.sleeper,  none.interrupts, none.log};
+          alone.clock,  none.sleeper,  none.interrupts, none.log, none.runner};
   Session s(env);
   EXPECT_EQ(testing::RunForTest(s, RunTalsen), 0);
   EXPECT_EQ(shell.lines, m.shell.lines);

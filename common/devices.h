@@ -1,5 +1,6 @@
 // The one seam between the suite and the machine. Every program reaches the
-// screen, keyboard, printer, files, command interpreter and clock only
+// screen, keyboard, printer, files, command interpreter, other programs and
+// clock only
 // through these interfaces; main() hands in the Linux devices, tests hand in
 // fakes, and a tool without a device hands in its null device
 // (null_devices.h). Failures are reported as the suite's classic error
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/file_error.h"
+#include "common/settings.h"
 
 namespace suite {
 
@@ -93,11 +95,20 @@ enum class OpenMode {
                  // created empty when missing, then opened for reading
 };
 
+// What a name stands for, links followed.
+struct FileFacts {
+  enum Kind { kMissing, kRegular, kFolder, kOther };
+  Kind kind = kMissing;
+  bool executable = false;  // this user may run it as a program
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Names may be DOS names ("ORDER.QUE", "C:\INV\ART.ALM"). A name that does
-  // not exist as written is matched without regard to case.
+  // Names are DOS names ("ORDER.QUE", "C:\INV\ART.ALM") for the programs'
+  // files; the command interpreter, which maps DOS names itself, works on a
+  // file system whose names are Linux paths. A name that does not exist as
+  // written is matched without regard to case.
   // A failure names the file as `name` gives it, and so do the failures of
   // the handle opened.
   virtual FileError Open(const std::string& name, OpenMode mode,
@@ -107,6 +118,27 @@ class FileSystem {
   // Replaces the whole file at once: readers see the old bytes or the new
   // ones, never a mixture, also after a crash.
   virtual FileError ReplaceWhole(const std::string& name, const std::string& bytes) = 0;
+
+  // A missing file is no error: its kind is kMissing.
+  virtual FileError Inspect(const std::string& name, FileFacts* facts) = 0;
+  // The names of the entries of a folder, without "." and "..".
+  virtual FileError List(const std::string& folder, std::vector<std::string>* names) = 0;
+  virtual FileError Rename(const std::string& from, const std::string& to) = 0;
+  // A new empty file beside target, to be renamed over it once it is whole:
+  // its name (given in *name, in the form of target's name) marks it as a
+  // temporary file of target, and while the handle is open no other
+  // program takes it for one that a crash left. Such left-overs of target
+  // are removed first. It takes target's permissions when target exists.
+  virtual FileError OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                                  std::string* name) = 0;
+  // Makes the entries of the folder that holds name survive a power cut:
+  // after a Rename, so that the new name is there for good.
+  virtual FileError SyncFolder(const std::string& name) = 0;
+  // The Linux path the name stands for, matched without regard to case as
+  // Open matches it; "" when the name can reach no file.
+  virtual std::string Resolve(const std::string& name) const = 0;
+  // The path of the file itself, every link followed; "" when it is missing.
+  virtual FileError RealPath(const std::string& name, std::string* path) = 0;
 };
 
 // Runs DOS command lines: COPY is built in, anything else is a program.
@@ -116,6 +148,31 @@ class CommandInterpreter {
   // 0 when the command did its work (the file was copied, the program ended
   // with status 0); otherwise non-zero, after its message.
   virtual int Run(const std::string& command_line) = 0;
+};
+
+// How a program that was run ended.
+struct ProgramOutcome {
+  enum End {
+    kExited,      // it ended by itself: status is its exit status
+    kSignalled,   // a signal ended it: status is the signal
+    kNotStarted,  // it could not be started: system_error says why
+    kNotWaited,   // it was started but its end could not be learnt
+  };
+  End end = kNotStarted;
+  int status = 0;
+  int system_error = 0;  // errno for kNotStarted and kNotWaited
+};
+
+// Starts other programs and waits for them. Whoever calls hands the
+// terminal over before and takes it back afterwards.
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Runs the program file (a Linux path) with the arguments that follow its
+  // name, in folder, and waits until it ends. A stop signal that arrives
+  // meanwhile is passed on to it, and the wait goes on until it has ended.
+  virtual ProgramOutcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& folder) = 0;
 };
 
 class Clock {
@@ -165,7 +222,7 @@ class DeviceRef {
   Device* device_;
 };
 
-// Every device of a run, always whole. Built with all nine named, in this
+// Every device of a run, always whole. Built with all ten named, in this
 // order (a missing one does not compile); a tool that has no use for a
 // device names its null device, which refuses or does nothing.
 struct Env {
@@ -178,6 +235,9 @@ struct Env {
   DeviceRef<Sleeper> sleeper;
   DeviceRef<Interrupts> interrupts;
   DeviceRef<RunLog> log;
+  DeviceRef<ProcessRunner> runner;
+  // What the station set for this run, read once where the Env is built.
+  Settings settings;
 };
 
 }  // namespace suite

@@ -41,12 +41,28 @@ class NoFiles : public FileSystem {
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string&) override { return false; }
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
+  FileError Inspect(const std::string& name, FileFacts* facts) override;
+  FileError List(const std::string& folder, std::vector<std::string>* names) override;
+  FileError Rename(const std::string& from, const std::string& to) override;
+  FileError OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                          std::string* name) override;
+  FileError SyncFolder(const std::string& name) override;
+  std::string Resolve(const std::string&) const override { return ""; }
+  FileError RealPath(const std::string& name, std::string* path) override;
 };
 
 // Every command line fails, as one the interpreter cannot run.
 class NoShell : public CommandInterpreter {
  public:
   int Run(const std::string&) override { return 1; }
+};
+
+// No program can be started.
+class NoRunner : public ProcessRunner {
+ public:
+  ProgramOutcome Run(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return ProgramOutcome{ProgramOutcome::kNotStarted, 0, 0};
+  }
 };
 
 // A clock that knows no date or time: the date check fails, and the
@@ -87,6 +103,7 @@ struct NullDevices {
   NoSleeper sleeper;
   NoInterrupts interrupts;
   DroppedLog log;
+  NoRunner runner;
 };
 
 }  // namespace suite

@@ -37,7 +37,7 @@ TEST(NullDevices, AMissingPrinterOrFileSystemEndsTheRunThroughTheErrorPath) {
     NullDevices none;
     testing::RecordingLog log;
     Env env{none.display, none.keyboard, none.printer, none.files, none.shell,
-            none.clock,   none.sleeper,  none.interrupts, log};
+            none.clock,   none.sleeper,  none.interrupts, log, none.runner};
     Session s(env);
     EXPECT_EQ(testing::RunForTest(s, c.step), kExitFatal) << c.fault;
     EXPECT_EQ(log.faults, std::vector<std::string>{c.fault});

@@ -15,15 +15,20 @@
 
 #include "common/console.h"
 #include "common/devices.h"
+#include "dos/command_words.h"
 
 namespace suite {
 
 class DosCommandInterpreter : public CommandInterpreter {
  public:
-  // A pending stop signal in `interrupts` ends a COPY within a moment, ends
-  // a batch file before its next line, and is passed on to a program that
-  // runs.
-  DosCommandInterpreter(Console& console, Display& display, RunLog& log, Interrupts& interrupts,
+  // The interpreter shows what the commands print on console, hands
+  // env.display to the programs it runs through
+  // env.runner, logs to env.log, and maps DOS names with the roots of
+  // env.settings and looks for programs on its PATH. Files are reached
+  // through `files`, whose names are Linux paths. A pending stop signal in
+  // env.interrupts ends a COPY within a moment and a batch file before its
+  // next line; the runner passes it on to a program that runs.
+  DosCommandInterpreter(Console& console, const Env& env, FileSystem& files,
                         std::string working_directory = ".");
   int Run(const std::string& command_line) override;
 
@@ -36,19 +41,26 @@ class DosCommandInterpreter : public CommandInterpreter {
   };
 
   int Execute(const std::string& line, Batch& batch);
-  int RunBatchLine(std::string line, Batch& batch);
-  int RunBatchFile(const std::string& path, const Batch& caller);
-  int Echo(const std::string& line, Batch& batch);
-  int Copy(const std::vector<std::string>& arguments, const Batch& batch);
-  // Copies the open source to the destination that names give.
-  int CopyTo(int source_fd, const std::string& source, const std::vector<std::string>& names,
-             const Batch& batch);
-  int Delete(const std::vector<std::string>& arguments, const Batch& batch);
-  int ChangeFolder(const std::vector<std::string>& arguments, Batch& batch);
   int RunProgram(const std::vector<std::string>& words, const Batch& batch);
-  std::string FindProgram(const std::string& dos_name, const std::string& folder) const;
-  std::string LinuxPath(const std::string& dos_name, const std::string& folder) const;
+  int Start(const std::string& program, const std::vector<std::string>& arguments, const Batch& batch);
+  // Batch files (batch_file.cc).
+  int RunBatchText(std::string text, const Batch& caller);
+  int RunBatchLine(std::string line, Batch& batch);
+  int Echo(const std::string& line, Batch& batch);
+  // COPY (copy_command.cc).
+  int Copy(const std::vector<std::string>& arguments, const Batch& batch);
+  int CopyTo(FileHandle& source, const std::string& source_path, const std::vector<std::string>& names,
+             const Batch& batch);
+  int NotCopied(const std::string& message);
+  // DEL and CD (folder_commands.cc).
+  int Delete(const std::vector<std::string>& arguments, const Batch& batch);
+  std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& name);
+  int ChangeFolder(const std::vector<std::string>& arguments, Batch& batch);
 
+  // The Linux path of a DOS name in folder, as it exists; "" when the name
+  // can reach no file.
+  std::string LinuxPath(const std::string& dos_name, const std::string& folder) const;
+  bool IsKind(const std::string& path, FileFacts::Kind kind);
   // A stop signal is pending: the commands still to run do not start.
   bool Stopped() const;
   // Shows a line at the cursor and logs it.
@@ -60,12 +72,11 @@ class DosCommandInterpreter : public CommandInterpreter {
   Display& display_;
   RunLog& log_;
   Interrupts& interrupts_;
+  ProcessRunner& runner_;
+  Settings settings_;
+  FileSystem& files_;
   std::string working_directory_;
   std::string command_;  // the command line being run, for fault reports
 };
-
-// The words of a command line: separated by blanks, a double-quoted word may
-// hold blanks.
-std::vector<std::string> SplitCommandLine(const std::string& line);
 
 }  // namespace suite

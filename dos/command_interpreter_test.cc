@@ -1,14 +1,13 @@
 #include "dos/command_interpreter.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 
+#include "common/error_codes.h"
 #include "common/null_devices.h"
 #include "dos/dos_path.h"
 #include "tests/support/fakes.h"
@@ -16,10 +15,12 @@
 namespace suite {
 namespace {
 
+using testing::ProgramRun;
 using testing::TempDir;
 
 TEST(DosPath, Table) {
-  ::setenv(kNetworkRootSetting, "/srv/net", 1);
+  DriveRoots roots;
+  roots.network = "/srv/net";
   struct Case { const char* dos; const char* linux_path; };
   const Case cases[] = {
       {"ORDER.QUE", "ORDER.QUE"},
@@ -34,13 +35,13 @@ TEST(DosPath, Table) {
       {"\\\\CAJA1\\..\\..\\etc\\passwd", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(DosToLinuxPath(c.dos).value_or(""), c.linux_path) << c.dos;
-  ::unsetenv(kNetworkRootSetting);
-  EXPECT_EQ(DosToLinuxPath("\\\\CAJA1\\C\\POS\\POS-B").value_or(""), "/net/CAJA1/C/POS/POS-B");
+  for (const Case& c : cases) EXPECT_EQ(DosToLinuxPath(c.dos, roots).value_or(""), c.linux_path) << c.dos;
+  EXPECT_EQ(DosToLinuxPath("\\\\CAJA1\\C\\POS\\POS-B", DriveRoots{}).value_or(""), "/net/CAJA1/C/POS/POS-B");
 }
 
-TEST(DosPath, PathsFromTheDriveRootLieBelowTheDriveRootSetting) {
-  ::setenv(kDriveRootSetting, "/srv/station/", 1);
+TEST(DosPath, PathsFromTheDriveRootLieBelowTheDriveRoot) {
+  DriveRoots roots;
+  roots.drive = "/srv/station/";
   struct Case { const char* dos; const char* linux_path; };
   const Case cases[] = {
       {"\\KALALM2\\KALPRE", "/srv/station/KALALM2/KALPRE"},
@@ -50,46 +51,89 @@ TEST(DosPath, PathsFromTheDriveRootLieBelowTheDriveRootSetting) {
       {"\\INV\\..\\..\\etc", ""},
       {"ORDER.QUE", "ORDER.QUE"},     // relative names stay relative
   };
-  for (const Case& c : cases) EXPECT_EQ(DosToLinuxPath(c.dos).value_or(""), c.linux_path) << c.dos;
-  ::unsetenv(kDriveRootSetting);
-  EXPECT_EQ(DosToLinuxPath("\\KALALM2\\KALPRE").value_or(""), "/KALALM2/KALPRE");
+  for (const Case& c : cases) EXPECT_EQ(DosToLinuxPath(c.dos, roots).value_or(""), c.linux_path) << c.dos;
+  EXPECT_EQ(DosToLinuxPath("\\KALALM2\\KALPRE", DriveRoots{}).value_or(""), "/KALALM2/KALPRE");
 }
 
-struct CopyFixture : ::testing::Test {
+// Records when the terminal is handed over and taken back.
+struct HandOverDisplay : Display {
+  void Update(Console&, bool) override {}
+  void Suspend() override { events->push_back("suspend"); }
+  void Resume() override { events->push_back("resume"); }
+  std::vector<std::string>* events = nullptr;
+};
+
+// The interpreter over a temporary working folder, its file calls recorded
+// (and failed on cue), its programs run by a fake runner.
+struct CommandFixture : ::testing::Test {
   TempDir dir;
-  NoDisplay nothing_shown;
-  Console console{nothing_shown};
+  NullDevices none;
+  Console console{none.display};
   testing::RecordingLog log;
-  NoInterrupts no_signal;
-  DosCommandInterpreter shell{console, nothing_shown, log, no_signal, dir.path()};
+  testing::RecordingRunner runner;
+  testing::CuedInterrupts interrupts;
+  PosixFileSystem linux_files = PosixFileSystem::LinuxPaths();
+  testing::FaultyFileSystem files{linux_files};
+  Settings settings = testing::StationSettings(dir.path());
+  Display* display = &none.display;
+
+  int Run(const std::string& line, FileSystem* through = nullptr) {
+    Env env{*display,    none.keyboard, none.printer, none.files, none.shell, none.clock,
+            none.sleeper, interrupts,    log,          runner,     settings};
+    DosCommandInterpreter shell(console, env, through != nullptr ? *through : files, dir.path());
+    return shell.Run(line);
+  }
   std::string Screen() {
     std::string s;
     for (int row = 1; row <= 3; ++row) s += console.Text(row) + "|";
     return s;
   }
+  std::vector<std::string> Rows(int count) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= count; ++row) {
+      std::string text = console.Text(row);
+      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    return rows;
+  }
+  // What the folder holds besides the given names: left-over temporary files.
+  std::vector<std::string> Others(const std::vector<std::string>& expected) {
+    std::vector<std::string> names, others;
+    linux_files.List(dir.path(), &names);
+    for (const std::string& n : names)
+      if (std::find(expected.begin(), expected.end(), n) == expected.end()) others.push_back(n);
+    return others;
+  }
+  std::string Real(const std::string& name) {
+    char* real = ::realpath(dir.File(name).c_str(), nullptr);
+    std::string path = real != nullptr ? real : "";
+    std::free(real);
+    return path;
+  }
 };
 
-TEST_F(CopyFixture, CopiesOverTheDestination) {
+TEST_F(CommandFixture, CopiesOverTheDestination) {
   dir.Write("ORDER.QUE", "new queue");
   dir.Write("VENTAS.QUE", "old queue, longer");
-  shell.Run("COPY ORDER.QUE VENTAS.QUE");
+  EXPECT_EQ(Run("COPY ORDER.QUE VENTAS.QUE"), 0);
   EXPECT_EQ(dir.Read("VENTAS.QUE"), "new queue");
   EXPECT_EQ(console.Text(1, 1, 24), "        1 file(s) copied");
+  EXPECT_EQ(Others({"ORDER.QUE", "VENTAS.QUE"}), std::vector<std::string>{});
 }
 
-TEST_F(CopyFixture, AMissingSourceLeavesTheDestinationWhole) {
+TEST_F(CommandFixture, AMissingSourceLeavesTheDestinationWhole) {
   dir.Write("VENTAS.QUE", "old queue");
-  shell.Run("copy ORDER.QUE VENTAS.QUE");
+  Run("copy ORDER.QUE VENTAS.QUE");
   EXPECT_EQ(dir.Read("VENTAS.QUE"), "old queue");
   EXPECT_EQ(console.Text(1, 1, 26), "File not found - ORDER.QUE");
   EXPECT_EQ(console.Text(2, 1, 24), "        0 file(s) copied");
 }
 
-TEST_F(CopyFixture, AFailedWriteLeavesTheOldDestinationWhole) {
+TEST_F(CommandFixture, AFailedWriteLeavesTheOldDestinationWhole) {
   // The destination's folder is a file: the temporary copy cannot be made.
   dir.Write("ORDER.QUE", "new queue");
   dir.Write("NOTADIR", "x");
-  shell.Run("COPY ORDER.QUE NOTADIR\\VENTAS.QUE");
+  Run("COPY ORDER.QUE NOTADIR\\VENTAS.QUE");
   EXPECT_EQ(dir.Read("NOTADIR"), "x");
   EXPECT_NE(Screen().find("0 file(s) copied"), std::string::npos);
   // No temporary file is left behind.
@@ -97,75 +141,168 @@ TEST_F(CopyFixture, AFailedWriteLeavesTheOldDestinationWhole) {
   dir.Write("OUT/VENTAS.QUE", "old");
   ::chmod(dir.File("OUT").c_str(), 0500);
   if (::geteuid() != 0) {
-    shell.Run("COPY ORDER.QUE OUT\\VENTAS.QUE");
+    Run("COPY ORDER.QUE OUT\\VENTAS.QUE");
     EXPECT_EQ(dir.Read("OUT/VENTAS.QUE"), "old");
   }
 }
 
-TEST_F(CopyFixture, ACopyCutOffHalfWayLeavesTheOldDestinationWhole) {
-  // A child process whose files may not grow past 64 KiB copies 1 MiB: the
-  // write fails half-way through the temporary file.
-  dir.Write("ORDER.QUE", std::string(1 << 20, 'n'));
+// Every file call of a copy fails in turn: the copy says so, and the
+// destination is the old one (or, once renamed, the new one whole), with no
+// temporary file beside it.
+TEST_F(CommandFixture, EachFailingFileCallOfACopyLeavesTheDestinationWhole) {
+  const std::string queue(200 * 1024 + 5, 'n');  // four pieces
+  dir.Write("ORDER.QUE", queue);
   dir.Write("VENTAS.QUE", "old queue");
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    shell.Run("COPY ORDER.QUE VENTAS.QUE");
-    ::_exit(console.Text(2).find("0 file(s) copied") != std::string::npos ? 0 : 1);
+  ASSERT_EQ(Run("COPY ORDER.QUE VENTAS.QUE"), 0);
+  const std::vector<std::string> calls = files.faults().made;
+  ASSERT_GT(calls.size(), 8u);
+  for (size_t n = 1; n <= calls.size(); ++n) {
+    dir.Write("VENTAS.QUE", "old queue");
+    log.faults.clear();
+    testing::FaultyFileSystem failing(linux_files);
+    failing.FailCall(static_cast<int>(n), kDeviceIoError);
+    const std::string& call = calls[n - 1];
+    EXPECT_EQ(Run("COPY ORDER.QUE VENTAS.QUE", &failing), 1) << call;
+    std::string now = dir.Read("VENTAS.QUE");
+    bool renamed = call.rfind("SyncFolder", 0) == 0;
+    EXPECT_EQ(now, renamed ? queue : "old queue") << call;
+    EXPECT_EQ(Others({"ORDER.QUE", "VENTAS.QUE"}), std::vector<std::string>{}) << call;
+    ASSERT_EQ(log.faults.size(), 1u) << call;
+    bool of_source = call.find("ORDER.QUE") != std::string::npos && call.rfind("ReadAt", 0) != 0;
+    EXPECT_EQ(log.faults[0], of_source ? "COPY ORDER.QUE VENTAS.QUE: File not found - ORDER.QUE"
+                                       : "COPY ORDER.QUE VENTAS.QUE: Insufficient disk space or write error")
+        << call;
   }
-  int status = -1;
-  ::waitpid(pid, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy did not report its failure";
-  EXPECT_EQ(dir.Read("VENTAS.QUE"), "old queue");
-  // No temporary file is left beside it.
-  std::string leftovers = "ls -A " + dir.path() + " | grep -c tmp > " + dir.File("count");
-  (void)std::system(leftovers.c_str());
-  EXPECT_EQ(dir.Read("count"), "0\n");
 }
 
-TEST_F(CopyFixture, UnsafeServerNamesCopyNothing) {
-  ::setenv(kNetworkRootSetting, dir.path().c_str(), 1);
+// Asks are counted; from the n-th on, a stop signal is pending.
+struct StopAfter : Interrupts {
+  explicit StopAfter(int n) : left(n) {}
+  int Pending() override { return --left <= 0 ? SIGINT : 0; }
+  int left;
+};
+
+TEST_F(CommandFixture, AStoppedCopyLeavesTheOldFileWholeAndAnotherCopiesEveryByte) {
+  std::string queue(3 * 1024 * 1024 + 17, 'q');
+  dir.Write("ORDER.QUE", queue);
+  dir.Write("VENTAS.QUE", "old");
+  StopAfter stop(3);
+  Env env{none.display, none.keyboard, none.printer, none.files, none.shell, none.clock,
+          none.sleeper, stop,          log,          none.runner};
+  DosCommandInterpreter stopped(console, env, files, dir.path());
+  EXPECT_EQ(stopped.Run("COPY ORDER.QUE VENTAS.QUE"), 1);
+  EXPECT_EQ(stop.left, 0);  // stopped at the first ask after the signal
+  EXPECT_EQ(dir.Read("VENTAS.QUE"), "old");
+  EXPECT_EQ(Others({"ORDER.QUE", "VENTAS.QUE"}), std::vector<std::string>{});
+  EXPECT_EQ(console.Text(1, 1, 24), "        0 file(s) copied");
+  EXPECT_EQ(log.faults, std::vector<std::string>{});  // a stop is no fault
+  EXPECT_EQ(Run("COPY ORDER.QUE VENTAS.QUE"), 0);
+  EXPECT_EQ(dir.Read("VENTAS.QUE"), queue);
+}
+
+TEST_F(CommandFixture, UnsafeServerNamesCopyNothing) {
+  settings.roots.network = dir.path();
   ::mkdir(dir.File("CAJA1").c_str(), 0700);
   dir.Write("CAJA1/ORDER.QUE", "from the server");
   dir.Write("SECRET", "not to be copied");
-  shell.Run("COPY \\\\CAJA1\\ORDER.QUE VENTAS.QUE");
+  Run("COPY \\\\CAJA1\\ORDER.QUE VENTAS.QUE");
   EXPECT_EQ(dir.Read("VENTAS.QUE"), "from the server");
   for (const char* line : {"COPY \\\\CAJA\"\"1\\ORDER.QUE BAD1", "COPY \\\\..\\SECRET BAD2",
                            "COPY \\\\CAJA1\\..\\SECRET BAD3", "COPY \\\\\\SECRET BAD4"}) {
-    shell.Run(line);
+    Run(line);
   }
   for (const char* bad : {"BAD1", "BAD2", "BAD3", "BAD4"}) EXPECT_FALSE(dir.Exists(bad)) << bad;
-  ::unsetenv(kNetworkRootSetting);
 }
 
-TEST_F(CopyFixture, ProgramsRunDirectlyNeverThroughAShell) {
+TEST_F(CommandFixture, ProgramsRunDirectlyWithTheirWordsNeverThroughAShell) {
   // A command line full of shell syntax names a program that does not exist.
-  shell.Run("PLUPRU.BAT; touch HACKED");
-  shell.Run("NOSUCH `touch HACKED` $(touch HACKED) && touch HACKED | x");
-  EXPECT_FALSE(dir.Exists("HACKED"));
+  Run("PLUPRU.BAT; touch HACKED");
+  Run("NOSUCH `touch HACKED` $(touch HACKED) && touch HACKED | x");
+  EXPECT_EQ(runner.runs, std::vector<ProgramRun>{});
   EXPECT_EQ(console.Text(1, 1, 24), "Bad command or file name");
   EXPECT_EQ(console.Text(2, 1, 24), "Bad command or file name");
-  // A script batch file runs with its arguments as plain words, in the
-  // working folder, also when it may not be executed.
-  dir.Write("plupru.bat", "#!/bin/sh\nprintf '%s' \"$1\" > ASC-B\n");
-  shell.Run("PLUPRU.BAT \";touch HACKED\"");
-  EXPECT_EQ(dir.Read("ASC-B"), ";touch HACKED");
-  EXPECT_FALSE(dir.Exists("HACKED"));
-  shell.Run("PLUPRU");  // found with the .BAT the DOS user leaves out
-  EXPECT_EQ(dir.Read("ASC-B"), "");
+  // A program below the drive root, found without regard to case, runs in
+  // the working folder with its words as they are.
+  ::mkdir(dir.File("drive").c_str(), 0700);
+  ::mkdir(dir.File("drive/KALALM2").c_str(), 0700);
+  dir.Write("drive/KALALM2/kalpre", "");
+  ::chmod(dir.File("drive/KALALM2/kalpre").c_str(), 0755);
+  EXPECT_EQ(Run("\\KALALM2\\KALPRE \"A B\" ;x"), 0);
+  EXPECT_EQ(runner.runs.back(), (ProgramRun{dir.File("drive/KALALM2/kalpre"), {"A B", ";x"}, dir.path()}));
+  // One that may not be executed is no program.
+  ::chmod(dir.File("drive/KALALM2/kalpre").c_str(), 0644);
+  EXPECT_EQ(Run("\\KALALM2\\KALPRE"), 1);
+  EXPECT_EQ(runner.runs.size(), 1u);
 }
 
-TEST_F(CopyFixture, FailedCommandsAreReportedAndWhatTheyPrintIsLogged) {
-  shell.Run("COPY ORDER.QUE VENTAS.QUE");
-  shell.Run("NOSUCH");
+TEST_F(CommandFixture, AScriptBatchFileRunsThroughTheInterpreterItsFirstLineNames) {
+  struct Case { const char* text; std::vector<std::string> argv; };
+  const Case cases[] = {
+      {"#!/bin/sh\nprintf x\n", {"/bin/sh"}},
+      {"#! /usr/bin/env  python3 -u \r\nprint()\n", {"/usr/bin/env", "python3 -u"}},
+      {"#!\n", {}},  // names nothing: no program
+  };
+  for (const Case& c : cases) {
+    runner.runs.clear();
+    dir.Write("plupru.bat", c.text);  // need not be executable
+    int status = Run("PLUPRU \";touch HACKED\"");  // found with the .BAT left out
+    if (c.argv.empty()) {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(runner.runs, std::vector<ProgramRun>{});
+      EXPECT_EQ(log.faults.back(), "PLUPRU \";touch HACKED\": Bad command or file name");
+      continue;
+    }
+    std::vector<std::string> arguments(c.argv.begin() + 1, c.argv.end());
+    arguments.push_back(dir.File("plupru.bat"));
+    arguments.push_back(";touch HACKED");
+    EXPECT_EQ(runner.runs, (std::vector<ProgramRun>{{c.argv[0], arguments, dir.path()}})) << c.text;
+  }
+}
+
+// The status of a command is the program's exit status; a program that a
+// signal ended, that could not start or whose end is not known failed.
+TEST_F(CommandFixture, TheProgramsEndIsTheCommandsStatus) {
+  dir.Write("TOOL", "");
+  ::chmod(dir.File("TOOL").c_str(), 0755);
+  struct Case { ProgramOutcome::End end; int status; int expected; const char* fault; };
+  const Case cases[] = {
+      {ProgramOutcome::kExited, 0, 0, nullptr},
+      {ProgramOutcome::kExited, 3, 3, nullptr},
+      {ProgramOutcome::kSignalled, SIGTERM, 1, nullptr},
+      {ProgramOutcome::kNotStarted, 0, 1, "TOOL: Bad command or file name"},
+      {ProgramOutcome::kNotWaited, 0, 1, "TOOL: no exit status: No child processes"},
+  };
+  for (const Case& c : cases) {
+    log.faults.clear();
+    runner.outcome.end = c.end;
+    runner.outcome.status = c.status;
+    runner.outcome.system_error = ECHILD;
+    EXPECT_EQ(Run("TOOL"), c.expected) << c.end;
+    EXPECT_EQ(log.faults, c.fault ? std::vector<std::string>{c.fault} : std::vector<std::string>{}) << c.end;
+  }
+}
+
+TEST_F(CommandFixture, TheTerminalIsHandedOverWhileAProgramRuns) {
+  std::vector<std::string> events;
+  HandOverDisplay hand_over;
+  hand_over.events = &events;
+  display = &hand_over;
+  runner.on_run = [&](const ProgramRun&) { events.push_back("run"); };
+  dir.Write("TOOL", "");
+  ::chmod(dir.File("TOOL").c_str(), 0755);
+  Run("TOOL");
+  EXPECT_EQ(events, (std::vector<std::string>{"suspend", "run", "resume"}));
+}
+
+TEST_F(CommandFixture, FailedCommandsAreReportedAndWhatTheyPrintIsLogged) {
+  Run("COPY ORDER.QUE VENTAS.QUE");
+  Run("NOSUCH");
   EXPECT_EQ(log.faults, (std::vector<std::string>{"COPY ORDER.QUE VENTAS.QUE: File not found - ORDER.QUE",
                                                   "NOSUCH: Bad command or file name"}));
   EXPECT_EQ(log.shown, (std::vector<std::string>{"File not found - ORDER.QUE", "        0 file(s) copied",
                                                  "Bad command or file name"}));
   dir.Write("ORDER.QUE", "q");
-  EXPECT_EQ(shell.Run("COPY ORDER.QUE VENTAS.QUE"), 0);
+  EXPECT_EQ(Run("COPY ORDER.QUE VENTAS.QUE"), 0);
   EXPECT_EQ(log.faults.size(), 2u);  // a copy that works is no fault
   EXPECT_EQ(log.shown.back(), "        1 file(s) copied");
 }
@@ -178,18 +315,19 @@ const char kDosBatch[] =
     "\r\n"
     "COPY PLUS.TXT ASC-B\r\n";
 
-TEST_F(CopyFixture, ADosBatchFileRunsLineByLine) {
+TEST_F(CommandFixture, ADosBatchFileRunsLineByLine) {
   dir.Write("PLUS.TXT", "11111,TACO\r\n");
   dir.Write("PLUPRU.BAT", kDosBatch);
-  EXPECT_EQ(shell.Run("PLUPRU.BAT"), 0);
+  EXPECT_EQ(Run("PLUPRU.BAT"), 0);
   EXPECT_EQ(dir.Read("ASC-B"), "11111,TACO\r\n");
   EXPECT_FALSE(dir.Exists("ASC-B\r"));
   // With ECHO OFF only the command's own message shows.
   EXPECT_EQ(Screen(), "        1 file(s) copied" + std::string(56, ' ') + "|" + std::string(80, ' ') +
                           "|" + std::string(80, ' ') + "|");
+  EXPECT_EQ(runner.runs, std::vector<ProgramRun>{});
 }
 
-TEST_F(CopyFixture, BatchLinesThatAreNotUnderstoodShowBadCommandAndTheBatchGoesOn) {
+TEST_F(CommandFixture, BatchLinesThatAreNotUnderstoodShowBadCommandAndTheBatchGoesOn) {
   dir.Write("PLUS.TXT", "p");
   dir.Write("RUN.BAT",
             "ECHO Inicio\n"
@@ -198,60 +336,72 @@ TEST_F(CopyFixture, BatchLinesThatAreNotUnderstoodShowBadCommandAndTheBatchGoesO
             "@COPY PLUS.TXT ASC-B\n"
             "ECHO.\n"
             ":fin\n");
-  shell.Run("run");
+  Run("run");
   EXPECT_FALSE(dir.Exists("HACKED"));
   EXPECT_EQ(dir.Read("ASC-B"), "p");
-  std::vector<std::string> rows;
-  for (int row = 1; row <= 9; ++row) {
-    std::string text = console.Text(row);
-    rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-  }
   // ECHO is on: each line is shown before it runs, except after "@".
-  EXPECT_EQ(rows, (std::vector<std::string>{"ECHO Inicio", "Inicio", "SET X=1", "Bad command or file name",
-                                            "TYPE PLUS.TXT > HACKED", "Bad command or file name",
-                                            "        1 file(s) copied", "ECHO.", ""}));
+  EXPECT_EQ(Rows(9), (std::vector<std::string>{"ECHO Inicio", "Inicio", "SET X=1", "Bad command or file name",
+                                               "TYPE PLUS.TXT > HACKED", "Bad command or file name",
+                                               "        1 file(s) copied", "ECHO.", ""}));
 }
 
-TEST_F(CopyFixture, BatchFilesDeleteAndChangeFolderOnlyBelowTheWorkingFolder) {
+TEST_F(CommandFixture, BatchFilesDeleteAndChangeFolderOnlyBelowTheWorkingFolder) {
   ::mkdir(dir.File("SUB").c_str(), 0700);
+  ASSERT_EQ(::symlink("/tmp", dir.File("OUT").c_str()), 0);
   dir.Write("OLD.TMP", "x");
   dir.Write("old2.tmp", "x");
+  dir.Write(".hidden.tmp", "x");
   dir.Write("KEEP.TXT", "k");
   dir.Write("PLUS.TXT", "p");
+  dir.Write("SUB/TOOL", "");
+  ::chmod(dir.File("SUB/TOOL").c_str(), 0755);
   dir.Write("MOVE.BAT",
             "@echo off\n"
             "del *.TMP\n"
             "erase ..\\outside\n"
             "cd \\\n"
             "cd ..\n"
+            "cd out\n"
             "cd sub\n"
-            "copy ..\\PLUS.TXT ASC-B\n");
-  shell.Run("MOVE.BAT");
+            "copy ..\\PLUS.TXT ASC-B\n"
+            "tool x\n");
+  Run("MOVE.BAT");
   EXPECT_FALSE(dir.Exists("OLD.TMP"));
   EXPECT_FALSE(dir.Exists("old2.tmp"));
+  EXPECT_TRUE(dir.Exists(".hidden.tmp"));
   EXPECT_EQ(dir.Read("KEEP.TXT"), "k");
   EXPECT_EQ(dir.Read("SUB/ASC-B"), "p");  // the copy ran in the folder of the CD
+  // And so did the program, found there.
+  EXPECT_EQ(runner.runs, (std::vector<ProgramRun>{{Real("SUB") + "/TOOL", {"x"}, Real("SUB")}}));
   EXPECT_EQ(log.faults, (std::vector<std::string>{"erase ..\\outside: Access denied - ..\\outside",
-                                                  "cd \\: Invalid directory", "cd ..: Invalid directory"}));
+                                                  "cd \\: Invalid directory", "cd ..: Invalid directory",
+                                                  "cd out: Invalid directory"}));
 }
 
-TEST_F(CopyFixture, TheBatchFileIsFoundOnThePathWithoutRegardToCaseAndRunsHere) {
+TEST_F(CommandFixture, TheBatchFileIsFoundOnThePathWithoutRegardToCaseAndRunsHere) {
   TempDir tools;
   tools.Write("plupru.bat", kDosBatch);
   dir.Write("PLUS.TXT", "on the path");
-  std::string saved = std::getenv("PATH");
-  ::setenv("PATH", ("/nonexistent::" + tools.path()).c_str(), 1);
-  int status = shell.Run("PLUPRU.BAT");
-  ::setenv("PATH", saved.c_str(), 1);
-  EXPECT_EQ(status, 0);
+  settings.program_path = "/nonexistent::" + tools.path();
+  EXPECT_EQ(Run("PLUPRU.BAT"), 0);
   EXPECT_EQ(dir.Read("ASC-B"), "on the path");
   EXPECT_FALSE(tools.Exists("ASC-B"));
 }
 
-TEST_F(CopyFixture, ABatchFileThatRunsItselfStops) {
+TEST_F(CommandFixture, ABatchFileThatRunsItselfStops) {
   dir.Write("LOOP.BAT", "@LOOP.BAT\n");
-  EXPECT_NE(shell.Run("LOOP.BAT"), 0);
+  EXPECT_NE(Run("LOOP.BAT"), 0);
   EXPECT_EQ(log.faults, (std::vector<std::string>{"LOOP.BAT: Batch files nested too deep"}));
+}
+
+TEST_F(CommandFixture, AStopSignalEndsABatchFileBeforeItsNextLine) {
+  dir.Write("TOOL", "");
+  ::chmod(dir.File("TOOL").c_str(), 0755);
+  dir.Write("TWICE.BAT", "@TOOL 1\r\n@TOOL 2\r\n");
+  runner.on_run = [&](const ProgramRun&) { interrupts.signal = SIGTERM; };
+  Run("TWICE");
+  ASSERT_EQ(runner.runs.size(), 1u);
+  EXPECT_EQ(runner.runs[0].arguments, std::vector<std::string>{"1"});
 }
 
 TEST(SplitCommandLine, BlanksAndQuotes) {

@@ -1,15 +1,9 @@
 #include "dos/dos_path.h"
 
 #include <cctype>
-#include <cstdlib>
 
 namespace suite {
 namespace {
-
-std::string RootFolder(const char* setting, const char* standard) {
-  const char* root = std::getenv(setting);
-  return root != nullptr && *root != '\0' ? root : standard;
-}
 
 // "/X/../Y" as "/Y"; nothing when a ".." would climb above the root.
 std::optional<std::string> WithoutClimbing(const std::string& absolute) {
@@ -38,6 +32,17 @@ std::string Slashes(std::string s) {
 
 }  // namespace
 
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool IsSafeServerName(const std::string& server) {
   if (server.empty() || server == "." || server.find("..") != std::string::npos) return false;
   for (unsigned char c : server)
@@ -45,7 +50,7 @@ bool IsSafeServerName(const std::string& server) {
   return true;
 }
 
-std::optional<std::string> DosToLinuxPath(const std::string& dos_name) {
+std::optional<std::string> DosToLinuxPath(const std::string& dos_name, const DriveRoots& roots) {
   if (dos_name.empty()) return std::nullopt;
   std::string name = dos_name;
   if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') {
@@ -57,7 +62,7 @@ std::optional<std::string> DosToLinuxPath(const std::string& dos_name) {
     std::string tail = end == std::string::npos ? "" : Slashes(rest.substr(end));
     // The share path below the server may not climb out of the server's folder.
     if (("/" + tail + "/").find("/../") != std::string::npos) return std::nullopt;
-    return RootFolder(kNetworkRootSetting, "/net") + "/" + server + tail;
+    return roots.network + "/" + server + tail;
   }
   if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
     name = name.substr(2);
@@ -66,7 +71,7 @@ std::optional<std::string> DosToLinuxPath(const std::string& dos_name) {
   if (name[0] != '/') return name;
   std::optional<std::string> below_root = WithoutClimbing(name);
   if (!below_root) return std::nullopt;
-  std::string root = RootFolder(kDriveRootSetting, "/");
+  std::string root = roots.drive;
   if (root.size() > 1 && root.back() == '/') root.pop_back();
   if (root == "/") return below_root->empty() ? "/" : *below_root;
   return root + *below_root;

@@ -130,7 +130,7 @@ struct TalcsvTest : ::testing::Test {
   TalcsvResult Csv(const std::vector<std::string>& args) {
     ReadOnlyFiles files(m.real_files);
     Env env{none.display, none.keyboard, none.printer, files, none.shell,
-            m.clock,      m.sleeper,     none.interrupts, m.log};
+            m.clock,      m.sleeper,     none.interrupts, m.log, none.runner};
     Session s(env);
     return RunTalcsv(s, args);
   }
@@ -399,7 +399,7 @@ TEST_F(TalcsvTest, AWorkFileThatCannotBeReadEndsWithStatusOneAndItsName) {
   } keyboard(none.keyboard);
   ReadOnlyFiles files(m.real_files);
   Env env{none.display, keyboard, none.printer, files, none.shell,
-          m.clock,      m.sleeper, none.interrupts, m.log};
+          m.clock,      m.sleeper, none.interrupts, m.log, none.runner};
   Session s(env);
   TalcsvResult r = RunTalcsv(s, {"consumo"});
   EXPECT_EQ(r.status, 1);

@@ -1,8 +1,6 @@
 // The command-line splitter and the DOS path mapping on any line, and
 // TALSEN6's copy commands for any server name: a network path stays below
 // the network root, and the server the path reaches is the one checked.
-#include <cstdlib>
-
 #include "dos/command_interpreter.h"
 #include "dos/dos_path.h"
 #include "fuzz/fuzz_input.h"
@@ -16,17 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t letters = 0;
   for (const std::string& w : words) {
     letters += w.size();
-    Require(!suite::DosToLinuxPath(w) || !suite::DosToLinuxPath(w)->empty(), "a mapped path is not empty");
+    auto mapped = suite::DosToLinuxPath(w, suite::DriveRoots{});
+    Require(!mapped || !mapped->empty(), "a mapped path is not empty");
     suite::fuzz::RequireNetworkPathBelowRoot(w);
   }
   Require(letters <= line.size(), "the words come from the line");
 
-  ::unsetenv(suite::kNetworkRootSetting);
   std::string server = line.substr(0, 10);  // the parameter field's width
   for (const std::string& command : suite::ServerCopyCommands(server)) {
     std::vector<std::string> parts = suite::SplitCommandLine(command);
     Require(parts.size() >= 2, "a copy command has a source");
-    auto path = suite::DosToLinuxPath(parts[1]);
+    auto path = suite::DosToLinuxPath(parts[1], suite::DriveRoots{});
     if (path) {
       Require(suite::IsSafeServerName(server), "only a safe server name reaches a file");
       Require(path->rfind("/net/" + server + "/", 0) == 0, "the name checked is the name used");

@@ -50,12 +50,10 @@ inline void Require(bool condition, const char* what) {
 }
 
 // A DOS name that maps to a network path stays below the network root, on a
-// server whose name is safe, with no ".." below it. The check runs with no
-// root set, so the root is /net.
+// server whose name is safe, with no ".." below it. The check runs with the
+// standard roots, so the network root is /net.
 inline void RequireNetworkPathBelowRoot(const std::string& dos_name) {
-  static const bool no_root_setting = (::unsetenv(kNetworkRootSetting), true);
-  (void)no_root_setting;
-  auto path = DosToLinuxPath(dos_name);
+  auto path = DosToLinuxPath(dos_name, DriveRoots{});
   if (!path || dos_name.rfind("\\\\", 0) != 0) return;
   Require(path->rfind("/net/", 0) == 0, "a network path stays below the network root");
   std::string below = path->substr(5);

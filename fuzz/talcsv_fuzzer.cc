@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suite::ReadOnlyFiles folder(m.real_files);
   suite::NullDevices none;
   suite::Env env{none.display, none.keyboard, none.printer, folder, none.shell,
-                 m.clock,      m.sleeper,     none.interrupts, m.log};
+                 m.clock,      m.sleeper,     none.interrupts, m.log, none.runner};
   const std::vector<std::vector<std::string>> tables = {
       {"ventas"}, {"consumo"}, {"consumo", "--selection", "05"}, {"grupos"}, {"grupos", "--amounts"}};
   for (const auto& args : tables) {

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 #include "common/cp437.h"
-#include "common/null_devices.h"
 #include "dos/command_interpreter.h"
 #include "dos/dos_path.h"
 #include "common/record_fields.h"
@@ -55,13 +52,12 @@ std::string OtherQueue() {
 }
 
 // The programs run their command lines through the real command
-// interpreter: PLUPRU.BAT is a script that leaves the list in ASC-B, the
-// queue copies are the built-in COPY, and the server's share lies below a
-// network root in the working folder.
+// interpreter: PLUPRU.BAT is a script that leaves the list in ASC-B (the
+// fake runner does what the script would do), the queue copies are the
+// built-in COPY, and the server's share lies below the network root in the
+// working folder.
 struct GroupRunTest : ::testing::Test {
   FakeMachine m;
-  NoDisplay nothing_shown;
-  DosCommandInterpreter dos{m.session.console, nothing_shown, m.log, m.interrupts, m.dir.path()};
   std::string share() const { return m.dir.File("net/CAJA1/C/POS"); }
   void Install(const std::string& asc_b, const QueueBuilder& q, const std::string& prefix = "     ",
                char copy = '0', const std::string& server = "CAJA1") {
@@ -94,10 +90,12 @@ struct GroupRunTest : ::testing::Test {
   std::vector<testing::Page> Paper() { return ReadPaper(m.printer.paper()); }
   void SetUp() override {
     current_ = nullptr;
-    m.shell.forward = &dos;
-    ::setenv(kNetworkRootSetting, m.dir.File("net").c_str(), 1);
+    m.shell.forward = &m.dos;
+    m.runner.on_run = [this](const testing::ProgramRun& run) {
+      if (run.arguments.size() == 1 && BaseName(run.arguments[0]) == "PLUPRU.BAT")
+        m.dir.Write("ASC-B", m.dir.Read("PLUS.TXT"));
+    };
   }
-  void TearDown() override { ::unsetenv(kNetworkRootSetting); }
   const GroupVariant* variant_ = nullptr;
   static const GroupVariant* current_;
 };
@@ -285,7 +283,7 @@ TEST(ServerCopyCommands, TheCheckedNameIsTheNameUsed) {
     for (const std::string& command : ServerCopyCommands(server)) {
       std::vector<std::string> words = SplitCommandLine(command);
       ASSERT_GE(words.size(), 2u) << command;
-      std::optional<std::string> path = DosToLinuxPath(words[1]);
+      std::optional<std::string> path = DosToLinuxPath(words[1], DriveRoots{});
       if (IsSafeServerName(server)) {
         ASSERT_TRUE(path.has_value()) << command;
         EXPECT_EQ(path->rfind("/net/" + server + "/C/POS/", 0), 0u) << command;

@@ -10,23 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos_path.h"
+
 namespace suite {
 namespace {
 
 constexpr const char kTemporaryMark[] = ".tarvo-tmp-";
-constexpr size_t kRandomPart = 6;  // the XXXXXX of mkstemp
-constexpr size_t kCopyPiece = 64 * 1024;
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+constexpr size_t kRandomPart = 6;  // the XXXXXX of mkostemp
 
 bool SameFile(int fd, const std::string& path) {
   struct stat by_fd, by_path;
@@ -53,27 +43,7 @@ class Replacement {
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
 
-  int Begin(bool keep_mode_of_old) {
-    RemoveStaleTemporaries(path_);
-    // A cleaner elsewhere may take a file between its creation and the lock:
-    // then the name is no longer this file's, and another is made.
-    for (int tries = 0; tries < 10; ++tries) {
-      temp_ = TemporaryPrefix(path_) + std::string(kRandomPart, 'X');
-      int fd = ::mkstemp(temp_.data());
-      if (fd < 0) return errno;
-      if (::flock(fd, LOCK_EX) == 0 && SameFile(fd, temp_)) {
-        fd_ = fd;
-        break;
-      }
-      ::close(fd);
-    }
-    if (fd_ < 0) return EAGAIN;
-    mode_t mode = CreationMode();
-    struct stat old;
-    if (keep_mode_of_old && ::stat(path_.c_str(), &old) == 0) mode = old.st_mode & 07777;
-    ::fchmod(fd_, mode);
-    return 0;
-  }
+  int Begin(bool keep_mode_of_old) { return CreateTemporary(path_, keep_mode_of_old, &fd_, &temp_); }
 
   int Append(const char* data, size_t size) {
     size_t done = 0;
@@ -92,7 +62,7 @@ class Replacement {
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return errno;
     ::close(fd_);
     fd_ = -1;
-    return 0;
+    return SyncFolderOf(path_);
   }
 
  private:
@@ -107,7 +77,7 @@ std::string TemporaryPrefix(const std::string& path) { return path + kTemporaryM
 
 void RemoveStaleTemporaries(const std::string& path) {
   std::string folder = FolderOf(path);
-  std::string prefix = BaseNameOf(TemporaryPrefix(path));
+  std::string prefix = BaseName(TemporaryPrefix(path));
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (dirent* d = ::readdir(dir)) {
@@ -132,18 +102,34 @@ int WriteFileAtomically(const std::string& path, const std::string& bytes, bool 
   return err;
 }
 
-int CopyFileAtomically(int source_fd, const std::string& path, Interrupts& stop) {
-  Replacement replacement(path);
-  int err = replacement.Begin(true);
-  std::string piece(kCopyPiece, '\0');
-  while (err == 0) {
-    if (stop.Pending() != 0) return EINTR;
-    ssize_t n = ::read(source_fd, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return replacement.Commit();
-    err = replacement.Append(piece.data(), static_cast<size_t>(n));
+int CreateTemporary(const std::string& path, bool keep_mode_of_old, int* fd, std::string* name) {
+  *fd = -1;
+  RemoveStaleTemporaries(path);
+  // A cleaner elsewhere may take a file between its creation and the lock:
+  // then the name is no longer this file's, and another is made.
+  for (int tries = 0; tries < 10 && *fd < 0; ++tries) {
+    *name = TemporaryPrefix(path) + std::string(kRandomPart, 'X');
+    int made = ::mkostemp(name->data(), O_CLOEXEC);
+    if (made < 0) return errno;
+    if (::flock(made, LOCK_EX) == 0 && SameFile(made, *name)) {
+      *fd = made;
+    } else {
+      ::close(made);
+    }
   }
+  if (*fd < 0) return EAGAIN;
+  mode_t mode = CreationMode();
+  struct stat old;
+  if (keep_mode_of_old && ::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  ::fchmod(*fd, mode);
+  return 0;
+}
+
+int SyncFolderOf(const std::string& path) {
+  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return errno;
+  int err = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(folder);
   return err;
 }
 

@@ -6,8 +6,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include "tests/support/fakes.h"
 
 namespace suite {
@@ -24,13 +22,6 @@ std::vector<std::string> Entries(const TempDir& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// Asks are counted; from the n-th on, a stop signal is pending.
-struct StopAfter : Interrupts {
-  explicit StopAfter(int n) : left(n) {}
-  int Pending() override { return --left <= 0 ? SIGINT : 0; }
-  int left;
-};
 
 // A temporary file that nobody holds was left by a crash and goes at the
 // next replace of its target; one a live writer holds, or one of another
@@ -54,28 +45,6 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetGoAtTheNextReplace) {
   ::close(held);
   ASSERT_EQ(WriteFileAtomically(target, "newer"), 0);
   EXPECT_FALSE(dir.Exists("VENTAS.QUE.tarvo-tmp-held01"));
-}
-
-// A copy stopped half-way leaves the old destination whole and no temporary
-// file; one that is not stopped copies every byte.
-TEST(AtomicFile, AStoppedCopyLeavesTheOldFileWhole) {
-  TempDir dir;
-  std::string queue(3 * 1024 * 1024 + 17, 'q');
-  dir.Write("ORDER.QUE", queue);
-  dir.Write("VENTAS.QUE", "old");
-  int source = ::open(dir.File("ORDER.QUE").c_str(), O_RDONLY);
-  StopAfter stop(3);
-  EXPECT_EQ(CopyFileAtomically(source, dir.File("VENTAS.QUE"), stop), EINTR);
-  EXPECT_EQ(stop.left, 0);  // stopped at the first ask after the signal
-  EXPECT_EQ(dir.Read("VENTAS.QUE"), "old");
-  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ORDER.QUE", "VENTAS.QUE"}));
-
-  ASSERT_EQ(::lseek(source, 0, SEEK_SET), 0);
-  StopAfter never(1 << 30);
-  EXPECT_EQ(CopyFileAtomically(source, dir.File("VENTAS.QUE"), never), 0);
-  ::close(source);
-  EXPECT_EQ(dir.Read("VENTAS.QUE"), queue);
-  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"ORDER.QUE", "VENTAS.QUE"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace suite {
 int RunInitialiser(int argc, const char* const* argv, const ProgramHelp& help,
                    DefaultsWriter write_defaults) {
   if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
-  PosixFileSystem files;
+  PosixFileSystem files(".", ReadSettings().roots);
   std::string error;
   if (write_defaults(files, &error) != 0) {
     std::fprintf(stderr, "%s: %s\n", help.name.c_str(), error.c_str());

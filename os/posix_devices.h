@@ -30,7 +30,7 @@ class LptPrinter : public PrinterDevice {
   std::string FailureReason() const override { return reason_; }
   bool IsPlainFile() const override { return fd_ >= 0 && plain_file_; }
 
-  static constexpr int kDefaultPrinterTimeoutMs = 15000;
+  static constexpr int kDefaultPrinterTimeoutMs = suite::kDefaultPrinterTimeoutMs;
 
  private:
   // Opens LPT1 if it can be opened now. False when it cannot: with *code 0

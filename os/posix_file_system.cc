@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "dos/dos_path.h"
@@ -80,6 +81,9 @@ class EmptyFile : public FileHandle {
   std::string name_;
 };
 
+// The errors that say a file is not there.
+bool IsMissing(int err) { return err == ENOENT || err == ENOTDIR; }
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -121,11 +125,18 @@ std::string MatchPathCase(const std::string& path) {
   return result;
 }
 
-PosixFileSystem::PosixFileSystem(std::string working_directory)
-    : working_directory_(std::move(working_directory)) {}
+PosixFileSystem::PosixFileSystem(std::string working_directory, DriveRoots roots)
+    : working_directory_(std::move(working_directory)), roots_(std::move(roots)) {}
+
+PosixFileSystem PosixFileSystem::LinuxPaths() {
+  PosixFileSystem files;
+  files.dos_names_ = false;
+  return files;
+}
 
 std::string PosixFileSystem::Resolve(const std::string& name) const {
-  auto path = DosToLinuxPath(name);
+  if (!dos_names_) return MatchPathCase(name);
+  auto path = DosToLinuxPath(name, roots_);
   if (!path) return "";
   std::string full = (*path)[0] == '/' ? *path : working_directory_ + "/" + *path;
   return MatchPathCase(full);
@@ -175,6 +186,77 @@ FileError PosixFileSystem::ReplaceWhole(const std::string& name, const std::stri
   if (path.empty()) return FileError{kBadFileName, 0, name};
   int err = WriteFileAtomically(path, bytes);
   return err == 0 ? FileError{} : Failure(err, name);
+}
+
+FileError PosixFileSystem::Inspect(const std::string& name, FileFacts* facts) {
+  *facts = FileFacts();
+  std::string path = Resolve(name);
+  if (path.empty()) return {};
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return IsMissing(errno) ? FileError{} : Failure(errno, name);
+  if (S_ISREG(st.st_mode)) {
+    facts->kind = FileFacts::kRegular;
+    facts->executable = ::access(path.c_str(), X_OK) == 0;
+  } else {
+    facts->kind = S_ISDIR(st.st_mode) ? FileFacts::kFolder : FileFacts::kOther;
+  }
+  return {};
+}
+
+FileError PosixFileSystem::List(const std::string& folder, std::vector<std::string>* names) {
+  names->clear();
+  std::string path = Resolve(folder);
+  if (path.empty()) return FileError{kBadFileName, 0, folder};
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return Failure(errno, folder);
+  while (dirent* d = ::readdir(dir)) {
+    std::string entry = d->d_name;
+    if (entry != "." && entry != "..") names->push_back(entry);
+  }
+  ::closedir(dir);
+  return {};
+}
+
+FileError PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string source = Resolve(from), target = Resolve(to);
+  if (source.empty() || target.empty()) return FileError{kBadFileName, 0, source.empty() ? from : to};
+  if (::rename(source.c_str(), target.c_str()) != 0) return Failure(errno, from);
+  return {};
+}
+
+FileError PosixFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                                         std::string* name) {
+  std::string path = Resolve(target);
+  if (path.empty()) return FileError{kBadFileName, 0, target};
+  int fd = -1;
+  std::string temporary;
+  int err = CreateTemporary(path, true, &fd, &temporary);
+  if (err != 0) return Failure(err, target);
+  *file = std::make_unique<PosixFile>(fd, target);
+  // The temporary file's name in the form of target's: target's folder as
+  // written, then the name the file was made with, which exists as written.
+  size_t folder_end = target.find_last_of(dos_names_ ? "/\\:" : "/");
+  *name = (folder_end == std::string::npos ? "" : target.substr(0, folder_end + 1)) + BaseName(temporary);
+  return {};
+}
+
+FileError PosixFileSystem::SyncFolder(const std::string& name) {
+  std::string path = Resolve(name);
+  if (path.empty()) return FileError{kBadFileName, 0, name};
+  int err = SyncFolderOf(path);
+  return err == 0 ? FileError{} : Failure(err, name);
+}
+
+FileError PosixFileSystem::RealPath(const std::string& name, std::string* path) {
+  path->clear();
+  std::string resolved = Resolve(name);
+  if (resolved.empty()) return {};
+  char real[PATH_MAX];
+  if (::realpath(resolved.c_str(), real) != nullptr) {
+    *path = real;
+    return {};
+  }
+  return IsMissing(errno) ? FileError{} : Failure(errno, name);
 }
 
 }  // namespace suite

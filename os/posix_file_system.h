@@ -3,28 +3,44 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "os/atomic_file.h"
 #include "common/devices.h"
+#include "common/settings.h"
+#include "os/atomic_file.h"
 
 namespace suite {
 
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::string working_directory = ".");
+  // Names are DOS names: relative ones lie below working_directory, the
+  // others below the roots.
+  explicit PosixFileSystem(std::string working_directory = ".", DriveRoots roots = {});
+  // Names are Linux paths, taken as they are: the command interpreter's
+  // files, whose DOS names it has mapped itself.
+  static PosixFileSystem LinuxPaths();
+
   FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
+  FileError Inspect(const std::string& name, FileFacts* facts) override;
+  FileError List(const std::string& folder, std::vector<std::string>* names) override;
+  FileError Rename(const std::string& from, const std::string& to) override;
+  FileError OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                          std::string* name) override;
+  FileError SyncFolder(const std::string& name) override;
+  FileError RealPath(const std::string& name, std::string* path) override;
 
-  // The Linux path a DOS name stands for here: relative names lie below the
-  // working directory, and a name that does not exist as written takes the
-  // existing entry that matches it without regard to case. "" when the name
-  // can reach no file.
-  std::string Resolve(const std::string& name) const;
+  // The Linux path a name stands for here: a name that does not exist as
+  // written takes the existing entry that matches it without regard to
+  // case. "" when the name can reach no file.
+  std::string Resolve(const std::string& name) const override;
 
  private:
   std::string working_directory_;
+  DriveRoots roots_;
+  bool dos_names_ = true;
 };
 
 // Finds the existing path that matches path without regard to case, one

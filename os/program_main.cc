@@ -16,6 +16,7 @@
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
 #include "common/printer.h"
+#include "os/process_runner.h"
 #include "os/terminal.h"
 
 namespace suite {
@@ -31,6 +32,20 @@ std::string ScreenAsText(const Console& console) {
     out += Cp437ToUtf8(line) + "\n";
   }
   return out;
+}
+
+Settings ReadSettings() {
+  Settings settings;
+  // An empty setting is as good as none: the standard folder stays.
+  auto take = [](const char* name, std::string* value) {
+    const char* text = std::getenv(name);
+    if (text != nullptr && *text != '\0') *value = text;
+  };
+  take("TARVO_DRIVE_ROOT", &settings.roots.drive);
+  take("TARVO_NETWORK_ROOT", &settings.roots.network);
+  take("PATH", &settings.program_path);
+  settings.printer_timeout_ms = PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT"));
+  return settings;
 }
 
 namespace {
@@ -60,6 +75,7 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, const Prog
 int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run) {
   OpenMissingStandardFiles();
   if (std::optional<int> answered = AnswerArguments(argc, argv, help)) return *answered;
+  Settings settings = ReadSettings();
   TerminalMode mode;
   StopSignals signals(&mode);
   JobControlSignals job_control;
@@ -73,8 +89,10 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   bool output_is_log = !on_screen || !terminal.is_standard_output();
   TerminalDisplay display(mode, terminal.fd(), kind);
   TerminalKeyboard keyboard(STDIN_FILENO, job_control.wake_fd());
-  LptPrinter printer(".", PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT")));
-  PosixFileSystem files;
+  LptPrinter printer(".", settings.printer_timeout_ms);
+  PosixFileSystem files(".", settings.roots);
+  PosixFileSystem command_files = PosixFileSystem::LinuxPaths();
+  PosixProcessRunner runner(&signals);
   LocalClock clock;
   RealSleeper sleeper;
   StandardStreamsLog log(help.name, output_is_log, on_screen && ::isatty(STDERR_FILENO) != 0);
@@ -88,12 +106,12 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
   // Pauses to read a text are skipped when no terminal shows the screen
   // (the console knows); the pause between tries at a locked file is
   // waited always, so that a scheduled run does not hammer the share.
-  Env env{shown, keyboard, printer, files, no_shell_yet, clock, sleeper, signals, log};
+  Env env{shown, keyboard, printer, files, no_shell_yet, clock, sleeper, signals, log, runner, settings};
 
   int exit_code = kExitNormal;
   {
     Session session(env);
-    DosCommandInterpreter shell(session.console, shown, log, signals, ".");
+    DosCommandInterpreter shell(session.console, session.env, command_files);
     session.env.shell = shell;
     mode.Enter();
     try {

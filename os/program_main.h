@@ -10,6 +10,7 @@
 
 #include "common/program_arguments.h"
 #include "common/session.h"
+#include "common/settings.h"
 
 namespace suite {
 
@@ -23,6 +24,10 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, const Prog
 // Answers the command line first (--help, --version, a refused argument:
 // no file touched); otherwise runs the program and returns its exit status.
 int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help, ProgramRun run);
+
+// The station's settings, from the environment the program was started in:
+// read here once, when the devices are built, and nowhere else.
+Settings ReadSettings();
 
 // The final grid as 25 lines of UTF-8 text without trailing blanks.
 std::string ScreenAsText(const Console& console);

@@ -322,6 +322,13 @@ StopSignals::~StopSignals() {
 
 int StopSignals::Pending() { return g_pending_signal; }
 
+sigset_t StopSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kStopSignals) sigaddset(&set, signal);
+  return set;
+}
+
 JobControlSignals::JobControlSignals() {
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
   void (*handlers[3])(int) = {OnTerminalStop, OnContinue, OnWindowChange};

@@ -4,6 +4,8 @@
 // is always put back the way it was found, and taken up again after fg.
 #pragma once
 
+#include <signal.h>
+
 #include <chrono>
 #include <string>
 #include <termios.h>
@@ -105,6 +107,9 @@ class StopSignals : public Interrupts {
   ~StopSignals() override;
   int Pending() override;
 };
+
+// The signals StopSignals catches, as a set to hold or wait for.
+sigset_t StopSignalSet();
 
 // Job control and window changes. Ctrl-Z (SIGTSTP) gives the terminal back in
 // its normal mode, with the cursor below the screen, and stops the program;

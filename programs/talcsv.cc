@@ -6,6 +6,7 @@
 #include "common/null_devices.h"
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
+#include "os/program_main.h"
 #include "export/read_only_files.h"
 #include "export/talcsv.h"
 
@@ -18,7 +19,8 @@ bool WriteAllOf(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  suite::PosixFileSystem folder;
+  suite::Settings settings = suite::ReadSettings();
+  suite::PosixFileSystem folder(".", settings.roots);
   suite::ReadOnlyFiles files(folder);
   suite::LocalClock clock;
   suite::RealSleeper sleeper;
@@ -28,8 +30,8 @@ int main(int argc, char** argv) {
   // talcsv draws no screen, asks nobody anything (a wait for a key, the
   // error handler's, ends at once), prints nothing and runs no command.
   suite::NullDevices none;
-  suite::Env env{none.display, none.keyboard, none.printer, files,    none.shell,
-                 clock,        sleeper,       none.interrupts, log};
+  suite::Env env{none.display, none.keyboard, none.printer,    files, none.shell, clock,
+                 sleeper,      none.interrupts, log, none.runner, settings};
   suite::Session session(env);
   suite::TalcsvResult result =
       suite::RunTalcsv(session, std::vector<std::string>(argv + 1, argv + argc));

@@ -15,6 +15,7 @@
 
 #include "common/devices.h"
 #include "common/error_codes.h"
+#include "common/null_devices.h"
 #include "os/atomic_file.h"
 #include "viewer/line_printer.h"
 #include "viewer/page_painter.h"
@@ -157,13 +158,8 @@ bool ReadPrinterFile(const std::string& path, std::string& bytes, std::string& e
 // not by the station's DOS names (no drive root, no matching of case), each
 // replaced whole by the suite's atomic writer. talview reads its printer
 // file itself; nothing is opened or removed through here.
-class PreviewTargets : public suite::FileSystem {
+class PreviewTargets : public suite::NoFiles {
  public:
-  suite::FileError Open(const std::string& path, suite::OpenMode,
-                        std::unique_ptr<suite::FileHandle>*) override {
-    return {suite::kPathFileAccess, 0, path};
-  }
-  suite::FileError Remove(const std::string& path) override { return {suite::kPathFileAccess, 0, path}; }
   bool Exists(const std::string& path) override {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;

@@ -1,11 +1,15 @@
 // The fault sweep: one run of TALSEN, of a group program and of each editor
 // on the sample installation, repeated with the n-th file call or printer
 // write failing, for every n and every error number that call can give.
-// Each run ends (no crash, no hang); a locked file is retried and the run
-// ends as the clean run did; any other file error ends the run through the
-// error line with the fatal status; a printer that nobody can mend (no key
-// left) ends it the same way; no input file changes, and what reached the
-// paper is the start of what the clean run printed.
+// The file calls include those of the command lines the programs run
+// (TALSEN's queue copy, the group programs' PLUPRU.BAT and its COPY, the
+// start program's search). Each run ends (no crash, no hang); a locked file
+// is retried and the run ends as the clean run did; any other file error
+// ends the run through the error line with the fatal status; a command whose
+// file call fails reports its failure and the run goes on as the clean one
+// (stale, when it was the queue copy); a printer that nobody can mend (no
+// key left) ends it the same way; no input file changes, and what reached
+// the paper is the start of what the clean run printed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,7 +82,7 @@ std::vector<Program> Programs() {
 // What a failing call can answer.
 std::vector<int> CodesOf(const std::string& call) {
   std::string kind = call.substr(0, call.find(' '));
-  if (kind == "Open")
+  if (kind == "Open" || kind == "OpenTemporary")
     return {kFileNotFound, kDeviceIoError, kDiskFull, kBadFileName, kTooManyFiles, kPermissionDenied,
             kPathFileAccess, kPathNotFound};
   if (kind == "ReadAt") return {kDeviceIoError, kPermissionDenied};
@@ -95,6 +99,8 @@ struct Outcome {
   int file_calls = 0;
   int printer_writes = 0;
   std::vector<std::string> calls;  // what each file call was, in order
+  std::vector<std::string> made_for;  // the command line each call was made for
+  std::vector<std::string> faults;    // what the run's log took as faults
 };
 
 // Runs the program on a fresh sample; `arrange` sets up the failure.
@@ -107,6 +113,8 @@ Outcome RunOnSample(const Program& p, const std::function<void(FakeMachine&)>& a
   Record r2 = DefaultGroupRecord2();
   m.dir.Write("PARAMT.QUE", DefaultGroupRecord1() + r2);
   m.keyboard.Type(p.keys);
+  // The command lines run through the interpreter on the same files.
+  m.shell.forward = &m.dos;
   arrange(m);
   Outcome o;
   o.exit_code = testing::RunForTest(m.session, p.run);
@@ -116,6 +124,8 @@ Outcome RunOnSample(const Program& p, const std::function<void(FakeMachine&)>& a
   o.file_calls = m.files.faults().calls;
   o.printer_writes = m.printer.attempts();
   o.calls = m.files.faults().made;
+  o.made_for = m.files.faults().made_for;
+  o.faults = m.log.faults;
   return o;
 }
 
@@ -143,14 +153,26 @@ TEST_P(FaultSweep, EveryFailingFileCallAndPrinterWriteEndsSoundly) {
   Outcome clean = RunOnSample(p, [](FakeMachine&) {});
   ASSERT_EQ(clean.exit_code, 0);
   ASSERT_GT(clean.file_calls, 0);
-  std::printf("%s: %d file calls and %d printer writes, each failed in turn\n", p.name, clean.file_calls,
-              clean.printer_writes);
+  ASSERT_EQ(clean.faults, std::vector<std::string>{});
+  size_t command_calls = 0;
+  for (const std::string& command : clean.made_for) command_calls += command.empty() ? 0 : 1;
+  std::printf("%s: %d file calls (%zu of them for commands) and %d printer writes, each failed in turn\n",
+              p.name, clean.file_calls, command_calls, clean.printer_writes);
   for (int n = 1; n <= clean.file_calls; ++n) {
-    for (int code : CodesOf(clean.calls[static_cast<size_t>(n - 1)])) {
-      std::string what = std::string(p.name) + ": " + clean.calls[static_cast<size_t>(n - 1)] +
-                         " (file call " + std::to_string(n) + ") failing with " + std::to_string(code);
+    const std::string& call = clean.calls[static_cast<size_t>(n - 1)];
+    const std::string& command = clean.made_for[static_cast<size_t>(n - 1)];
+    for (int code : CodesOf(call)) {
+      std::string what = std::string(p.name) + ": " + call + " (file call " + std::to_string(n) +
+                         (command.empty() ? "" : ", for " + command) + ") failing with " + std::to_string(code);
       Outcome run = RunOnSample(p, [&](FakeMachine& m) { m.files.FailCall(n, code); });
-      if (clean.calls[static_cast<size_t>(n - 1)] == "ReplaceWhole 050PLC.VTA") {
+      if (!command.empty()) {
+        // The command fails with its message; only a failed queue copy
+        // changes how the run ends.
+        bool queue_copy = command.find("VENTAS.QUE") != std::string::npos;
+        EXPECT_EQ(run.exit_code, queue_copy ? kExitStaleQueue : clean.exit_code) << what;
+        EXPECT_FALSE(run.faults.empty()) << what;
+        EXPECT_EQ(run.paper, clean.paper) << what;
+      } else if (call == "ReplaceWhole 050PLC.VTA") {
         // The sorted PLU index that cannot be written has its own message and end.
         EXPECT_TRUE(StartsWith(run.error_row, "*** ERROR AL ORDENAR")) << what << ": " << run.error_row;
         EXPECT_NE(run.exit_code, 0) << what;

@@ -58,7 +58,6 @@ EVERY_FOLDER = set(BELOW) | {"programs"} | TEST_FOLDERS
 # reshaped. An entry that no longer matches a broken arrow fails the check,
 # so that it is taken out with the fix.
 KNOWN = {
-    ("dos/command_interpreter.cc", "os/posix_file_system.h"),
     ("scan/plu_sums_test.cc", "groups/plu_list.h"),
 }
 

@@ -75,6 +75,18 @@ class FileSystemWrapper : public FileSystem {
   }
   FileError Remove(const std::string& name) override { return target_.Remove(name); }
   bool Exists(const std::string& name) override { return target_.Exists(name); }
+  FileError Inspect(const std::string& name, FileFacts* facts) override { return target_.Inspect(name, facts); }
+  FileError List(const std::string& folder, std::vector<std::string>* names) override {
+    return target_.List(folder, names);
+  }
+  FileError Rename(const std::string& from, const std::string& to) override { return target_.Rename(from, to); }
+  FileError OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                          std::string* name) override {
+    return target_.OpenTemporary(target, file, name);
+  }
+  FileError SyncFolder(const std::string& name) override { return target_.SyncFolder(name); }
+  std::string Resolve(const std::string& name) const override { return target_.Resolve(name); }
+  FileError RealPath(const std::string& name, std::string* path) override { return target_.RealPath(name, path); }
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override {
     return target_.ReplaceWhole(name, bytes);
   }
@@ -90,6 +102,18 @@ class ShellWrapper : public CommandInterpreter {
 
  private:
   CommandInterpreter& target_;
+};
+
+class ProcessRunnerWrapper : public ProcessRunner {
+ public:
+  explicit ProcessRunnerWrapper(ProcessRunner& target) : target_(target) {}
+  ProgramOutcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& folder) override {
+    return target_.Run(program, arguments, folder);
+  }
+
+ private:
+  ProcessRunner& target_;
 };
 
 class ClockWrapper : public Clock {

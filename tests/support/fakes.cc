@@ -89,9 +89,22 @@ class CountingFile : public FileHandleWrapper {
 
 }  // namespace
 
+int RecordingShell::Run(const std::string& command_line) {
+  lines.push_back(command_line);
+  for (const std::string& f : failing)
+    if (f == command_line) return 1;
+  if (forward == nullptr) return 0;
+  if (faults != nullptr) faults->command = command_line;
+  int status = forward->Run(command_line);
+  if (faults != nullptr) faults->command.clear();
+  return status;
+}
+
 int FileCallFaults::Next(const char* call, const std::string& name) {
   made.push_back(std::string(call) + " " + name);
-  if (++calls != fail_at) return 0;
+  made_for.push_back(command);
+  last_failed = ++calls == fail_at;
+  if (!last_failed) return 0;
   failed_call = made.back();
   return code;
 }
@@ -120,6 +133,43 @@ FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::un
   FileError error = FileSystemWrapper::Open(name, mode, &base);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return error;
+}
+
+FileError FaultyFileSystem::Inspect(const std::string& name, FileFacts* facts) {
+  *facts = FileFacts();
+  if (int code = faults_->Next("Inspect", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::Inspect(name, facts);
+}
+
+FileError FaultyFileSystem::List(const std::string& folder, std::vector<std::string>* names) {
+  names->clear();
+  if (int code = faults_->Next("List", folder)) return FileError{code, 0, folder};
+  return FileSystemWrapper::List(folder, names);
+}
+
+FileError FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (int code = faults_->Next("Rename", from)) return FileError{code, 0, from};
+  return FileSystemWrapper::Rename(from, to);
+}
+
+FileError FaultyFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                                          std::string* name) {
+  if (int code = faults_->Next("OpenTemporary", target)) return FileError{code, 0, target};
+  std::unique_ptr<FileHandle> base;
+  FileError error = FileSystemWrapper::OpenTemporary(target, &base, name);
+  if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, *name);
+  return error;
+}
+
+FileError FaultyFileSystem::SyncFolder(const std::string& name) {
+  if (int code = faults_->Next("SyncFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::SyncFolder(name);
+}
+
+FileError FaultyFileSystem::RealPath(const std::string& name, std::string* path) {
+  path->clear();
+  if (int code = faults_->Next("RealPath", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::RealPath(name, path);
 }
 
 int FaultyFileSystem::reads(const std::string& name) const {
@@ -184,6 +234,13 @@ bool TempDir::Exists(const std::string& name) const {
   return ::stat(File(name).c_str(), &st) == 0;
 }
 
+Settings StationSettings(const std::string& folder) {
+  Settings settings;
+  settings.roots.drive = folder + "/drive";
+  settings.roots.network = folder + "/net";
+  return settings;
+}
+
 int RunForTest(Session& s, void (*run)(Session&)) {
   try {
     run(s);
@@ -194,9 +251,15 @@ int RunForTest(Session& s, void (*run)(Session&)) {
 }
 
 FakeMachine::FakeMachine()
-    : real_files(dir.path()),
+    : settings(StationSettings(dir.path())),
+      real_files(dir.path(), settings.roots),
       files(real_files),
-      env{display, keyboard, printer, files, shell, clock, sleeper, interrupts, log},
-      session(env) {}
+      real_command_files(PosixFileSystem::LinuxPaths()),
+      command_files(real_command_files, files.shared_faults()),
+      env{display, keyboard, printer, files, shell, clock, sleeper, interrupts, log, runner, settings},
+      session(env),
+      dos(session.console, env, command_files, dir.path()) {
+  shell.faults = files.shared_faults().get();
+}
 
 }  // namespace suite::testing

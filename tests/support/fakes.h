@@ -10,8 +10,9 @@
 
 #include "common/console.h"
 #include "common/devices.h"
-#include "os/posix_file_system.h"
 #include "common/session.h"
+#include "dos/command_interpreter.h"
+#include "os/posix_file_system.h"
 #include "tests/support/env_wrapper.h"
 
 namespace suite::testing {
@@ -102,19 +103,45 @@ class CountingSleeper : public Sleeper {
   int calls = 0;
 };
 
+struct FileCallFaults;
+
 // Records the command lines; the commands named in `failing` fail. With a
-// real interpreter to forward to, the others are also run.
+// real interpreter to forward to, the others are also run, and the file
+// calls they make are marked with the command line in `faults`.
 class RecordingShell : public CommandInterpreter {
  public:
-  int Run(const std::string& command_line) override {
-    lines.push_back(command_line);
-    for (const std::string& f : failing)
-      if (f == command_line) return 1;
-    return forward != nullptr ? forward->Run(command_line) : 0;
-  }
+  int Run(const std::string& command_line) override;
   std::vector<std::string> lines;
   std::vector<std::string> failing;
   CommandInterpreter* forward = nullptr;
+  FileCallFaults* faults = nullptr;
+};
+
+// One program that was asked to run.
+struct ProgramRun {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::string folder;
+  bool operator==(const ProgramRun& o) const {
+    return program == o.program && arguments == o.arguments && folder == o.folder;
+  }
+};
+
+// Records the programs it is asked to run and answers each with `outcome`
+// (an exit status of 0 unless told otherwise), after `on_run`, which may do
+// what the program would have done.
+class RecordingRunner : public ProcessRunner {
+ public:
+  RecordingRunner() { outcome.end = ProgramOutcome::kExited; }
+  ProgramOutcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& folder) override {
+    runs.push_back({program, arguments, folder});
+    if (on_run) on_run(runs.back());
+    return outcome;
+  }
+  std::vector<ProgramRun> runs;
+  ProgramOutcome outcome;
+  std::function<void(const ProgramRun&)> on_run;
 };
 
 class RecordingLog : public RunLog {
@@ -145,16 +172,22 @@ struct FileCallFaults {
   int code = 0;
   std::string failed_call;  // "WriteAt VTAPLU.VTA", for a sweep's message
   std::vector<std::string> made;  // every call so far, in that form
+  bool last_failed = false;       // the last call was the one that failed
+  std::string command;                 // the command line being run, if any
+  std::vector<std::string> made_for;  // for each call, the command line it was made for
   // 0 to go on with the call, or the error number it fails with.
   int Next(const char* call, const std::string& name);
 };
 
 // The real file system of the working directory, with failures on cue: the
-// next `times` opens of a file fail with `code`, or the n-th call of all. A
-// failure on cue has no errno behind it.
+// next `times` opens of a file fail with `code`, or the n-th call of all
+// (counted together with the file systems that share `faults`). A failure
+// on cue has no errno behind it.
 class FaultyFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
+  explicit FaultyFileSystem(FileSystem& base,
+                            std::shared_ptr<FileCallFaults> faults = std::make_shared<FileCallFaults>())
+      : FileSystemWrapper(base), faults_(std::move(faults)) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   void FailCall(int n, int code) {
@@ -164,17 +197,25 @@ class FaultyFileSystem : public FileSystemWrapper {
   FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
+  FileError Inspect(const std::string& name, FileFacts* facts) override;
+  FileError List(const std::string& folder, std::vector<std::string>* names) override;
+  FileError Rename(const std::string& from, const std::string& to) override;
+  FileError OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
+                          std::string* name) override;
+  FileError SyncFolder(const std::string& name) override;
+  FileError RealPath(const std::string& name, std::string* path) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
   const FileCallFaults& faults() const { return *faults_; }
+  const std::shared_ptr<FileCallFaults>& shared_faults() const { return faults_; }
 
  private:
+  std::shared_ptr<FileCallFaults> faults_;
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
-  std::shared_ptr<FileCallFaults> faults_ = std::make_shared<FileCallFaults>();
 };
 
 // A fresh folder, removed with everything in it at the end of the test.
@@ -192,15 +233,26 @@ class TempDir {
   std::string path_;
 };
 
+// Settings for a station in folder: the drive root is its "drive" folder
+// and the network root its "net" folder; no PATH.
+Settings StationSettings(const std::string& folder);
+
 // All the fakes, wired into a session over a temporary working directory.
+// The shell records the command lines; a test that wants them run sets
+// shell.forward = &dos, the real interpreter on these devices, whose file
+// calls fail on the same count as the program's.
 struct FakeMachine {
   FakeMachine();
   TempDir dir;
+  Settings settings;
   ScriptedKeyboard keyboard;
   RecordingPrinter printer;
   PosixFileSystem real_files;
   FaultyFileSystem files;
+  PosixFileSystem real_command_files;
+  FaultyFileSystem command_files;
   RecordingShell shell;
+  RecordingRunner runner;
   FixedClock clock;
   CountingSleeper sleeper;
   CountingDisplay display;
@@ -208,6 +260,7 @@ struct FakeMachine {
   RecordingLog log;
   Env env;
   Session session;
+  DosCommandInterpreter dos;
 };
 
 // Runs a program's run function as main() would: the exit status of its

@@ -1,0 +1,32 @@
+// The settings of a station that come from outside the parameter files: the
+// environment the programs are started in. They are read once, where the
+// devices are built, and handed down as this plain value; nothing below
+// reads the environment.
+#pragma once
+
+#include <string>
+
+namespace suite {
+
+// Where the DOS names that are not relative lie on this machine.
+struct DriveRoots {
+  // C:\X\Y and \X\Y: TARVO_DRIVE_ROOT, or / when it is unset or empty.
+  std::string drive = "/";
+  // \\SERVER\C\POS: TARVO_NETWORK_ROOT, or /net (the automounter's folder
+  // for other hosts) when it is unset or empty.
+  std::string network = "/net";
+};
+
+// How long the printer may take no byte before it is a device timeout.
+constexpr int kDefaultPrinterTimeoutMs = 15000;
+
+struct Settings {
+  DriveRoots roots;
+  // PATH: the folders, separated by ":", where a program that is not in the
+  // working folder is looked for. Empty when unset: only the working folder.
+  std::string program_path;
+  // TARVO_PRINTER_TIMEOUT, in milliseconds.
+  int printer_timeout_ms = kDefaultPrinterTimeoutMs;
+};
+
+}  // namespace suite

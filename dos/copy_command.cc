@@ -1,0 +1,62 @@
+// COPY: one file over another, or into a folder, with the messages a DOS
+// user knows.
+#include "dos/command_interpreter.h"
+
+#include <memory>
+
+#include "dos/dos_path.h"
+#include "dos/file_copy.h"
+
+namespace suite {
+namespace {
+
+const char kWriteError[] = "Insufficient disk space or write error";
+
+}  // namespace
+
+int DosCommandInterpreter::NotCopied(const std::string& message) {
+  Fail(command_, message);
+  Say("        0 file(s) copied");
+  return 1;
+}
+
+int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const Batch& batch) {
+  std::vector<std::string> names = WithoutSwitches(arguments);
+  if (names.empty()) return Fail(command_, "Required parameter missing");
+  const std::string& source_name = names[0];
+  std::string source = LinuxPath(source_name, batch.folder);
+  std::unique_ptr<FileHandle> file;
+  if (!IsKind(source, FileFacts::kRegular) || files_.Open(source, OpenMode::kReadOnly, &file).failed())
+    return NotCopied("File not found - " + source_name);
+  return CopyTo(*file, source, names, batch);
+}
+
+int DosCommandInterpreter::CopyTo(FileHandle& source, const std::string& source_path,
+                                  const std::vector<std::string>& names, const Batch& batch) {
+  std::string destination;
+  if (names.size() >= 2) {
+    destination = LinuxPath(names[1], batch.folder);
+    if (destination.empty()) return NotCopied("Invalid path");
+    // Into a folder the copy keeps the source's name; a destination that
+    // cannot be looked at is not copied over blindly.
+    FileFacts facts;
+    if (files_.Inspect(destination, &facts).failed()) return NotCopied(kWriteError);
+    if (facts.kind == FileFacts::kFolder) destination += "/" + BaseName(source_path);
+  } else {
+    destination = batch.folder + "/" + BaseName(source_path);
+  }
+  if (files_.Resolve(destination) == source_path) return NotCopied("File cannot be copied onto itself");
+  CopyResult result = IsKind(FolderOf(destination), FileFacts::kFolder)
+                          ? CopyWholeFile(files_, source, destination, interrupts_)
+                          : CopyResult::kFailed;
+  if (result == CopyResult::kStopped) {
+    // Stopped by a signal: the program ends, nothing to report but that.
+    Say("        0 file(s) copied");
+    return 1;
+  }
+  if (result == CopyResult::kFailed) return NotCopied(kWriteError);
+  Say("        1 file(s) copied");
+  return 0;
+}
+
+}  // namespace suite
