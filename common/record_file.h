@@ -63,6 +63,12 @@ class RecordFile {
   // per record. A multiple of the record length, valid as View's bytes.
   std::string_view WholeRecordsFrom(int64_t number);
   void Write(int64_t number, const Record& record);
+  // On the way out of a run that the fatal path or a stop signal ends: puts
+  // bytes at a 1-based position of a record as far as it can, in one try,
+  // neither asking for a stop nor calling the error handler, whose end would
+  // take the place of the one under way. A file held in memory takes them
+  // there, for the destructor to write back.
+  void WriteOnWayOut(int64_t number, size_t position, std::string_view bytes);
   // Adds value to the 8-byte real at a 1-based position of the record; in a
   // file held in memory the sum is changed where it lies, with no record
   // decoded or copied.
