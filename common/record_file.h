@@ -63,6 +63,11 @@ class RecordFile {
   // per record. A multiple of the record length, valid as View's bytes.
   std::string_view WholeRecordsFrom(int64_t number);
   void Write(int64_t number, const Record& record);
+  // The bytes of records 1 to count of a file held in memory, to be changed
+  // in place: they count as written, and stay where they lie until the file
+  // is next written past its end. Null when the file is not held in memory
+  // or does not hold those records whole.
+  char* HeldRecords(int64_t count);
   // On the way out of a run that the fatal path or a stop signal ends: puts
   // bytes at a 1-based position of a record as far as it can, in one try,
   // neither asking for a stop nor calling the error handler, whose end would

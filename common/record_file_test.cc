@@ -152,6 +152,25 @@ TEST(RecordFile, WritesOnTheWayOutMeetNeitherTheStopNorTheErrorHandler) {
   }
 }
 
+// Records held in memory are changed where they lie and written back at the
+// close; a file not held so, or records it does not hold, give none.
+TEST(RecordFile, RecordsHeldInMemoryAreChangedInPlace) {
+  FakeMachine m;
+  m.dir.Write("S.VTA", "aaaabbbb");
+  {
+    RecordFile direct(m.session, "S.VTA", 4);
+    EXPECT_EQ(direct.HeldRecords(1), nullptr);
+  }
+  RecordFile f(m.session, "S.VTA", 4, OpenMode::kReadWrite, 0, Caching::kInMemory);
+  EXPECT_EQ(f.HeldRecords(3), nullptr);
+  char* records = f.HeldRecords(2);
+  ASSERT_NE(records, nullptr);
+  records[5] = 'X';
+  EXPECT_EQ(f.Read(2), "bXbb");
+  f.Close();
+  EXPECT_EQ(m.dir.Read("S.VTA"), "aaaabXbb");
+}
+
 TEST(RecordFile, ANameNotFoundAsWrittenTakesTheFileInAnyCase) {
   FakeMachine m;
   m.dir.Write("art.alm", "12345678");
