@@ -37,7 +37,7 @@ void PrintDiagnosticStart(Session& s, const Sale& sale) {
 
 }  // namespace
 
-bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
+bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
                        const ConceptDirectory& concepts, const Sale& sale, int slot) {
   const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
@@ -61,7 +61,7 @@ bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
     PrintLineEnd(s);
     return true;
   }
-  files.sums.AddToDouble(n, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
+  sums.Add(n, slot, sale.quantity, 0);
   return false;
 }
 

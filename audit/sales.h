@@ -16,11 +16,15 @@
 #include "common/record_file.h"
 #include "scan/card_table.h"
 #include "scan/quantity_columns.h"
+#include "scan/sums_accumulator.h"
 
 namespace suite {
 
 constexpr size_t kSalesRecordLength = 80;
 extern const char* const kSalesFile;      // VTAPLU.VTA
+// A record of VTAPLU.VTA is the ten sums of its concept, one per card slot;
+// TALSEN keeps no amounts.
+constexpr SumsLayout kSalesSumsLayout{1, false, 0};
 
 struct SalesFiles {
   RecordFile& sums;   // VTAPLU.VTA
@@ -33,21 +37,23 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
 // A sale whose PLU has no live concept in the index: the whole lookup,
 // which prints why it is not counted (true then), or finds the concept
 // after all and counts the sale in slot.
-bool CountUnlinkedSale(Session& s, SalesFiles files, const PluIndex& index,
+bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
                        const ConceptDirectory& concepts, const Sale& sale, int slot);
 
-// Counts one sale; returns true when it printed a diagnostic line. Every
-// sale of the queue comes here: defined in the header, so that the scan's
-// loop makes no call for the sales that count.
-inline bool CountSale(Session& s, SalesFiles files, CardTable& table, const PluIndex& index,
-                      const ConceptDirectory& concepts, const Sale& sale) {
+// Counts one sale into the sums of the concepts (records 1 to the walked
+// count of VTAPLU.VTA) and the card table (TARJET.VTA); returns true when
+// it printed a diagnostic line. Every sale of the queue comes here: defined
+// in the header, so that the scan's loop makes no call for the sales that
+// count.
+inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, CardTable& table,
+                      const PluIndex& index, const ConceptDirectory& concepts, const Sale& sale) {
   bool taken = false;
   int slot = CardSlot(table, sale.card, &taken);
-  if (taken) files.cards.Write(1, CardTableRecord(table));
+  if (taken) cards.Write(1, CardTableRecord(table));
   // Most sales are of a PLU with a live concept: one probe finds its sums.
   int64_t live = FindLiveConcept(index, sale.plu);
-  if (live == 0) return CountUnlinkedSale(s, files, index, concepts, sale, slot);
-  files.sums.AddToDouble(live, 8 * static_cast<size_t>(slot) - 7, sale.quantity);
+  if (live == 0) return CountUnlinkedSale(s, sums, index, concepts, sale, slot);
+  sums.Add(live, slot, sale.quantity, 0);
   return false;
 }
 

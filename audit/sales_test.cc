@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/printer.h"
 #include "common/record_fields.h"
 #include "tests/support/fakes.h"
@@ -59,6 +61,7 @@ struct CountFixture : ::testing::Test {
   CardTable table;
   PluIndex index;
   ConceptDirectory concepts;
+  std::unique_ptr<SumsAccumulator> accumulator;
 
   void SetUp() override {
     concepts.concept_count = concepts.walked = 2;
@@ -75,6 +78,7 @@ struct CountFixture : ::testing::Test {
     // whole lookup.
     RememberLiveConcepts(concepts, &index);
     InitialiseSales(m.session, SalesFiles{sums, cards}, concepts);
+    accumulator = std::make_unique<SumsAccumulator>(sums, concepts.walked, kSalesSumsLayout);
     SetPrinterWidth(m.session, 150);  // as the report programs set it
   }
   bool Count(const std::string& plu, double q, const std::string& card, int64_t record = 7) {
@@ -84,7 +88,7 @@ struct CountFixture : ::testing::Test {
     s.card = card;
     s.item_text = "ITEMTEXT";
     s.record_number = record;
-    return CountSale(m.session, SalesFiles{sums, cards}, table, index, concepts, s);
+    return CountSale(m.session, *accumulator, cards, table, index, concepts, s);
   }
 };
 
@@ -95,6 +99,7 @@ TEST_F(CountFixture, SumsPerSlotAndTheThreeDiagnosticLines) {
   EXPECT_TRUE(Count("44444", 2.5, "AMEX", 12));   // no recipe; AMEX still takes slot 2
   EXPECT_TRUE(Count("33333", 1, "VISA", 13));     // the index points to record 0
   EXPECT_TRUE(Count("22222", 3, "VISA", 14));     // the concept is not in use
+  accumulator->Flush();
   std::array<double, 10> s = SalesSums(sums.Read(1));
   EXPECT_EQ(s[0], 3.5);
   EXPECT_EQ(s[9], 4);

@@ -87,9 +87,19 @@ void ScanSales(Session& s, TalsenRun& run) {
   if (!queue) return;
   QueueScan scan(s, *queue);
   CardTable table;
+  // The index points only at concepts the walk read.
+  SumsAccumulator sums(*run.sums, run.concepts.walked, kSalesSumsLayout);
   Sale sale;
-  while (scan.Next(&sale)) {
-    if (CountSale(s, run.sales_files(), table, run.index, run.concepts, sale)) run.diagnostics = true;
+  try {
+    while (scan.Next(&sale)) {
+      if (CountSale(s, sums, *run.cards, table, run.index, run.concepts, sale)) run.diagnostics = true;
+    }
+    sums.Flush();
+  } catch (...) {
+    // A stop signal or the fatal path: the sales counted so far stay in
+    // VTAPLU.VTA, as they would had each gone straight into its record.
+    sums.FlushOnWayOut();
+    throw;
   }
 }
 

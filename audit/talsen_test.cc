@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 
 #include "common/cp437.h"
@@ -432,6 +433,28 @@ TEST_F(TalsenTest, ASortThatCannotWriteTheIndexEndsTheProgram) {
   EXPECT_NE(screen.find("*** ERROR AL ORDENAR ARCHIVO INDICE PLU/CONCEPTO...VERFIFIQUE QUE HAYA "
                         "ESPACIO SUFICIENTE 61 "),
             std::string::npos);
+}
+
+// A stop signal while the queue is scanned, after its sales and before its
+// end: the run ends with the signal's status, and VTAPLU.VTA holds every
+// sale counted, as the run that went on to its end left it.
+TEST_F(TalsenTest, AStopDuringTheScanLeavesEverySaleCountedInVtaplu) {
+  const char* cards[] = {"VISA", "AMEX", "    "};
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (int i = 0; i < 400; ++i)
+    q.Sale({PluOf(1 + i % 7), static_cast<char>('1' + i % 9), cards[i % 3], i % 4 ? "        " : "00001.30"});
+  q.FillTo(6000);  // read in several parts, the first holding every sale
+  Install(Concepts(7), q);
+  ASSERT_EQ(Run(), kExitNormal);
+  std::string counted = m.dir.Read("VTAPLU.VTA");
+  // The queue's date check and the scan's first part are read by the third
+  // read from now at the latest: the stop comes within the scan.
+  testing::StopAfterReads stop(m.files, "VENTAS.QUE", m.files.reads("VENTAS.QUE") + 3, SIGTERM);
+  m.session.env.interrupts = stop;
+  Install(Concepts(7), q);
+  EXPECT_EQ(Run(), kExitSignalBase + SIGTERM);
+  EXPECT_EQ(m.dir.Read("VTAPLU.VTA"), counted);
 }
 
 TEST_F(TalsenTest, AYearOfQueueRunsInSeconds) {

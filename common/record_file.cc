@@ -144,6 +144,31 @@ void RecordFile::Write(int64_t number, const Record& record) {
   }
 }
 
+char* RecordFile::HeldRecords(int64_t count) {
+  uint64_t size = static_cast<uint64_t>(std::max<int64_t>(count, 0)) * record_length_;
+  if (caching_ != Caching::kInMemory || !file_ || size > memory_.size()) return nullptr;
+  if (size > 0) {
+    // The first and the last: the range written covers all between.
+    MarkDirty(0);
+    MarkDirty(size - record_length_);
+  }
+  return memory_.data();
+}
+
+void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view bytes) {
+  if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
+  if (position < 1 || position - 1 + bytes.size() > record_length_) return;
+  uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  if (caching_ == Caching::kInMemory) {
+    // As Write does: the file grows by whole records.
+    if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
+    std::memcpy(memory_.data() + offset + position - 1, bytes.data(), bytes.size());
+    MarkDirty(offset);
+    return;
+  }
+  file_->WriteAt(offset + position - 1, bytes.data(), bytes.size());
+}
+
 void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double value) {
   if (caching_ != Caching::kInMemory) {
     Record r = Read(number);

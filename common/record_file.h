@@ -63,6 +63,18 @@ class RecordFile {
   // per record. A multiple of the record length, valid as View's bytes.
   std::string_view WholeRecordsFrom(int64_t number);
   void Write(int64_t number, const Record& record);
+  size_t record_length() const { return record_length_; }
+  // The bytes of records 1 to count of a file held in memory, to be changed
+  // in place: they count as written, and stay where they lie until the file
+  // is next written past its end. Null when the file is not held in memory
+  // or does not hold those records whole.
+  char* HeldRecords(int64_t count);
+  // On the way out of a run that the fatal path or a stop signal ends: puts
+  // bytes at a 1-based position of a record as far as it can, in one try,
+  // neither asking for a stop nor calling the error handler, whose end would
+  // take the place of the one under way. A file held in memory takes them
+  // there, for the destructor to write back.
+  void WriteOnWayOut(int64_t number, size_t position, std::string_view bytes);
   // Adds value to the 8-byte real at a 1-based position of the record; in a
   // file held in memory the sum is changed where it lies, with no record
   // decoded or copied.

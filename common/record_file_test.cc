@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "common/error_codes.h"
 #include "tests/support/fakes.h"
 
@@ -120,6 +122,53 @@ TEST(RecordFile, AddToDoubleInPlaceAndThroughTheFile) {
     PutDouble(expected, 33, 1.25);
     EXPECT_EQ(m.dir.Read("S.VTA"), expected) << static_cast<int>(caching);
   }
+}
+
+// With a stop signal pending, as on the way out of a run it ends: the bytes
+// land all the same, a record past the end reads as zero bytes around them,
+// and a write that fails is neither reported nor waited for.
+TEST(RecordFile, WritesOnTheWayOutMeetNeitherTheStopNorTheErrorHandler) {
+  for (Caching caching : {Caching::kDirect, Caching::kInMemory}) {
+    FakeMachine m;
+    m.dir.Write("S.VTA", std::string(8, 'a'));
+    {
+      RecordFile f(m.session, "S.VTA", 8, OpenMode::kReadWrite, 0, caching);
+      m.interrupts.signal = SIGTERM;
+      f.WriteOnWayOut(1, 3, "XY");
+      f.WriteOnWayOut(3, 7, "Z");
+      if (caching == Caching::kDirect) {
+        m.files.FailCall(m.files.faults().calls + 1, kDiskFull);
+        f.WriteOnWayOut(2, 1, "Q");
+        EXPECT_EQ(m.files.faults().failed_call, "WriteAt S.VTA");
+      }
+    }
+    m.interrupts.signal = 0;
+    RecordFile back(m.session, "S.VTA", 8);
+    EXPECT_EQ(back.Read(1), "aaXYaaaa") << static_cast<int>(caching);
+    EXPECT_EQ(back.Read(2), std::string(8, '\0'));
+    EXPECT_EQ(back.Read(3), std::string(6, '\0') + "Z" + std::string(1, '\0'));
+    EXPECT_EQ(m.keyboard.waits(), 0);
+    EXPECT_EQ(m.session.console.Text(23, 1, 20), std::string(20, ' '));
+  }
+}
+
+// Records held in memory are changed where they lie and written back at the
+// close; a file not held so, or records it does not hold, give none.
+TEST(RecordFile, RecordsHeldInMemoryAreChangedInPlace) {
+  FakeMachine m;
+  m.dir.Write("S.VTA", "aaaabbbb");
+  {
+    RecordFile direct(m.session, "S.VTA", 4);
+    EXPECT_EQ(direct.HeldRecords(1), nullptr);
+  }
+  RecordFile f(m.session, "S.VTA", 4, OpenMode::kReadWrite, 0, Caching::kInMemory);
+  EXPECT_EQ(f.HeldRecords(3), nullptr);
+  char* records = f.HeldRecords(2);
+  ASSERT_NE(records, nullptr);
+  records[5] = 'X';
+  EXPECT_EQ(f.Read(2), "bXbb");
+  f.Close();
+  EXPECT_EQ(m.dir.Read("S.VTA"), "aaaabXbb");
 }
 
 TEST(RecordFile, ANameNotFoundAsWrittenTakesTheFileInAnyCase) {

@@ -61,10 +61,17 @@ void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
   if (!queue) return;
   QueueScan scan(s, *queue, variant.receipts ? SaleAmount::kRead : SaleAmount::kSkipped);
   CardTable table;
-  PluSums sums(*run.plus, run.list.count(), kQuantitiesPosition, variant.receipts, kAmountsPosition);
+  SumsAccumulator sums(*run.plus, run.list.count(), PluSumsLayout(variant.receipts));
   Sale sale;
-  while (scan.Next(&sale)) CountGroupSale(variant, *run.groups, sums, table, run.list, sale);
-  sums.WriteBack();
+  try {
+    while (scan.Next(&sale)) CountGroupSale(variant, *run.groups, sums, table, run.list, sale);
+    sums.Flush();
+  } catch (...) {
+    // A stop signal or the fatal path: the sales counted so far stay in
+    // VTAPLU.VTA, as they would had each gone straight into its record.
+    sums.FlushOnWayOut();
+    throw;
+  }
 }
 
 void PrintReport(Session& s, const GroupVariant& variant, GroupRun& run) {

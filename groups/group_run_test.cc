@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include "common/cp437.h"
 #include "dos/command_interpreter.h"
 #include "dos/dos_path.h"
@@ -379,6 +381,31 @@ TEST_F(GroupRunTest, ReceiptTotalsAreTheSumsOfThePrintedLines) {
   EXPECT_EQ(p[7], "11111 TACO                  3      50.50");
   EXPECT_EQ(p[8], "12222 TORTA                 2      10.00");
   EXPECT_EQ(p[9], "      TOTALES    2 Plus     5      60.50");
+}
+
+// A stop signal while the queue is scanned, after its sales and before its
+// end: the run ends with the signal's status, and VTAPLU.VTA holds every
+// sale counted, as the run that went on to its end left it.
+TEST_F(GroupRunTest, AStopDuringTheScanLeavesEverySaleCountedInVtaplu) {
+  QueueBuilder q;
+  q.DateRecord("122226");
+  for (int i = 0; i < 400; ++i)
+    q.Sale(AtTerminal(i % 3 ? "11111" : "12222", static_cast<char>('1' + i % 9), i % 5 ? "05" : "07",
+                      i % 2 ? "00001.25" : "00010.10"));
+  q.FillTo(6000);  // read in several parts, the first holding every sale
+  for (const GroupVariant* v : {&kTalsen2, &kTalsen6}) {
+    Install(ThreePlus(), q);
+    ASSERT_EQ(RUN(*v), kExitNormal);
+    std::string counted = m.dir.Read("VTAPLU.VTA");
+    // The queue's date check and the scan's first part are read by the
+    // third read from now at the latest: the stop comes within the scan.
+    testing::StopAfterReads stop(m.files, "VENTAS.QUE", m.files.reads("VENTAS.QUE") + 3, SIGTERM);
+    m.session.env.interrupts = stop;
+    Install(ThreePlus(), q);
+    EXPECT_EQ(RUN(*v), kExitSignalBase + SIGTERM);
+    m.session.env.interrupts = m.interrupts;
+    EXPECT_EQ(m.dir.Read("VTAPLU.VTA"), counted) << v->program_title;
+  }
 }
 
 TEST(ServerCopyCommands, UnsafeNamesAreQuotedWhole) {

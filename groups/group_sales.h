@@ -6,7 +6,7 @@
 #include "scan/queue.h"
 #include "scan/card_table.h"
 #include "groups/plu_list.h"
-#include "scan/plu_sums.h"
+#include "scan/sums_accumulator.h"
 #include "groups/variants.h"
 
 namespace suite {
@@ -19,7 +19,7 @@ struct GroupFiles {
 // A sale whose PLU is not in the list is dropped silently; its group still
 // takes its column. Every sale of the queue comes here: defined in the
 // header, so that the scan's loop makes no call for it.
-inline void CountGroupSale(const GroupVariant& variant, RecordFile& groups, PluSums& sums,
+inline void CountGroupSale(const GroupVariant& variant, RecordFile& groups, SumsAccumulator& sums,
                            CardTable& table, const PluList& list, const Sale& sale) {
   bool taken = false;
   // A key of four blanks takes no slot (the card table's rule): its sales

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scan/plu_answers.h"
+#include "scan/sums_accumulator.h"
 #include "common/item_reader.h"
 #include "common/record_file.h"
 #include "common/session.h"
@@ -20,6 +21,10 @@ constexpr size_t kPluRecordLength = 189;
 // Where the ten quantities and the ten amounts of a record start.
 constexpr size_t kQuantitiesPosition = 30;
 constexpr size_t kAmountsPosition = 110;
+// The sums the scan adds into: the amounts only for a program that keeps them.
+constexpr SumsLayout PluSumsLayout(bool amounts) {
+  return SumsLayout{kQuantitiesPosition, amounts, kAmountsPosition};
+}
 constexpr int kItemsPerEntry = 28;
 extern const char* const kPluListFile;  // ASC-B
 

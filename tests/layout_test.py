@@ -57,9 +57,7 @@ EVERY_FOLDER = set(BELOW) | {"programs"} | TEST_FOLDERS
 # Includes that break an arrow and are known: their files are being
 # reshaped. An entry that no longer matches a broken arrow fails the check,
 # so that it is taken out with the fix.
-KNOWN = {
-    ("scan/plu_sums_test.cc", "groups/plu_list.h"),
-}
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 BUILD_MARK = "CMakeCache.txt"

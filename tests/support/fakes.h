@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/console.h"
@@ -216,6 +217,20 @@ class FaultyFileSystem : public FileSystemWrapper {
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
+};
+
+// A stop signal that comes once a file has been read through `reads` times
+// in all: the stop is met at the next check, within a run's work on it.
+class StopAfterReads : public Interrupts {
+ public:
+  StopAfterReads(const FaultyFileSystem& files, std::string name, int reads, int signal)
+      : files_(files), name_(std::move(name)), reads_(reads), signal_(signal) {}
+  int Pending() override { return files_.reads(name_) >= reads_ ? signal_ : 0; }
+
+ private:
+  const FaultyFileSystem& files_;
+  std::string name_;
+  int reads_, signal_;
 };
 
 // A fresh folder, removed with everything in it at the end of the test.

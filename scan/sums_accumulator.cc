@@ -1,0 +1,76 @@
+#include "scan/sums_accumulator.h"
+
+#include <cstring>
+
+namespace suite {
+
+SumsAccumulator::SumsAccumulator(RecordFile& file, int64_t record_count, SumsLayout layout)
+    : file_(file),
+      layout_(layout),
+      column_bytes_(layout.amounts ? 16 : 8),
+      stride_(column_bytes_ * kColumns),
+      sums_(nullptr),
+      touched_(static_cast<size_t>(record_count), 0) {
+  bool records_are_sums = !layout.amounts && layout.quantities_at == 1 && file.record_length() == stride_;
+  if (records_are_sums) sums_ = file_.HeldRecords(record_count);
+  if (sums_ == nullptr) LoadTable(record_count);
+}
+
+void SumsAccumulator::LoadTable(int64_t record_count) {
+  // Every byte is filled from the records: none is cleared first.
+  table_.reset(new char[static_cast<size_t>(record_count) * stride_]);
+  sums_ = table_.get();
+  for (int64_t n = 1; n <= record_count; ++n) {
+    const char* record = file_.View(n).data();
+    char* sums = sums_ + static_cast<size_t>(n - 1) * stride_;
+    for (size_t c = 0; c < kColumns; ++c) {
+      std::memcpy(sums + c * column_bytes_, record + layout_.quantities_at - 1 + 8 * c, 8);
+      if (layout_.amounts) std::memcpy(sums + c * column_bytes_ + 8, record + layout_.amounts_at - 1 + 8 * c, 8);
+    }
+  }
+}
+
+// The additions still waiting, oldest first.
+void SumsAccumulator::AddPending() {
+  size_t first = pending_count_ > kPending ? pending_count_ - kPending : 0;
+  for (size_t i = first; i < pending_count_; ++i) AddNow(pending_[i % kPending]);
+  pending_count_ = 0;
+}
+
+void SumsAccumulator::CopyOut(size_t i, size_t first, char* bytes) const {
+  const char* sums = sums_ + i * stride_ + first;
+  for (size_t c = 0; c < kColumns; ++c) std::memcpy(bytes + 8 * c, sums + c * column_bytes_, 8);
+}
+
+void SumsAccumulator::Flush() {
+  AddPending();
+  if (!table_) return;  // added where they lie
+  for (size_t i = 0; i < touched_.size(); ++i) {
+    if (!touched_[i]) continue;
+    int64_t n = static_cast<int64_t>(i) + 1;
+    record_.assign(file_.View(n));
+    CopyOut(i, 0, record_.data() + layout_.quantities_at - 1);
+    if (layout_.amounts) CopyOut(i, 8, record_.data() + layout_.amounts_at - 1);
+    file_.Write(n, record_);
+    // Only now: a write cut short is made again on the way out.
+    touched_[i] = 0;
+  }
+}
+
+void SumsAccumulator::FlushOnWayOut() {
+  AddPending();
+  if (!table_) return;  // added where they lie, which the file writes back
+  char bytes[8 * kColumns];
+  for (size_t i = 0; i < touched_.size(); ++i) {
+    if (!touched_[i]) continue;
+    touched_[i] = 0;
+    int64_t n = static_cast<int64_t>(i) + 1;
+    CopyOut(i, 0, bytes);
+    file_.WriteOnWayOut(n, layout_.quantities_at, std::string_view(bytes, sizeof bytes));
+    if (!layout_.amounts) continue;
+    CopyOut(i, 8, bytes);
+    file_.WriteOnWayOut(n, layout_.amounts_at, std::string_view(bytes, sizeof bytes));
+  }
+}
+
+}  // namespace suite

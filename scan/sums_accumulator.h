@@ -1,0 +1,109 @@
+// The sums of the sales scan, record by record of a work file: the ten
+// quantities of a record (a concept of TALSEN, a PLU of the group programs),
+// and where the file keeps them its ten amounts. Each sum takes the same
+// additions in the same order as an addition straight into its record, so
+// the reals are the same to the bit.
+//
+// Where the records hold other fields too (the group programs' code and
+// name), the sums are added in a table of 80 or 160 bytes a record rather
+// than across the records of the file, in the random order of the sales;
+// they start from the records' and go back into them when the scan ends,
+// or when it is cut short. Where the ten quantities are the whole record
+// (TALSEN's) and the file is held in memory, the records are that table
+// already and the sums are added where they lie.
+//
+// Nothing goes back by itself: the scan flushes the sums at its end, and on
+// its way out when a stop signal or the fatal path cuts it short. The
+// destructor writes nothing, neither the additions still waiting nor a
+// table's sums, since a write to a file not held in memory can meet the
+// stop signal again and throw. Nothing else writes the records of the file
+// while its sums are accumulated.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "common/record_fields.h"
+#include "common/record_file.h"
+
+namespace suite {
+
+// Where the records of a work file keep their sums: the ten quantities as
+// 8-byte reals side by side from a 1-based position, and, when the file
+// keeps amounts, the ten amounts likewise from theirs.
+struct SumsLayout {
+  size_t quantities_at = 1;
+  bool amounts = false;
+  size_t amounts_at = 0;
+};
+
+class SumsAccumulator {
+ public:
+  // Takes the sums of records 1 to record_count of file; the additions go
+  // to those records only.
+  SumsAccumulator(RecordFile& file, int64_t record_count, SumsLayout layout);
+  SumsAccumulator(const SumsAccumulator&) = delete;
+  SumsAccumulator& operator=(const SumsAccumulator&) = delete;
+
+  // Adds to the column (1 to 10) of record n; the amount only where the
+  // file keeps amounts. The addition itself waits for a few more sales:
+  // with many records the sums lie beyond the processor's cache, and by
+  // then the fetch asked for here has brought them in, instead of the scan
+  // stopping for them. The additions are made in the order they came.
+  void Add(int64_t n, int column, double quantity, double amount) {
+    char* sums = sums_ + static_cast<size_t>(n - 1) * stride_ + static_cast<size_t>(column - 1) * column_bytes_;
+    __builtin_prefetch(sums, 1);
+    touched_[static_cast<size_t>(n - 1)] = 1;
+    Pending& slot = pending_[pending_count_++ % kPending];
+    if (pending_count_ > kPending) AddNow(slot);
+    slot = Pending{sums, quantity, amount};
+  }
+  // Makes the additions still waiting, then writes the sums of the records
+  // added to into them; a failure goes to the error handler.
+  void Flush();
+  // The same on the way out of a scan cut short (a stop signal, the fatal
+  // path): every record in one try, with no stop check and no error
+  // handler, so that the end under way is the one the program takes.
+  void FlushOnWayOut();
+
+ private:
+  static constexpr size_t kColumns = 10;
+  // An addition waiting: where it goes and what it adds.
+  struct Pending {
+    char* sums;
+    double quantity, amount;
+  };
+  static constexpr size_t kPending = 8;
+  // The sums lie as the file keeps its reals.
+  static void AddTo(char* sum, double value) {
+    PutDouble(sum, GetDouble(std::string_view(sum, 8), 1) + value);
+  }
+  void AddNow(const Pending& p) {
+    AddTo(p.sums, p.quantity);
+    if (layout_.amounts) AddTo(p.sums + 8, p.amount);
+  }
+  void AddPending();
+  void LoadTable(int64_t record_count);
+  // The ten sums of record i + 1 from the table (first: 0 the quantities,
+  // 8 the amounts) into bytes, side by side as the file keeps them.
+  void CopyOut(size_t i, size_t first, char* bytes) const;
+
+  RecordFile& file_;
+  SumsLayout layout_;
+  // A column's quantity and amount lie side by side in the table, so that
+  // a sale that adds both adds into one piece of memory rather than two.
+  size_t column_bytes_;
+  size_t stride_;
+  std::unique_ptr<char[]> table_;  // none when the records are the table
+  char* sums_;
+  std::vector<char> touched_;
+  Record record_;  // the record being written back, its room kept
+  // The last kPending additions asked for, in a ring; pending_count_
+  // counts all of them, so the oldest still waiting is found from it.
+  Pending pending_[kPending];
+  size_t pending_count_ = 0;
+};
+
+}  // namespace suite
