@@ -141,7 +141,7 @@ void CloseWorkFiles(TalsenRun& run) {
 }
 
 void EndRun(Session& s) {
-  FlushPrinter(s);
+  FlushPrinterToPaper(s);
   WaitAtEndBox(s);
   ShowRunEnded(s);
 }
@@ -158,7 +158,7 @@ void RunTalsen(Session& s) {
   Accumulate(s, run);              // step 12
   if (s.frame.stop_result == 1) {  // step 13: cancelled while building the index
     CloseWorkFiles(run);
-    FlushPrinter(s);
+    FlushPrinterToPaper(s);
     return;
   }
   SeparateReportsFromDiagnostics(s, run);  // step 14
