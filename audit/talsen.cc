@@ -151,7 +151,7 @@ void CloseWorkFiles(TalsenRun& run) {
 }
 
 void EndRun(Session& s) {
-  FlushPrinter(s);
+  FlushPrinterToPaper(s);
   WaitAtEndBox(s);
   ShowRunEnded(s);
 }
@@ -168,7 +168,7 @@ void RunTalsen(Session& s) {
   Accumulate(s, run);              // step 12
   if (s.frame.stop_result == StopResult::kCancelled) {  // step 13: cancelled while building the index
     CloseWorkFiles(run);
-    FlushPrinter(s);
+    FlushPrinterToPaper(s);
     return;
   }
   SeparateReportsFromDiagnostics(s, run);  // step 14

@@ -65,6 +65,20 @@ class PrinterDevice {
   // to take bytes. Returns 0, or 24 once the printer has taken no byte for
   // its timeout; the count starts again after that.
   virtual int WaitUntilReady(int /*ms*/) { return 0; }
+  // Bytes handed over that the printer has not taken yet: those its
+  // spooler has not read from the pipe, those a serial line has not sent.
+  // They are not paper yet: a printer that goes away loses them, and is
+  // handed them again, before any other byte, when it is written to next.
+  virtual size_t NotTaken() { return 0; }
+  // Waits up to `ms` milliseconds (less when a signal comes) for the printer
+  // to take what it was handed, and hands again what it lost. Returns 0, or
+  // the error number: 24 once it has taken no byte for its timeout, 25 when
+  // it went away.
+  virtual int WaitUntilTaken(int /*ms*/) { return 0; }
+  // The run ends without waiting for the printer: what it has not taken is
+  // thrown away, so that the paper stops where the run stopped. Returns how
+  // many bytes.
+  virtual size_t DropNotTaken() { return 0; }
   // The printer file and the system's reason for the last failure, as an
   // operator reads it: "LPT1: Permission denied", "LPT1: no reader for 15 s".
   virtual std::string FailureReason() const { return ""; }

@@ -225,9 +225,33 @@ void HandOver(Session& s, size_t count) {
   s.printer.faulty = false;
 }
 
+// Waits until the printer has taken all it was handed, as HandOver waits
+// on a busy printer; one that fails meanwhile goes to the error handler and,
+// after the operator's key, gets what it lost again.
+void WaitUntilTaken(Session& s) {
+  bool screen_current = false;
+  while (s.env.printer->NotTaken() > 0) {
+    CheckInterrupt(s);
+    s.console.Refresh(!screen_current);
+    screen_current = true;
+    int code = s.env.printer->WaitUntilTaken(kBusyWaitMilliseconds);
+    if (code != 0) {
+      s.printer.faulty = true;
+      HandleError(s, code, s.printer.location, "printing on " + s.env.printer->FailureReason());
+      screen_current = false;
+    }
+  }
+  s.printer.faulty = false;
+}
+
 }  // namespace
 
 void FlushPrinter(Session& s) { HandOver(s, s.printer.pending.size()); }
+
+void FlushPrinterToPaper(Session& s) {
+  FlushPrinter(s);
+  WaitUntilTaken(s);
+}
 
 size_t FinishPrinting(Session& s) {
   std::string& pending = s.printer.pending;
@@ -251,7 +275,12 @@ size_t FinishPrinting(Session& s) {
     Consume(s.printer, written);
     if (code == 0 && !pending.empty()) code = s.env.printer->WaitUntilReady(kBusyWaitMilliseconds);
   }
-  size_t dropped = pending.size();
+  // Bytes handed over are paper once the printer took them.
+  while (code == 0 && !stopped() && s.env.printer->NotTaken() > 0)
+    code = s.env.printer->WaitUntilTaken(kBusyWaitMilliseconds);
+  // What it has not taken by now is thrown away, so that the paper stops
+  // where the run stopped and the count below is what never reached it.
+  size_t dropped = pending.size() + s.env.printer->DropNotTaken();
   pending.clear();
   s.printer.settled = 0;
   if (dropped > 0)

@@ -3,8 +3,7 @@
 // (to a plain file in large pieces, before every wait and at the end),
 // so that paper comes out as the report is made and "P" stops it where it
 // stands. A failed write goes to the error handler and, after the
-// operator's key, only the bytes that did not reach the printer are sent
-// again.
+// operator's key, only the bytes the printer had not taken are sent again.
 #pragma once
 
 #include <string>
@@ -40,9 +39,14 @@ void PrintFormFeed(Session& s);
 // Hands every pending byte to the device, waiting while it is busy (the
 // screen brought up to date first, a stop signal ending the wait).
 void FlushPrinter(Session& s);
+// FlushPrinter, then waits the same way until the printer has taken every
+// byte (its spooler read them, its serial line sent them): before a report
+// says it is printed, before the end box and before a normal end.
+void FlushPrinterToPaper(Session& s);
 // At the end of a run, after any way out: what is still pending goes to the
-// printer unless a stop signal came or the printer fails; what it does not
-// take is dropped, and the log says how many bytes. Returns that count.
+// printer, and is waited for until the printer took it, unless a stop
+// signal came or the printer fails; what it did not take is dropped, and
+// the log says how many bytes. Returns that count.
 size_t FinishPrinting(Session& s);
 
 }  // namespace suite

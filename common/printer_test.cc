@@ -182,6 +182,47 @@ TEST(PrinterPacing, AStopSignalEndsTheWaitOnAStuckPrinterAndTheRestIsDropped) {
   EXPECT_EQ(m.log.faults, std::vector<std::string>{"3 bytes not printed were dropped"});
 }
 
+// A printer that takes slowly (a spooler reading its pipe): bytes handed
+// over are paper only once it took them.
+TEST(PrinterPacing, ToPaperWaitsUntilThePrinterTookAllAndOutlastsAFault) {
+  FakeMachine m;
+  m.keyboard.TypeText("x");
+  m.printer.TakeSlowly(2);
+  PrintText(m.session, "HOLA");
+  PrintLineEnd(m.session);
+  EXPECT_EQ(m.printer.paper(), "");
+  EXPECT_EQ(m.printer.NotTaken(), 6u);
+  int updates = m.display.urgent_updates;
+  m.printer.FailNextTakenWait(kDeviceFault);
+  FlushPrinterToPaper(m.session);
+  EXPECT_EQ(m.printer.paper(), "HOLA\r\n");
+  EXPECT_EQ(m.printer.waits(), 4);  // the failed one, then three of two bytes
+  EXPECT_EQ(m.keyboard.waits(), 1);
+  EXPECT_EQ(m.log.faults, std::vector<std::string>{"error 25 (device fault) printing on LPT1: cued failure"});
+  // The screen is brought up to date before the wait and after the message.
+  EXPECT_EQ(m.display.urgent_updates - updates, 3);
+  // A normal end waits the same way.
+  PrintText(m.session, "ADIOS");
+  EXPECT_EQ(FinishPrinting(m.session), 0u);
+  EXPECT_EQ(m.printer.paper(), "HOLA\r\nADIOS");
+}
+
+TEST(PrinterPacing, AStopSignalCountsWhatThePrinterHadNotTakenAsDropped) {
+  FakeMachine m;
+  m.printer.TakeSlowly(1);
+  m.printer.OnWait([&] {
+    if (m.printer.waits() == 2) m.interrupts.signal = 15;
+  });
+  PrintText(m.session, "abcdef");
+  PrintLineEnd(m.session);
+  EXPECT_THROW(FlushPrinterToPaper(m.session), ProgramEnd);
+  PrintText(m.session, "g");  // never handed over
+  EXPECT_EQ(FinishPrinting(m.session), 7u);
+  EXPECT_EQ(m.printer.paper(), "ab");
+  EXPECT_EQ(m.printer.NotTaken(), 0u);
+  EXPECT_EQ(m.log.faults, std::vector<std::string>{"7 bytes not printed were dropped"});
+}
+
 // LPT1 a plain file: lines are gathered, and the file holds what a device
 // would have printed whenever the run waits for a key or ends.
 struct PlainFilePrinter : ::testing::Test {

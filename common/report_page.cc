@@ -22,7 +22,7 @@ bool NextReportRecord(Session& s, int64_t done, int64_t total) {
 }
 
 void EndReportPrinting(Session& s) {
-  FlushPrinter(s);
+  FlushPrinterToPaper(s);
   ShowStatusAndPause(s, Cp437(kPrintedStatus));
   ClearProgressBox(s);
 }

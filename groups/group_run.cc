@@ -91,7 +91,7 @@ void CloseWorkFiles(GroupRun& run) {
 }
 
 void EndRun(Session& s, const GroupVariant& variant) {
-  FlushPrinter(s);
+  FlushPrinterToPaper(s);
   if (variant.receipts) {
     // TALSEN6 ends without waiting: it runs at the close of a shift.
     DrawEndBox(s);

@@ -18,6 +18,13 @@ namespace suite {
 // pipe is waited on through WaitUntilReady, and a printer that takes no byte
 // for the timeout is error 24. While one exists, SIGPIPE does not end the
 // program: a reader that goes away is a failed write (EPIPE), a fault.
+//
+// A byte in a pipe or in a serial line's output queue is not paper yet: a
+// reader that goes away takes the pipe's bytes with it. So a pipe or a
+// terminal is given at most one page more than it has taken, so that "P"
+// and a stop signal stop the paper within a page; a copy of that page is
+// kept, and what the printer lost goes to it again, first, once it is open
+// again.
 class LptPrinter : public PrinterDevice {
  public:
   explicit LptPrinter(std::string working_directory = ".",
@@ -27,12 +34,19 @@ class LptPrinter : public PrinterDevice {
   LptPrinter& operator=(const LptPrinter&) = delete;
   int Write(const char* data, size_t size, size_t* written) override;
   int WaitUntilReady(int ms) override;
+  size_t NotTaken() override { return Unread() + resend_.size(); }
+  int WaitUntilTaken(int ms) override;
+  size_t DropNotTaken() override;
   std::string FailureReason() const override { return reason_; }
-  bool IsPlainFile() const override { return fd_ >= 0 && plain_file_; }
+  bool IsPlainFile() const override { return fd_ >= 0 && kind_ == Kind::kPlainFile; }
 
   static constexpr int kDefaultPrinterTimeoutMs = suite::kDefaultPrinterTimeoutMs;
+  // What a pipe or a terminal may hold that the printer has not taken.
+  static constexpr size_t kBytesInFlight = 4096;
 
  private:
+  enum class Kind { kPlainFile, kPipe, kTerminal, kOtherDevice };
+
   // Opens LPT1 if it can be opened now. False when it cannot: with *code 0
   // when it is not there yet (a pipe without a reader, a device held by
   // another program), else with the fault's error number.
@@ -41,6 +55,23 @@ class LptPrinter : public PrinterDevice {
   void Close();
   // The printer took nothing: the timeout counts from the first such call.
   void NoteNothingTaken();
+  // Milliseconds left of the timeout since the printer last took a byte.
+  int TimeLeft() const;
+  // Polls the open printer for `events` up to `ms` milliseconds: 0, or the
+  // fault of a pipe or a terminal that went away.
+  int WaitOnPrinter(short events, int ms);
+  // Writes what the printer has room for; 0 or the system's error number.
+  int Put(const char* data, size_t size, size_t* put);
+  // Of `wanted` bytes, how many keep the printer within a page of what it took.
+  size_t RoomFor(size_t wanted);
+  // Bytes in the pipe its reader has not read, or in the terminal's output
+  // queue; 0 for other printers, which take what they are given.
+  size_t Unread() const;
+  // The printer went away: what it had not taken is to be sent again.
+  void LoseNotTaken();
+  // Reads the pipe empty from this end; how many bytes it held.
+  size_t EmptyPipe();
+  bool TracksTaken() const { return kind_ == Kind::kPipe || kind_ == Kind::kTerminal; }
 
   std::string working_directory_;
   int timeout_ms_;
@@ -49,8 +80,14 @@ class LptPrinter : public PrinterDevice {
   std::string waiting_for_;     // why the printer takes nothing: "no reader", ...
   std::string reason_;
   bool stalled_ = false;
-  bool plain_file_ = false;  // what LPT1 was when it was last opened
+  bool held_back_ = false;  // the last write stopped at a page not yet taken
+  Kind kind_ = Kind::kPlainFile;  // what LPT1 was when it was last opened
   std::chrono::steady_clock::time_point stalled_since_{};
+  // Of a pipe or a terminal:
+  std::string recent_;       // the bytes last written, the page not taken among them
+  size_t unread_bound_ = 0;  // bytes not taken at most: measured now and then, grown by writes
+  size_t unread_seen_ = 0;   // bytes not taken at the last look while waiting for them
+  std::string resend_;       // what it lost when it went away, to be sent first
   struct sigaction old_pipe_action_ {};
 };
 

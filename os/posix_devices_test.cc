@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -46,18 +49,26 @@ struct PipePrinter {
   int reader = -1;
   PipePrinter() { ::mkfifo(dir.File("LPT1").c_str(), 0600); }
   ~PipePrinter() { StopReading(); }
-  void StartReading() {
+  // A reader may make the pipe one page, as the slow ones of these tests
+  // do, or leave it at its size (64 KiB), as most spoolers do.
+  void StartReading(bool one_page_pipe = true) {
     reader = ::open(dir.File("LPT1").c_str(), O_RDONLY | O_NONBLOCK);
-    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    if (one_page_pipe) ::fcntl(reader, F_SETPIPE_SZ, 4096);
   }
   void StopReading() {
     if (reader >= 0) ::close(reader);
     reader = -1;
   }
-  std::string Take() {
+  std::string Take(size_t at_most = 65536) {
     char buf[65536];
-    ssize_t n = ::read(reader, buf, sizeof buf);
+    ssize_t n = ::read(reader, buf, std::min(sizeof buf, at_most));
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+  }
+  // Waits as a program does at the end of a report.
+  int WaitUntilTaken() {
+    int code = 0;
+    while (code == 0 && printer.NotTaken() > 0) code = printer.WaitUntilTaken(50);
+    return code;
   }
   // Waits as a program does until the printer takes bytes or times out.
   int WriteOrTimeOut(const std::string& bytes, size_t* written) {
@@ -82,19 +93,130 @@ TEST(LptPrinter, APipeWithoutReaderTimesOutAndIsOpenedOnceAReaderComes) {
   EXPECT_EQ(p.Take(), "abc");
 }
 
-TEST(LptPrinter, AReaderThatLeavesIsADeviceFaultAndTheNextWriteOpensAgain) {
+TEST(LptPrinter, AReaderThatLeavesIsADeviceFaultAndTheNextReaderGetsWhatItDidNotRead) {
   PipePrinter p;
   p.StartReading();
   size_t written = 0;
-  ASSERT_EQ(p.printer.Write("abc", 3, &written), 0);
+  ASSERT_EQ(p.printer.Write("abcdef", 6, &written), 0);
+  EXPECT_EQ(p.printer.NotTaken(), 6u);
+  EXPECT_EQ(p.Take(2), "ab");
+  EXPECT_EQ(p.printer.NotTaken(), 4u);
   p.StopReading();
   // Without the printer's handling, SIGPIPE would end this test program here.
-  EXPECT_EQ(p.printer.Write("de", 2, &written), kDeviceFault);
+  EXPECT_EQ(p.printer.Write("gh", 2, &written), kDeviceFault);
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(p.printer.FailureReason(), "LPT1: Broken pipe");
+  EXPECT_EQ(p.printer.NotTaken(), 4u);  // lost with the pipe, to be sent again
   p.StartReading();
-  EXPECT_EQ(p.WriteOrTimeOut("de", &written), 0);
-  EXPECT_EQ(p.Take(), "de");
+  EXPECT_EQ(p.WriteOrTimeOut("gh", &written), 0);
+  EXPECT_EQ(p.Take(), "cdefgh");
+}
+
+TEST(LptPrinter, APipeGetsOnePageMoreThanItsReaderTook) {
+  PipePrinter p;
+  p.StartReading(false);
+  std::string bytes(10000, 'x');
+  size_t written = 0;
+  ASSERT_EQ(p.printer.Write(bytes.data(), bytes.size(), &written), 0);
+  EXPECT_EQ(written, LptPrinter::kBytesInFlight);  // the pipe itself would take 64 KiB
+  EXPECT_EQ(p.printer.NotTaken(), written);
+  size_t sent = written;
+  ASSERT_EQ(p.printer.Write(bytes.data() + sent, bytes.size() - sent, &written), 0);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(p.Take(1000).size(), 1000u);
+  EXPECT_EQ(p.printer.NotTaken(), sent - 1000);
+  ASSERT_EQ(p.printer.Write(bytes.data() + sent, bytes.size() - sent, &written), 0);
+  EXPECT_EQ(written, 1000u);
+  // A reader that takes nothing more is a timeout, also while the run
+  // waits for the paper at the end.
+  EXPECT_EQ(p.WriteOrTimeOut(bytes.substr(sent + written), &written), kDeviceTimeout);
+  EXPECT_EQ(p.printer.FailureReason(), "LPT1: no byte taken for 0.2 s");
+  EXPECT_EQ(p.WaitUntilTaken(), kDeviceTimeout);
+  EXPECT_EQ(p.printer.FailureReason(), "LPT1: no byte taken for 0.2 s");
+  EXPECT_EQ(p.Take().size(), LptPrinter::kBytesInFlight);
+  EXPECT_EQ(p.WaitUntilTaken(), 0);
+  // A reader that leaves while a page waits for it: no write is tried that
+  // would fail, and the wait for room finds it gone.
+  ASSERT_EQ(p.printer.Write(bytes.data(), bytes.size(), &written), 0);
+  p.StopReading();
+  ASSERT_EQ(p.printer.Write(bytes.data() + written, bytes.size() - written, &written), 0);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(p.printer.WaitUntilReady(50), kDeviceFault);
+  EXPECT_EQ(p.printer.FailureReason(), "LPT1: Broken pipe");
+  EXPECT_EQ(p.printer.NotTaken(), LptPrinter::kBytesInFlight);
+}
+
+TEST(LptPrinter, AReaderThatLeavesBeforeItTookTheLastBytesIsAFaultOfTheWaitForThem) {
+  PipePrinter p;
+  p.StartReading(false);
+  size_t written = 0;
+  ASSERT_EQ(p.printer.Write("the end\r\n", 9, &written), 0);
+  EXPECT_EQ(p.Take(4), "the ");
+  p.StopReading();
+  EXPECT_EQ(p.WaitUntilTaken(), kDeviceFault);
+  EXPECT_EQ(p.printer.FailureReason(), "LPT1: Broken pipe");
+  EXPECT_EQ(p.printer.NotTaken(), 5u);
+  // Waited for again, the printer is opened when a reader comes, and gets
+  // what it lost.
+  EXPECT_EQ(p.WaitUntilTaken(), kDeviceTimeout);
+  EXPECT_EQ(p.printer.FailureReason(), "LPT1: no reader for 0.2 s");
+  p.StartReading(false);
+  std::string paper;
+  int code = 0;
+  while (code == 0 && p.printer.NotTaken() > 0) {
+    code = p.printer.WaitUntilTaken(50);
+    paper += p.Take();
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(paper, "end\r\n");
+}
+
+TEST(LptPrinter, WhatThePrinterHasNotTakenIsDroppedAtTheEnd) {
+  PipePrinter p;
+  p.StartReading(false);
+  std::string bytes(6000, 'x');
+  size_t written = 0;
+  ASSERT_EQ(p.printer.Write(bytes.data(), bytes.size(), &written), 0);
+  EXPECT_EQ(p.Take(96).size(), 96u);
+  EXPECT_EQ(p.printer.DropNotTaken(), LptPrinter::kBytesInFlight - 96);
+  EXPECT_EQ(p.Take(), "");  // the reader gets none of them
+  EXPECT_EQ(p.printer.NotTaken(), 0u);
+  // Also what a printer that went away lost.
+  ASSERT_EQ(p.printer.Write("abc", 3, &written), 0);
+  p.StopReading();
+  EXPECT_EQ(p.printer.Write("d", 1, &written), kDeviceFault);
+  EXPECT_EQ(p.printer.DropNotTaken(), 3u);
+  EXPECT_EQ(p.printer.NotTaken(), 0u);
+}
+
+TEST(LptPrinter, ATerminalAsPrinterGetsItsBytesAndAHangUpIsAFault) {
+  TempDir dir;
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  ASSERT_EQ(::symlink(::ptsname(master), dir.File("LPT1").c_str()), 0);
+  {
+    // The line is raw, as a printer's serial line is set up.
+    int line = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    struct termios mode;
+    ::tcgetattr(line, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(line, TCSANOW, &mode);
+    LptPrinter printer(dir.path(), 200);
+    size_t written = 0;
+    ASSERT_EQ(printer.Write("abc\r\n", 5, &written), 0);
+    EXPECT_EQ(written, 5u);
+    int code = 0;
+    while (code == 0 && printer.NotTaken() > 0) code = printer.WaitUntilTaken(50);
+    EXPECT_EQ(code, 0);
+    char buf[16];
+    EXPECT_EQ(::read(master, buf, sizeof buf), 5);
+    EXPECT_EQ(std::string(buf, 5), "abc\r\n");
+    ::close(line);
+    ::close(master);
+    EXPECT_EQ(printer.Write("x", 1, &written), kDeviceFault);
+  }
 }
 
 TEST(LptPrinter, AFullPipeIsWaitedOnUntilTheTimeoutAndTakesTheRestOnceRead) {

@@ -124,8 +124,9 @@ int RunOnThisMachine(int argc, const char* const* argv, const ProgramHelp& help,
       exit_code = kExitFatal;
     }
     // What the program printed before it ended reaches the paper, once,
-    // unless a stop signal or a faulty printer says not to wait for it.
-    FinishPrinting(session);
+    // unless a stop signal or a faulty printer says not to wait for it. A
+    // run whose paper did not all reach the printer did not end normally.
+    if (FinishPrinting(session) > 0 && exit_code == kExitNormal) exit_code = kExitFatal;
     session.console.Refresh();
     // The screen stays; the shell's prompt comes below it.
     if (on_screen) display.Leave();

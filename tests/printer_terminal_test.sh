@@ -2,9 +2,10 @@
 # TALSEN in a real terminal (tmux, 80 x 25) printing on a named pipe as LPT1:
 # a pipe with no reader for longer than the printer timeout shows the
 # printer message, and after a key and a reader the paper is the same as a
-# run into a plain file; one SIGTERM while the printer is stuck (no reader,
-# or a reader that reads nothing) ends the program at once with the
-# terminal back in its normal mode.
+# run into a plain file; on a slow printer the progress box shows how far
+# the paper got when "P" pauses it; one SIGTERM while the printer is stuck
+# (no reader, or a reader that reads nothing) ends the program at once with
+# the terminal back in its normal mode.
 set -u
 build=$(realpath "$1")
 session=lpt
@@ -22,10 +23,12 @@ wait_for_file() {  # file to appear within $2 tenths of a second
 
 # A spooler's end of the pipe: open before the key is typed (ready file),
 # copies what comes until the program closes the pipe. With "hold" it opens a
-# pipe of one page and reads nothing.
+# pipe of one page and reads nothing; with "slow" it reads some 20 KB a
+# second and keeps the count of bytes read in the file out.count.
 cat > "$work/reader.py" <<'PY'
 import os, select, sys, time
 fifo, out, ready, mode = sys.argv[1:5]
+piece, pause = (1024, 0.05) if mode == "slow" else (65536, 0)
 fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
 if mode == "hold":
     import fcntl
@@ -39,12 +42,18 @@ with open(out, "wb") as paper:
     while True:
         select.select([fd], [], [], 0.1)
         try:
-            data = os.read(fd, 65536)
+            data = os.read(fd, piece)
         except BlockingIOError:
             continue
         if data:
             paper.write(data)
+            paper.flush()
             seen = True
+            if mode == "slow":
+                with open(out + ".count.new", "w") as count:
+                    count.write(str(paper.tell()))
+                os.replace(out + ".count.new", out + ".count")
+                time.sleep(pause)
         elif seen:
             break
         else:
@@ -97,6 +106,37 @@ t send-keys -t lpt Enter
 check "the run ends with status 0" bash -c "$(declare -f wait_for_file); wait_for_file $p/after.txt 100 && [ \"\$(cat $p/status.txt)\" = 0 ]"
 wait "${readers[-1]}"
 check "the reader got the paper of a plain run, byte for byte" same_paper "$p/paper.bin" "$work/plain/LPT1"
+
+# A slow printer and a long report (some 90 KB): "P" after the first 10 KB.
+# At the pause the progress box shows about as much of the report as the
+# printer had taken when the key came (it may be a page and a record
+# ahead); after Enter the report goes on, no byte lost.
+long_installation() {  # folder: the sales report only
+  mkdir -p "$1" && "$build/make_installation" "$1" --sales 6000 --plus 600 --concepts 1000 \
+    --ingredients 300 --depth 1 >/dev/null && printf '1000  %0122d' 0 > "$1/PARAME.QUE"
+}
+long_installation "$work/long-plain"
+(cd "$work/long-plain" && "$build/talsen" </dev/null >/dev/null 2>&1)
+total=$(stat -c %s "$work/long-plain/LPT1")
+p="$work/slow"
+long_installation "$p"
+mkfifo "$p/LPT1"
+python3 "$work/reader.py" "$p/LPT1" "$p/paper.bin" "$p/ready" slow & readers+=($!)
+wait_for_file "$p/ready" 100
+start "$p" 60
+for _ in $(seq 300); do [ "$(cat "$p/paper.bin.count" 2>/dev/null || echo 0)" -ge 10000 ] && break; sleep 0.1; done
+at_p=$(cat "$p/paper.bin.count")
+t send-keys -t lpt P
+check "slow printer: P pauses the report" wait_for_screen "<CR> para continuar"
+shown=$(screen | grep -oE 'Imprimiendo\.\.\. +[0-9.]+%' | grep -oE '[0-9.]+%' | tr -d %)
+check "slow printer: the progress box ($shown %) follows the paper ($at_p of $total bytes at P)" \
+  python3 -c "import sys; sys.exit(0 if float('$shown') <= 100 * ($at_p + 4096 + 2048) / $total + 3 else 1)"
+t send-keys -t lpt Enter
+for _ in $(seq 300); do screen | grep -q "ENTER para continuar" && break; sleep 0.1; done
+t send-keys -t lpt Enter
+check "slow printer: the run ends with status 0" bash -c "$(declare -f wait_for_file); wait_for_file $p/after.txt 100 && [ \"\$(cat $p/status.txt)\" = 0 ]"
+wait "${readers[-1]}"
+check "slow printer: the reader got the paper of a plain run, byte for byte" same_paper "$p/paper.bin" "$work/long-plain/LPT1"
 
 # One SIGTERM while the printer is stuck.
 for stuck in "no reader" "a reader that reads nothing"; do

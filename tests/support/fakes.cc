@@ -41,15 +41,37 @@ int RecordingPrinter::Write(const char* data, size_t size, size_t* written) {
     paper_.append(data, *written);
     return code_;
   }
-  paper_.append(data, size);
+  (take_a_wait_ > 0 ? not_taken_ : paper_).append(data, size);
   *written = size;
   return 0;
+}
+
+void RecordingPrinter::TakeSome() {
+  size_t taken = std::min(take_a_wait_, not_taken_.size());
+  paper_.append(not_taken_, 0, taken);
+  not_taken_.erase(0, taken);
 }
 
 int RecordingPrinter::WaitUntilReady(int) {
   ++waits_;
   if (on_wait_) on_wait_();
+  TakeSome();
   return 0;
+}
+
+int RecordingPrinter::WaitUntilTaken(int) {
+  ++waits_;
+  if (on_wait_) on_wait_();
+  int code = taken_wait_failure_;
+  taken_wait_failure_ = 0;
+  if (code == 0) TakeSome();
+  return code;
+}
+
+size_t RecordingPrinter::DropNotTaken() {
+  size_t dropped = not_taken_.size();
+  not_taken_.clear();
+  return dropped;
 }
 
 namespace {

@@ -49,11 +49,15 @@ class ScriptedKeyboard : public Keyboard {
 
 // Records what reaches the paper; fails the next writes on cue, after
 // letting `partial` bytes of the failing write through; or is busy (takes
-// nothing) for the next writes.
+// nothing) for the next writes. A printer that takes slowly holds what it
+// is handed and takes some of it at every wait.
 class RecordingPrinter : public PrinterDevice {
  public:
   int Write(const char* data, size_t size, size_t* written) override;
   int WaitUntilReady(int ms) override;
+  size_t NotTaken() override { return not_taken_.size(); }
+  int WaitUntilTaken(int ms) override;
+  size_t DropNotTaken() override;
   std::string FailureReason() const override { return "LPT1: cued failure"; }
   void FailNext(int times, int code, size_t partial = 0) {
     failures_left_ = times;
@@ -66,6 +70,9 @@ class RecordingPrinter : public PrinterDevice {
     fail_attempt_code_ = code;
   }
   void BusyNext(int times) { busy_left_ = times; }
+  void TakeSlowly(size_t bytes_a_wait) { take_a_wait_ = bytes_a_wait; }
+  // The next wait for what it was handed fails once with `code`.
+  void FailNextTakenWait(int code) { taken_wait_failure_ = code; }
   // Called at every wait, as a printer's time passes.
   void OnWait(std::function<void()> f) { on_wait_ = std::move(f); }
   const std::string& paper() const { return paper_; }
@@ -83,6 +90,10 @@ class RecordingPrinter : public PrinterDevice {
   int fail_attempt_code_ = 0;
   int waits_ = 0;
   std::function<void()> on_wait_;
+  size_t take_a_wait_ = 0;  // 0: it takes every byte at once
+  std::string not_taken_;
+  int taken_wait_failure_ = 0;
+  void TakeSome();
 };
 
 class FixedClock : public Clock {

@@ -75,6 +75,10 @@ void StartedProgram::EndKeys() {
   keys_fd_ = -1;
 }
 
+void StartedProgram::Signal(int signal) {
+  if (pid_ > 0 && status_ == -1 && end_signal_ == 0) ::kill(pid_, signal);
+}
+
 int StartedProgram::Wait() {
   if (pid_ <= 0) return -1;
   if (status_ != -1 || end_signal_ != 0) return status_;

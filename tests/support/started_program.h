@@ -29,6 +29,8 @@ class StartedProgram {
   void Type(const std::string& keys);
   // Standard input ends: the program sees no more keys.
   void EndKeys();
+  // Sends the program a signal, as kill(1) would.
+  void Signal(int signal);
   // Waits for the end: the exit status, or -1 when a signal ended it.
   int Wait();
   int end_signal() const { return end_signal_; }
