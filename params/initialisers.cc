@@ -1,5 +1,7 @@
 #include "params/initialisers.h"
 
+#include <memory>
+
 #include "common/error_codes.h"
 #include "params/parameters.h"
 
@@ -16,14 +18,40 @@ std::string ErrorText(int code) {
   return text + " (error " + std::to_string(code) + ")";
 }
 
-// The records are written in one piece at the start of the file, so that
-// records of an older, longer file after them stay as they were.
+// The bytes the file holds now: none when it is missing. A file that is
+// there must be one this user may write.
+FileError ReadOldRecords(FileSystem& files, const char* name, std::string* bytes) {
+  bytes->clear();
+  FileFacts facts;
+  FileError failure = files.Inspect(name, &facts);
+  if (failure.failed()) return failure;
+  // A missing file is not made before its replacement is whole.
+  OpenMode mode = facts.kind == FileFacts::kMissing ? OpenMode::kReadOnly : OpenMode::kReadWrite;
+  std::unique_ptr<FileHandle> file;
+  uint64_t size = 0;
+  failure = files.Open(name, mode, &file);
+  if (!failure.failed()) failure = file->Size(&size);
+  if (failure.failed()) return failure;
+  bytes->assign(size, '\0');
+  size_t got = 0;
+  failure = file->ReadAt(0, bytes->data(), bytes->size(), &got);
+  bytes->resize(got);
+  return failure;
+}
+
+// The records take the place of the first ones of the file, so that records
+// of an older, longer file after them stay as they were. The file is
+// replaced whole: a power cut leaves the old parameters or the new ones, and
+// the new ones for good once the program has ended.
 int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
                  std::string* error) {
-  std::unique_ptr<FileHandle> file;
-  FileError failure = files.Open(name, OpenMode::kReadWrite, &file);
-  if (!failure.failed()) failure = file->WriteAt(0, bytes.data(), bytes.size());
-  if (!failure.failed()) failure = file->Sync();
+  std::string whole;
+  FileError failure = ReadOldRecords(files, name, &whole);
+  if (!failure.failed()) {
+    if (whole.size() < bytes.size()) whole.resize(bytes.size());
+    whole.replace(0, bytes.size(), bytes);
+    failure = files.ReplaceWhole(name, whole);
+  }
   if (failure.failed()) *error = std::string("cannot write ") + name + ": " + ErrorText(failure.code);
   return failure.code;
 }
