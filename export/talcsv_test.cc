@@ -20,7 +20,7 @@
 #include "common/number_format.h"
 #include "common/record_fields.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/read_only_files.h"
 #include "groups/group_run.h"
 #include "params/parameters.h"

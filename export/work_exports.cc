@@ -8,11 +8,13 @@
 #include "audit/consumption_report.h"
 #include "scan/inventory.h"
 #include "audit/sales.h"
+#include "audit/talsen_results.h"
 #include "common/exit_status.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "groups/group_report.h"
 #include "groups/plu_list.h"
+#include "groups/plu_results.h"
 #include "params/parameters.h"
 
 namespace suite {
@@ -56,21 +58,6 @@ void AppendCountedFigures(Row& row, const std::array<double, 10>& values) {
   row.push_back(total > 0 ? CsvFigure(total) : "");
 }
 
-struct TalsenFiles {
-  explicit TalsenFiles(Session& s)
-      // The concepts are walked through read-ahead windows, the
-      // ingredients read whole: no system call per record.
-      : inventory(s, ReadInventoryNames(s), 0, InventoryReads::kWalksAndLookups),
-        sums(s, kSalesFile, kSalesRecordLength, OpenMode::kReadOnly, 0, Caching::kReadAhead),
-        cards(s, kCardTableFile, kCardTableLength, OpenMode::kReadOnly) {
-    Record control = inventory.control.Read(1);
-    inventory.dimensions = ParseDimensionTable(control);
-    inventory.allowance = AllowanceFlag(control);
-  }
-  Inventory inventory;
-  RecordFile sums, cards;
-};
-
 ExportRefused NotAPluList() {
   return ExportRefused{kExitUsage,
                        "VTAPLU.VTA does not hold the PLU list of a group program (it holds the"
@@ -88,24 +75,18 @@ void RequireTalsenRun(Session& s) {
 
 std::string ExportSales(Session& s) {
   RequireTalsenRun(s);
-  TalsenFiles f(s);
+  TalsenResults f(s);
   RequireTalsenSums(f.sums);
-  Inventory& inv = f.inventory;
-  RecordFile lcc(s, FileNameOf(LccName(inv.names.concepts)), kLccLength, OpenMode::kReadOnly, 0,
-                 Caching::kReadAhead);
   std::string out;
   Row heading = {"CONCEPTO", "PLU", "DESCRIPCION"};
   AppendColumnHeadings(heading, ParseCardTable(f.cards.Read(1)), "");
   AppendCsvRecord(out, heading);
-  int64_t walked = WalkedConceptCount(inv, inv.dimensions.ConceptCount());
-  for (int64_t n = 1; n <= walked; ++n) {
-    Record concept = inv.concepts.Read(n);
-    if (!IsLive(concept)) continue;
-    std::array<double, 10> sums = SalesSums(f.sums.Read(n));
-    if (!AnyPositive(sums)) continue;
-    Row row = {CsvText(GetText(concept, 1, 7)), CsvText(GetText(lcc.Read(n), 1, 5)),
-               CsvText(GetText(concept, 9, 192))};
-    AppendCountedFigures(row, sums);
+  SoldConcepts concepts(s, f);
+  SoldConcept sold;
+  while (concepts.Next(&sold)) {
+    Row row = {CsvText(GetText(sold.concept, 1, 7)), CsvText(sold.plu),
+               CsvText(GetText(sold.concept, 9, 192))};
+    AppendCountedFigures(row, sold.sums);
     AppendCsvRecord(out, row);
   }
   return out;
@@ -116,24 +97,17 @@ std::string ExportConsumption(Session& s, int selection) {
   Require(s, kConsumptionFile, "no run of talsen has computed the consumption here");
   if (selection == kSelectionOfParameters)
     selection = s.env.files->Exists(kAuditParameterFile) ? ReadAuditParameters(s).selection : 0;
-  TalsenFiles f(s);
+  TalsenResults f(s);
   RequireTalsenSums(f.sums);
-  Inventory& inv = f.inventory;
-  RecordFile consumption(s, kConsumptionFile, kConsumptionRecordLength, OpenMode::kReadOnly, 0,
-                         Caching::kReadAhead);
-  RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly, 0,
-                 Caching::kReadAhead);
   std::string out;
   Row heading = {"INSUMO", "DESCRIPCION", "UNIDAD"};
   AppendColumnHeadings(heading, ParseCardTable(f.cards.Read(1)), "");
   AppendCsvRecord(out, heading);
-  int64_t reachable = ReachableIngredients(inv);
-  for (int64_t n = 1; n <= reachable; ++n) {
-    Record ingredient = inv.ingredients.Read(n);
-    std::array<double, 10> sums = SalesSums(consumption.Read(n));
-    if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
-    IngredientFigures figures = WholeUnitFigures(ingredient, sums);
-    Row row = {CsvText(GetText(ingredient, 1, 7)), CsvText(GetText(ingredient, 9, 45)),
+  ConsumedIngredients ingredients(s, f, selection);
+  ConsumedIngredient consumed;
+  while (ingredients.Next(&consumed)) {
+    const IngredientFigures& figures = consumed.figures;
+    Row row = {CsvText(GetText(consumed.ingredient, 1, 7)), CsvText(GetText(consumed.ingredient, 9, 45)),
                CsvFigure(figures.loose_per_whole)};
     AppendCountedFigures(row, figures.slots);
     AppendCsvRecord(out, row);
@@ -156,19 +130,14 @@ std::string ExportGroups(Session& s, bool amounts) {
   AppendColumnHeadings(heading, table, "");
   if (amounts) AppendColumnHeadings(heading, table, "IMPORTE");
   AppendCsvRecord(out, heading);
-  // Records 1 to the PLU count hold the accepted entries of ASC-B in order;
-  // the count itself is kept nowhere, so the list is read again.
-  ItemReader reader(s, kPluListFile);
-  int64_t n = 0;
-  while (!reader.AtEnd()) {
-    PluRecord entry;
-    if (!ReadPluEntry(reader, &entry)) continue;
-    Record bytes = plus.Read(++n);
-    if (!HoldsPluEntry(bytes)) throw NotAPluList();
-    PluRecord plu = ParsePluRecord(bytes);
-    if (plu.code != entry.code || plu.name != entry.name)
+  PluResults results(s, plus);
+  PluRecord plu;
+  for (PluResults::Step step; (step = results.Next(&plu)) != PluResults::kEnd;) {
+    if (step == PluResults::kNoPluList) throw NotAPluList();
+    if (step == PluResults::kOtherList)
       throw ExportRefused{kExitUsage, "VTAPLU.VTA does not hold the PLU list of ASC-B (record " +
-                                 std::to_string(n) + "): ASC-B changed after the last run"};
+                                          std::to_string(results.record()) +
+                                          "): ASC-B changed after the last run"};
     if (!GroupReportLists(parameters, plu)) continue;
     Row row = {CsvText(plu.code), CsvText(plu.name)};
     AppendCountedFigures(row, plu.quantities);
