@@ -13,6 +13,7 @@
 #include "scan/work_box.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
+#include "common/recorded_run.h"
 #include "common/screen_frame.h"
 #include "params/parameters.h"
 
@@ -156,9 +157,7 @@ void EndRun(Session& s) {
   ShowRunEnded(s);
 }
 
-}  // namespace
-
-void RunTalsen(Session& s) {
+void RunSteps(Session& s) {
   TalsenRun run;
   s.frame.stop_result = StopResult::kNotChecked;
   ReadParameters(s, run);          // steps 1 to 4
@@ -176,6 +175,12 @@ void RunTalsen(Session& s) {
   ComputeAndPrintConsumption(s, run);      // step 16
   CloseWorkFiles(run);
   EndRun(s);                               // steps 17 and 18
+}
+
+}  // namespace
+
+void RunTalsen(Session& s) {
+  RunKeepingRecord(s, "TALSEN", [&s] { RunSteps(s); });
 }
 
 }  // namespace suite

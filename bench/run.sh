@@ -116,13 +116,17 @@ run_program() {
   fi
 }
 
-# Printer bytes with the time of day masked, then the work files and the
-# screen: what must not change from one build to the next.
+# Printer bytes with the time of day masked, then the work files (the run
+# record's start and end masked as well) and the screen: what must not
+# change from one build to the next.
 fingerprint() {
   local dir="$1" out="$2"
   {
     if [ -f "$dir/LPT1" ]; then mask_time_of_day "$dir/LPT1" | md5sum; fi
-    for f in "$dir"/*.VTA; do echo "$(basename "$f") $(md5sum <"$f")"; done
+    for f in "$dir"/*.VTA; do
+      if [ "$(basename "$f")" = TALRUN.VTA ]; then echo "TALRUN.VTA $(mask_time_of_day "$f" | md5sum)"
+      else echo "$(basename "$f") $(md5sum <"$f")"; fi
+    done
     md5sum <"$out.screen"
   } >"$out.fingerprint"
 }

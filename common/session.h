@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "common/devices.h"
 #include "common/exit_status.h"
+#include "common/run_record.h"
 
 namespace suite {
 
@@ -82,6 +83,9 @@ struct Session {
   // The status of the run's normal end (kExitNormal, kExitStaleQueue,
   // kExitNoQueueDate); the fatal path and the signals throw their own.
   int exit_status = kExitNormal;
+  // What the run record of a report program says so far (recorded_run.h);
+  // no program while none is kept.
+  RunRecord run_record;
 };
 
 // Notes how a run that goes on to its normal end went: of several outcomes

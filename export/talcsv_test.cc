@@ -19,6 +19,7 @@
 #include "common/null_devices.h"
 #include "common/number_format.h"
 #include "common/record_fields.h"
+#include "common/run_record.h"
 #include "common/trim_blanks.h"
 #include "common/csv_format.h"
 #include "export/read_only_files.h"
@@ -127,8 +128,9 @@ struct TalcsvTest : ::testing::Test {
   // talcsv as the station runs it: the folder read, never written, with the
   // devices of its main() (a clock, a sleeper and a log) and the null
   // devices for the rest.
-  TalcsvResult Csv(const std::vector<std::string>& args) {
-    ReadOnlyFiles files(m.real_files);
+  TalcsvResult Csv(const std::vector<std::string>& args) { return Csv(args, m.real_files); }
+  TalcsvResult Csv(const std::vector<std::string>& args, FileSystem& folder) {
+    ReadOnlyFiles files(folder);
     Env env{none.display, none.keyboard, none.printer, files, none.shell,
             m.clock,      m.sleeper,     none.interrupts, m.log, none.runner};
     Session s(env);
@@ -379,6 +381,127 @@ TEST_F(TalcsvTest, WorkFilesOfTheOtherProgramsAreRefusedAndNothingIsWritten) {
   EXPECT_EQ(m.dir.Read("VTAPLU.VTA"), plus);
 }
 
+// The run record as a run would have left it.
+std::string RecordOf(const std::string& program, const std::string& state_and_status) {
+  std::string r = program;
+  r.resize(8, ' ');
+  r += state_and_status + "12-22-202610:30:00" + (state_and_status.size() == 4 ? "12-22-202610:31:12" : "                  ") + "122226";
+  r.resize(kRunRecordLength, ' ');
+  return r;
+}
+
+TEST_F(TalcsvTest, FiguresOfARunThatDidNotEndWholeAreRefusedOrWrittenMarked) {
+  InstallRestaurant(m, "1100  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  const std::string whole_sales = Csv({"ventas"}).out;
+  const std::string whole_consumption = Csv({"consumo"}).out;
+  ASSERT_EQ(whole_sales.rfind("CONCEPTO,", 0), 0u);
+
+  // A run stopped by SIGTERM: refused, and marked with --parcial.
+  m.interrupts.signal = 15;
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), kExitSignalBase + 15);
+  m.interrupts.signal = 0;
+  const std::string stopped = "talsen was stopped by signal 15 (SIGTERM), status 143, at 10:30:00 on 12-22-2026";
+  TalcsvResult refused = Csv({"ventas"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.error, "talcsv: not the figures of a whole run: " + stopped +
+                               "; with --parcial they are written marked as partial\n");
+  TalcsvResult partial = Csv({"ventas", "--parcial"});
+  EXPECT_EQ(partial.status, 0);
+  EXPECT_EQ(partial.error, "talcsv: partial figures: " + stopped + "\n");
+  std::vector<CsvRow> rows = ParseCsv(partial.out);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (CsvRow{"PARCIAL", stopped}));
+  EXPECT_EQ(rows[1][0], "CONCEPTO");
+
+  // Each end as the record tells it, over the figures of the whole run.
+  struct Case {
+    std::string record;  // "" for none
+    bool whole;
+    std::string error;   // what standard error starts with, "" for nothing
+  };
+  const std::string refusal = "talcsv: not the figures of a whole run: ";
+  const Case cases[] = {
+      {RecordOf("TALSEN", "1000"), true, ""},
+      {RecordOf("TALSEN", "1004"), true,
+       "talcsv: note: talsen printed its reports from the old VENTAS.QUE of 122226"},
+      {RecordOf("TALSEN", "0   "), false, refusal + "talsen, started at 10:30:00 on 12-22-2026, has not ended"},
+      {RecordOf("TALSEN", "1001"), false, refusal + "talsen ended through its error line, status 1"},
+      {RecordOf("TALSEN", "1003"), false, refusal + "talsen could not write its sorted PLU index"},
+      {RecordOf("TALSEN", "1005"), false, refusal + "talsen counted no sales"},
+      {RecordOf("TALSEN", "1130"), false, refusal + "talsen was stopped by signal 2 (SIGINT, Ctrl-C)"},
+      {"TALSEN", false, refusal + "the run record TALRUN.VTA is damaged"},
+      {"", false, refusal + "the folder has no run record TALRUN.VTA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    ::unlink(m.dir.File(kRunRecordFile).c_str());
+    if (!c.record.empty()) m.dir.Write(kRunRecordFile, c.record);
+    for (const char* table : {"ventas", "consumo"}) {
+      const std::string& whole = std::string(table) == "ventas" ? whole_sales : whole_consumption;
+      TalcsvResult plain = Csv({table});
+      EXPECT_EQ(plain.status, c.whole ? 0 : 1) << table;
+      EXPECT_EQ(plain.out, c.whole ? whole : "") << table;
+      EXPECT_EQ(plain.error.rfind(c.error, 0), 0u) << plain.error;
+      EXPECT_EQ(plain.error.empty(), c.error.empty()) << plain.error;
+      // --parcial changes nothing of whole figures, and marks the others.
+      TalcsvResult marked = Csv({table, "--parcial"});
+      EXPECT_EQ(marked.status, 0) << table;
+      if (c.whole) {
+        EXPECT_EQ(marked.out, whole);
+      } else {
+        size_t first_line = marked.out.find("\r\n") + 2;
+        EXPECT_EQ(marked.out.rfind("PARCIAL,", 0), 0u) << marked.out;
+        EXPECT_EQ(marked.out.substr(first_line), whole);
+        EXPECT_EQ(marked.error.rfind("talcsv: partial figures: ", 0), 0u) << marked.error;
+      }
+    }
+  }
+  // The group programs' table is judged the same way.
+  m.dir.Write("ASC-B", AscBEntry("11111", "TACO"));
+  m.dir.Write("PARAMT.QUE", std::string(128, '0') + DefaultGroupRecord2());
+  ASSERT_EQ(RunGroups(kTalsen2), 0);
+  const std::string whole_groups = Csv({"grupos"}).out;
+  ASSERT_EQ(whole_groups.rfind("PLU,", 0), 0u);
+  m.dir.Write(kRunRecordFile, RecordOf("TALSEN2", "1001"));
+  TalcsvResult groups = Csv({"grupos", "--amounts"});
+  EXPECT_EQ(groups.status, 1);
+  EXPECT_EQ(groups.error.rfind(refusal + "talsen2 ended through its error line", 0), 0u) << groups.error;
+  EXPECT_EQ(ParseCsv(Csv({"grupos", "--parcial"}).out)[0][0], "PARCIAL");
+  // A record that is not whole is refused before the work files are read:
+  // a killed run's may not even have its layout.
+  m.dir.Write(kRunRecordFile, RecordOf("TALSEN2", "0   "));
+  TalcsvResult killed = Csv({"ventas"});
+  EXPECT_EQ(killed.status, 1);
+  EXPECT_EQ(killed.error.rfind(refusal + "talsen2, started at 10:30:00 on 12-22-2026, has not ended", 0), 0u)
+      << killed.error;
+  EXPECT_EQ(Csv({"ventas", "--parcial"}).status, 2);  // with --parcial the layout is looked at
+}
+
+// A run that starts while talcsv reads the work files changes them under
+// it: the record read after the figures is not the one read before.
+TEST_F(TalcsvTest, ARunThatStartsWhileTheFiguresAreReadIsSeen) {
+  InstallRestaurant(m, "1000  ");
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  struct RunStartsAtCards : testing::FileSystemWrapper {
+    RunStartsAtCards(FileSystem& base, const testing::TempDir& dir) : FileSystemWrapper(base), dir_(dir) {}
+    FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override {
+      if (name == "TARJET.VTA") dir_.Write(kRunRecordFile, RecordOf("TALSEN", "0   "));
+      return FileSystemWrapper::Open(name, mode, file);
+    }
+    const testing::TempDir& dir_;
+  } folder(m.real_files, m.dir);
+  TalcsvResult r = Csv({"ventas"}, folder);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.error.rfind("talcsv: not the figures of a whole run: a run started while talcsv read the"
+                          " figures: talsen, started at 10:30:00",
+                          0),
+            0u)
+      << r.error;
+}
+
 // A work file that cannot be read ends talcsv through the error handler's
 // fatal path, which finds no printer to hand lines to and no key to wait
 // for: status 1, and the log's fault names the file and the reason.
@@ -416,7 +539,7 @@ TEST(TalcsvArguments, UsageErrorsHelpAndVersion) {
       {}, {"VENTAS"}, {"ventas", "--amounts"}, {"grupos", "--selection", "01"},
       {"consumo", "--selection"}, {"consumo", "--selection", "x1"}, {"consumo", "--selection", "123"},
       {"consumo", "--selection", "21"},
-      {"--version", "ventas"}};
+      {"--version", "ventas"}, {"--parcial"}, {"ventas", "--partial"}};
   for (const auto& args : bad) {
     TalcsvResult r = RunTalcsv(m.session, args);
     EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);

@@ -3,7 +3,8 @@
 // chooses the file, the third whether the input replaces it or is laid over
 // it at the offset of the next two bytes. Every table ends with a status of
 // its own, a written table has as many fields in every record as in its
-// header and grows with what was read, and the folder is left as it was.
+// header (after the two of the mark of partial figures, when they are not
+// whole) and grows with what was read, and the folder is left as it was.
 #include <map>
 #include <vector>
 
@@ -26,7 +27,8 @@ using Folder = std::map<std::string, std::string>;
 
 const char* const kFiles[] = {"VTAPLU.VTA", "TARJET.VTA", "VTAINS.VTA",   "ASC-B",
                               "PARAME.QUE", "PARAMT.QUE", "KALDER.PRU",   "ABCTL001.ALM",
-                              "ABCON001.ALM", "ABLCC001.ALM", "ABINS001.ALM", "ABEXI001.ALM"};
+                              "ABCON001.ALM", "ABLCC001.ALM", "ABINS001.ALM", "ABEXI001.ALM",
+                              "TALRUN.VTA"};
 
 void RunTalsen6(suite::Session& s) { suite::RunGroupProgram(s, suite::kTalsen6); }
 
@@ -99,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suite::Env env{none.display, none.keyboard, none.printer, folder, none.shell,
                  m.clock,      m.sleeper,     none.interrupts, m.log, none.runner};
   const std::vector<std::vector<std::string>> tables = {
-      {"ventas"}, {"consumo"}, {"consumo", "--selection", "05"}, {"grupos"}, {"grupos", "--amounts"}};
+      {"ventas"}, {"consumo"}, {"consumo", "--selection", "05"}, {"grupos"}, {"grupos", "--amounts"},
+      {"ventas", "--parcial"}, {"grupos", "--parcial"}};
   for (const auto& args : tables) {
     suite::Session s(env);
     suite::TalcsvResult r = suite::RunTalcsv(s, args);
@@ -109,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     std::vector<size_t> counts = FieldCounts(r.out);
+    if (r.out.rfind("PARCIAL,", 0) == 0) {
+      Require(args.back() == "--parcial" && counts[0] == 2, "only --parcial marks a table, in two fields");
+      counts.erase(counts.begin());
+    }
     Require(!counts.empty(), "a table has its header");
     for (size_t n : counts) Require(n == counts[0], "every record has the header's fields");
     Require(r.out.size() <= 64 * read + (1 << 20), "the table is bounded by what was read");

@@ -4,6 +4,7 @@
 
 #include "scan/work_box.h"
 #include "common/keys.h"
+#include "common/recorded_run.h"
 #include "common/run_log.h"
 #include "common/screen_frame.h"
 #include "common/text_value.h"
@@ -47,13 +48,27 @@ bool DateIsValid(Session& s, const std::string& mmddyy) {
   return s.frame.check_result == CheckResult::kPassed;
 }
 
+// The business date, MMDDYY: that of the first date record, else that of
+// record 1; "" when neither is a valid date.
+std::string FindQueueDate(Session& s, RecordFile& queue) {
+  int64_t found = FindDateRecord(queue, 100);
+  if (found == 0) found = FindDateRecord(queue, 2);
+  if (found != 0) {
+    std::string date = GetText(queue.Read(found), 10, 6);
+    if (DateIsValid(s, date)) return date;
+  }
+  std::string date = GetText(queue.Read(1), 41, 6);
+  return DateIsValid(s, date) ? date : "";
+}
+
 }  // namespace
 
 bool CheckQueueDate(Session& s, RecordFile& queue) {
-  int64_t found = FindDateRecord(queue, 100);
-  if (found == 0) found = FindDateRecord(queue, 2);
-  if (found != 0 && DateIsValid(s, GetText(queue.Read(found), 10, 6))) return true;
-  if (DateIsValid(s, GetText(queue.Read(1), 41, 6))) return true;
+  std::string date = FindQueueDate(s, queue);
+  if (!date.empty()) {
+    NoteQueueDate(s, date);
+    return true;
+  }
   s.console.Bell();
   const std::string message = " La fecha de archivo VENTAS.QUE es incorrecta...";
   ShowStatusLine(s, message);

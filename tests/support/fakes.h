@@ -103,6 +103,7 @@ class FixedClock : public Clock {
   std::string Date() override { return date_; }
   std::string Time() override { return time_; }
   void set_date(const std::string& d) { date_ = d; }
+  void set_time(const std::string& t) { time_ = t; }
 
  private:
   std::string date_, time_;
