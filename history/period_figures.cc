@@ -45,7 +45,8 @@ std::vector<SqlValue> WithKind(const RunFilter& f, ItemKind kind) {
 void ReadRuns(SqlDatabase& db, const RunFilter& filter, PeriodFigures* p) {
   // In date order, the latest last; runs of one day in the order saved.
   std::unique_ptr<SqlRows> rows = db.Query(
-      "SELECT r.store, r.company, r.whole_and_loose, r.selection, r.amounts FROM runs r" +
+      "SELECT r.store, r.company, r.whole_and_loose, r.selection, r.amounts, r.business_date"
+      " FROM runs r" +
           filter.sql + " ORDER BY r.business_date, r.started, r.run_id",
       filter.parameters);
   std::set<std::string> stores;
@@ -56,6 +57,8 @@ void ReadRuns(SqlDatabase& db, const RunFilter& filter, PeriodFigures* p) {
     p->whole_and_loose = rows->Integer(2) != 0;
     p->selection = static_cast<int>(rows->Integer(3));
     p->amounts = rows->Integer(4) != 0;
+    p->last_date = rows->Text(5);
+    if (p->first_date.empty()) p->first_date = p->last_date;
   }
   p->stores.assign(stores.begin(), stores.end());
 }

@@ -33,6 +33,7 @@ struct PeriodFigures {
   std::array<std::string, 9> codes;  // "    " where fewer than nine were met
   std::vector<PeriodLine> lines;     // by item code
   int runs = 0;                      // the saved runs added up
+  std::string first_date, last_date; // their first and last business day
   std::vector<std::string> stores;   // those that had a run, in name order
   // Of the latest run: its company and how its figures were printed.
   std::string company;

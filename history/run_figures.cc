@@ -9,6 +9,7 @@
 #include "groups/group_report.h"
 #include "groups/plu_list.h"
 #include "groups/plu_results.h"
+#include "groups/variants.h"
 #include "params/parameters.h"
 #include "scan/inventory.h"
 
@@ -22,7 +23,7 @@ std::string StoredText(std::string_view cp437) {
 }
 
 void Require(Session& s, const std::string& name, const std::string& what) {
-  if (!s.env.files->Exists(name)) throw SaveRefused{name + " is missing: " + what};
+  if (!s.env.files->Exists(name)) throw Refusal{name + " is missing: " + what};
 }
 
 void TakeCodes(const CardTable& table, SavedRun* run) {
@@ -34,7 +35,7 @@ void ReadSales(Session& s, TalsenResults& f, SavedRun* run) {
   // The run zeroes the sums of every concept it walks: a shorter file was
   // left by a run on another inventory.
   if (f.sums.RecordCount() < concepts.walked())
-    throw SaveRefused{"VTAPLU.VTA holds " + std::to_string(f.sums.RecordCount()) + " records for " +
+    throw Refusal{"VTAPLU.VTA holds " + std::to_string(f.sums.RecordCount()) + " records for " +
                       std::to_string(concepts.walked()) +
                       " concepts: the work files and the inventory are not of the same run"};
   SoldConcept sold;
@@ -74,7 +75,7 @@ void ReadTalsenRun(Session& s, SavedRun* run) {
   if (s.env.files->Exists(kAuditParameterFile)) parameters = ReadAuditParameters(s);
   TalsenResults f(s);
   if (HoldsPluEntry(f.sums.Read(1)))
-    throw SaveRefused{"VTAPLU.VTA holds the PLU list of a group program, not the sales of talsen:"
+    throw Refusal{"VTAPLU.VTA holds the PLU list of a group program, not the sales of talsen:"
                       " the work files are not of the run that ended last"};
   run->company = StoredText(CompanyName(f.inventory.control.Read(1)));
   run->whole_and_loose = parameters.whole_and_loose;
@@ -104,7 +105,7 @@ void ReadGroupRun(Session& s, const std::string& program, SavedRun* run) {
   PluRecord plu;
   for (PluResults::Step step; (step = results.Next(&plu)) != PluResults::kEnd;) {
     if (step != PluResults::kPlu)
-      throw SaveRefused{"VTAPLU.VTA does not hold the PLU list of ASC-B (record " +
+      throw Refusal{"VTAPLU.VTA does not hold the PLU list of ASC-B (record " +
                         std::to_string(results.record()) + "): the work files are not of one run"};
     if (!GroupReportLists(parameters, plu)) continue;
     SavedItem item;
@@ -120,18 +121,13 @@ void ReadGroupRun(Session& s, const std::string& program, SavedRun* run) {
 
 }  // namespace
 
-bool IsGroupProgram(const std::string& program) {
-  return program.size() == 7 && program.compare(0, 6, "TALSEN") == 0 && program[6] >= '2' &&
-         program[6] <= '6';
-}
-
 void ReadRunFigures(Session& s, const std::string& program, SavedRun* run) {
   if (program == "TALSEN")
     ReadTalsenRun(s, run);
-  else if (IsGroupProgram(program))
+  else if (GroupVariantNamed(program) != nullptr)
     ReadGroupRun(s, program, run);
   else
-    throw SaveRefused{"the last run was of " + program + ", which leaves no figures to save"};
+    throw Refusal{"the last run was of " + program + ", which leaves no figures to save"};
 }
 
 }  // namespace suite

@@ -7,22 +7,15 @@
 #include <string>
 
 #include "common/session.h"
+#include "history/refusal.h"
 #include "history/saved_run.h"
 
 namespace suite {
 
-// Why the folder gives no run to save; talhist says it and ends with 1.
-struct SaveRefused {
-  std::string message;
-};
-
 // The run's figures into *run (all but its identity). program is the one
-// that left the work files: TALSEN, TALSEN2 .. TALSEN6. SaveRefused when the
+// that left the work files: TALSEN, TALSEN2 .. TALSEN6. Refusal when the
 // files are missing, belong to another program, or do not fit together; a
 // file that cannot be read ends through the error handler (ProgramEnd).
 void ReadRunFigures(Session& s, const std::string& program, SavedRun* run);
-
-// TALSEN2 .. TALSEN6, the group programs.
-bool IsGroupProgram(const std::string& program);
 
 }  // namespace suite
