@@ -12,7 +12,10 @@ namespace suite {
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::string working_directory = ".");
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  // A lock is taken as the file is opened (file_locks.h), on the file the
+  // name stands for once the lock is had.
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;

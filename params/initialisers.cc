@@ -11,7 +11,7 @@ namespace {
 int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
                  std::string* error) {
   std::unique_ptr<FileHandle> file;
-  FileError failure = files.Open(name, OpenMode::kReadWrite, &file);
+  FileError failure = files.Open(name, OpenMode::kReadWrite, FileLock::kNone, &file);
   if (!failure.failed()) failure = file->WriteAt(0, bytes.data(), bytes.size());
   if (!failure.failed()) failure = file->Sync();
   if (failure.failed()) *error = std::string("cannot write ") + name + ": " + ErrorText(failure.code);

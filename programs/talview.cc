@@ -159,7 +159,7 @@ bool ReadPrinterFile(const std::string& path, std::string& bytes, std::string& e
 // file itself; nothing is opened or removed through here.
 class PreviewTargets : public suite::FileSystem {
  public:
-  suite::FileError Open(const std::string& path, suite::OpenMode,
+  suite::FileError Open(const std::string& path, suite::OpenMode, suite::FileLock,
                         std::unique_ptr<suite::FileHandle>*) override {
     return {suite::kPathFileAccess, 0, path};
   }

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "common/error_codes.h"
 
 namespace suite::testing {
 
@@ -108,16 +111,23 @@ FileError FaultyFileSystem::ReplaceWhole(const std::string& name, const std::str
   return FileSystemWrapper::ReplaceWhole(name, bytes);
 }
 
-FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, FileLock lock,
+                                 std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
+  locks_[name].push_back(lock);
   if (int code = faults_->Next("Open", name)) return FileError{code, 0, name};
   auto it = open_failures_.find(name);
   if (it != open_failures_.end() && it->second.first > 0) {
     --it->second.first;
     return FileError{it->second.second, 0, name};
   }
+  auto held = held_.find(name);
+  if (lock != FileLock::kNone && held != held_.end() && held->second.first > 0) {
+    --held->second.first;
+    return FileError{kPermissionDenied, EAGAIN, name, held->second.second};
+  }
   std::unique_ptr<FileHandle> base;
-  FileError error = FileSystemWrapper::Open(name, mode, &base);
+  FileError error = FileSystemWrapper::Open(name, mode, lock, &base);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return error;
 }
@@ -125,6 +135,11 @@ FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::un
 int FaultyFileSystem::reads(const std::string& name) const {
   auto it = reads_->find(name);
   return it == reads_->end() ? 0 : it->second;
+}
+
+std::vector<FileLock> FaultyFileSystem::locks(const std::string& name) const {
+  auto it = locks_.find(name);
+  return it == locks_.end() ? std::vector<FileLock>{} : it->second;
 }
 
 int FaultyFileSystem::opens(const std::string& name) const {
