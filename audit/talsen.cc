@@ -8,6 +8,7 @@
 #include "scan/inventory.h"
 #include "audit/plu_index.h"
 #include "scan/queue.h"
+#include "scan/run_lock.h"
 #include "audit/sales.h"
 #include "audit/sales_report.h"
 #include "scan/work_box.h"
@@ -29,6 +30,8 @@ enum Step {
 
 // The run state of one TALSEN run.
 struct TalsenRun {
+  // First, so that it goes last: the work files are written back under it.
+  std::unique_ptr<FileHandle> folder_held;
   AuditParameters parameters;
   std::string company;
   std::unique_ptr<Inventory> inventory;
@@ -151,6 +154,7 @@ void EndRun(Session& s) {
 void RunTalsen(Session& s) {
   TalsenRun run;
   s.frame.stop_result = 0;
+  run.folder_held = HoldFolderForRun(s, kStepWorkFiles);
   ReadParameters(s, run);          // steps 1 to 4
   OpenInventory(s, run);           // steps 5 and 6
   DrawRunScreen(s, run);           // steps 7 to 9

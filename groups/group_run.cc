@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "scan/queue.h"
+#include "scan/run_lock.h"
 #include "scan/work_box.h"
 #include "dos/dos_path.h"
 #include "common/printer.h"
@@ -21,6 +22,8 @@ namespace {
 enum Step { kStepParameters = 4, kStepWorkFiles = 10, kStepQueue = 12 };
 
 struct GroupRun {
+  // First, so that it goes last: the work files are written back under it.
+  std::unique_ptr<FileHandle> folder_held;
   GroupParameters parameters;
   std::unique_ptr<RecordFile> plus, groups, unused_index;
   PluList list;
@@ -120,6 +123,7 @@ std::vector<std::string> ServerCopyCommands(const std::string& server) {
 
 void RunGroupProgram(Session& s, const GroupVariant& variant) {
   GroupRun run;
+  run.folder_held = HoldFolderForRun(s, kStepWorkFiles);
   StartUp(s, variant, run);                                     // steps 1 to 9
   OpenWorkFiles(s, run);                                        // step 10
   run.list = LoadPluList(s, *run.plus, *run.groups);            // step 11

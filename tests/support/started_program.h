@@ -31,6 +31,11 @@ class StartedProgram {
   void EndKeys();
   // Waits for the end: the exit status, or -1 when a signal ended it.
   int Wait();
+  // True once the program has ended, waiting for that up to `milliseconds`;
+  // Wait() then answers at once.
+  bool EndsWithin(int milliseconds);
+  // Sends a signal, as an operator's Ctrl-C or a scheduler's stop does.
+  void Signal(int signal);
   int end_signal() const { return end_signal_; }
   std::string Output() const;  // standard output
   std::string Errors() const;  // standard error
