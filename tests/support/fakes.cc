@@ -114,7 +114,6 @@ FileError FaultyFileSystem::ReplaceWhole(const std::string& name, const std::str
 FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, FileLock lock,
                                  std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
-  locks_[name].push_back(lock);
   if (int code = faults_->Next("Open", name)) return FileError{code, 0, name};
   auto it = open_failures_.find(name);
   if (it != open_failures_.end() && it->second.first > 0) {
@@ -135,11 +134,6 @@ FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, FileLoc
 int FaultyFileSystem::reads(const std::string& name) const {
   auto it = reads_->find(name);
   return it == reads_->end() ? 0 : it->second;
-}
-
-std::vector<FileLock> FaultyFileSystem::locks(const std::string& name) const {
-  auto it = locks_.find(name);
-  return it == locks_.end() ? std::vector<FileLock>{} : it->second;
 }
 
 int FaultyFileSystem::opens(const std::string& name) const {

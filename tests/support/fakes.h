@@ -171,8 +171,6 @@ class FaultyFileSystem : public FileSystemWrapper {
   FileError Remove(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
   int opens(const std::string& name) const;
-  // The locks the opens of a file asked for, in order.
-  std::vector<FileLock> locks(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
   const FileCallFaults& faults() const { return *faults_; }
@@ -181,7 +179,6 @@ class FaultyFileSystem : public FileSystemWrapper {
   std::map<std::string, std::pair<int, int>> open_failures_;
   std::map<std::string, std::pair<int, std::string>> held_;
   std::map<std::string, int> opens_;
-  std::map<std::string, std::vector<FileLock>> locks_;
   std::map<std::string, int> replace_failures_;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();
   std::shared_ptr<FileCallFaults> faults_ = std::make_shared<FileCallFaults>();
