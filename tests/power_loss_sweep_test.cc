@@ -273,7 +273,7 @@ TEST(PowerCutDisk, KeepsWhatWasSyncedAndLosesOrTearsTheRest) {
   auto after = [&](Survival survival, const std::string& path) { return disk->Lasting(survival, 7).at(path); };
 
   std::unique_ptr<FileHandle> made;
-  ASSERT_FALSE(files.Open("NEW.TXT", OpenMode::kReadWrite, &made).failed());
+  ASSERT_FALSE(files.Open("NEW.TXT", OpenMode::kReadWrite, FileLock::kNone, &made).failed());
   ASSERT_FALSE(made->WriteAt(0, "made", 4).failed());
   EXPECT_EQ(after(Survival::kNothing, new_file), std::nullopt);  // its name not yet synced
   EXPECT_EQ(after(Survival::kEverything, new_file), "made");
