@@ -8,6 +8,7 @@
 #include "scan/inventory.h"
 #include "audit/plu_index.h"
 #include "scan/queue.h"
+#include "scan/run_lock.h"
 #include "audit/sales.h"
 #include "audit/sales_report.h"
 #include "scan/work_box.h"
@@ -30,6 +31,7 @@ enum Step {
 
 // The run state of one TALSEN run.
 struct TalsenRun {
+  // First, so that it goes last: the work files are written back under it.
   AuditParameters parameters;
   std::string company;
   std::unique_ptr<Inventory> inventory;
@@ -180,6 +182,10 @@ void RunSteps(Session& s) {
 }  // namespace
 
 void RunTalsen(Session& s) {
+  // One report run at a time in the folder, held before the run record is
+  // written: a second run waits, so it neither mixes its sums and paper
+  // into this one's nor writes over its record.
+  std::unique_ptr<FileHandle> folder_held = HoldFolderForRun(s, kStepWorkFiles);
   RunKeepingRecord(s, "TALSEN", [&s] { RunSteps(s); });
 }
 

@@ -116,6 +116,17 @@ struct FileFacts {
   bool executable = false;  // this user may run it as a program
 };
 
+// The lock a handle holds on its file from its opening to its end: the way
+// processes and stations of the installation hold a file. Readers share a
+// lock; a writer holds one alone. Opening with a lock that another's lock
+// conflicts with fails with 70 (file held by another), naming the holder
+// when the lock tells it; a missing file opened for reading only holds none.
+enum class FileLock {
+  kNone,
+  kShared,     // reading: keeps writers out, lets other readers in
+  kExclusive,  // writing: keeps everybody out; only with kReadWrite
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -125,7 +136,7 @@ class FileSystem {
   // written is matched without regard to case.
   // A failure names the file as `name` gives it, and so do the failures of
   // the handle opened.
-  virtual FileError Open(const std::string& name, OpenMode mode,
+  virtual FileError Open(const std::string& name, OpenMode mode, FileLock lock,
                          std::unique_ptr<FileHandle>* file) = 0;
   virtual FileError Remove(const std::string& name) = 0;
   virtual bool Exists(const std::string& name) = 0;

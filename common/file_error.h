@@ -13,6 +13,8 @@ struct FileError {
   int system_error = 0;  // the errno behind it; 0 when the system gave none
                          // (a refusal, a failure on cue)
   std::string file;      // the name as the program gave it, for the messages
+  std::string holder;    // a file held under another's lock: who holds it
+                         // ("process 4242 (python3)", "another process")
 
   bool failed() const { return code != 0; }
 };

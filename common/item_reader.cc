@@ -16,7 +16,7 @@ ItemReader::ItemReader(Session& s, const std::string& name, int location)
     std::unique_ptr<FileHandle> file;
     uint64_t size = 0;
     size_t got = 0;
-    if (!error.failed()) error = s_.env.files->Open(name, OpenMode::kReadOnly, &file);
+    if (!error.failed()) error = s_.env.files->Open(name, OpenMode::kReadOnly, FileLock::kShared, &file);
     if (!error.failed()) error = file->Size(&size);
     if (!error.failed()) {
       text_.assign(size, '\0');

@@ -12,13 +12,20 @@ namespace {
 // As large as the reads of cat: a scan costs about what reading the file does.
 constexpr size_t kReadAheadBytes = 128 * 1024;
 
+// The lock a file is opened with when its opener names none.
+FileLock LockFor(OpenMode mode) { return mode == OpenMode::kReadWrite ? FileLock::kNone : FileLock::kShared; }
+
 }  // namespace
 
 RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
                        int location, Caching caching)
+    : RecordFile(s, name, record_length, mode, location, caching, LockFor(mode)) {}
+
+RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
+                       int location, Caching caching, FileLock lock)
     : s_(s), name_(name), record_length_(record_length), location_(location), caching_(caching) {
   for (;;) {
-    FileError error = s_.env.files->Open(name, mode, &file_);
+    FileError error = s_.env.files->Open(name, mode, lock, &file_);
     if (!error.failed()) break;
     HandleFileError(s_, error, "opening", location_);
   }
@@ -217,16 +224,16 @@ void RecordFile::WriteBack() {
 
 namespace {
 
-// The whole file, or what failed.
-FileError ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes) {
-  std::unique_ptr<FileHandle> file;
-  FileError error = files.Open(name, OpenMode::kReadWrite, &file);
+// The whole file, held by `file` under an exclusive lock; or what failed.
+FileError ReadWholeFile(FileSystem& files, const std::string& name, std::unique_ptr<FileHandle>* file,
+                        std::string* bytes) {
+  FileError error = files.Open(name, OpenMode::kReadWrite, FileLock::kExclusive, file);
   uint64_t size = 0;
-  if (!error.failed()) error = file->Size(&size);
+  if (!error.failed()) error = (*file)->Size(&size);
   if (!error.failed()) {
     bytes->assign(size, '\0');
     size_t got = 0;
-    error = file->ReadAt(0, bytes->data(), bytes->size(), &got);
+    error = (*file)->ReadAt(0, bytes->data(), bytes->size(), &got);
     bytes->resize(got);
   }
   return error;
@@ -238,7 +245,8 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location) {
   for (;;) {
     std::string bytes;
-    FileError error = ReadWholeFile(*s.env.files, name, &bytes);
+    std::unique_ptr<FileHandle> held;  // the old file, until it is replaced
+    FileError error = ReadWholeFile(*s.env.files, name, &held, &bytes);
     if (!error.failed()) {
       for (const auto& [number, record] : records) {
         size_t offset = static_cast<size_t>(number - 1) * record_length;
@@ -250,6 +258,7 @@ void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
       error = s.env.files->ReplaceWhole(name, bytes);
     }
     if (!error.failed()) return;
+    held.reset();  // nobody waits for the file while the handler does
     HandleFileError(s, error, "replacing", location);
   }
 }

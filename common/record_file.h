@@ -5,6 +5,11 @@
 //
 // A queue may be read through a read-ahead window (kReadAhead).
 //
+// A file opened for reading only is read under a shared lock, as it may be
+// another station's (an inventory file, the queue); a file opened for
+// writing holds the lock it is opened with, none unless told: a report
+// run's work files are held by the lock of the run (scan/run_lock.h).
+//
 // A work file may be held in memory (kInMemory): it is read whole when
 // opened and written back by Close(), leaving the bytes that record-by-record
 // access would have left, without a system call per record. A normal end
@@ -39,6 +44,8 @@ class RecordFile {
   RecordFile(Session& s, const std::string& name, size_t record_length,
              OpenMode mode = OpenMode::kReadWrite, int location = 0,
              Caching caching = Caching::kDirect);
+  RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode, int location,
+             Caching caching, FileLock lock);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -135,7 +142,10 @@ class RecordFile {
 
 // Rewrites records of a small file in one piece: the file holds the old
 // records or the new ones, never a mixture, also after a crash or a full
-// disk; every other byte of the file stays as it was.
+// disk; every other byte of the file stays as it was. The old file is held
+// under an exclusive lock from its reading to its replacement, so that no
+// reader that locks is reading it meanwhile and no other writer's records
+// are lost.
 void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location = 0);
 

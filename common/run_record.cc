@@ -119,7 +119,7 @@ namespace {
 // that length and one byte more, enough to see that it is none.
 FileError ReadRecordBytes(FileSystem& files, std::string* bytes) {
   std::unique_ptr<FileHandle> file;
-  FileError error = files.Open(kRunRecordFile, OpenMode::kReadOnly, &file);
+  FileError error = files.Open(kRunRecordFile, OpenMode::kReadOnly, FileLock::kNone, &file);
   uint64_t size = 0;
   if (!error.failed()) error = file->Size(&size);
   if (!error.failed()) {

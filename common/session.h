@@ -80,6 +80,9 @@ struct Session {
   PrinterState printer;
   FrameState frame;
   EditorState editor;
+  // The file step last logged as waiting for a file held by another: a
+  // wait is logged once, not at every try.
+  std::string lock_wait_logged;
   // The status of the run's normal end (kExitNormal, kExitStaleQueue,
   // kExitNoQueueDate); the fatal path and the signals throw their own.
   int exit_status = kExitNormal;

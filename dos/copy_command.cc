@@ -26,7 +26,7 @@ int DosCommandInterpreter::Copy(const std::vector<std::string>& arguments, const
   const std::string& source_name = names[0];
   std::string source = LinuxPath(source_name, batch.folder);
   std::unique_ptr<FileHandle> file;
-  if (!IsKind(source, FileFacts::kRegular) || files_.Open(source, OpenMode::kReadOnly, &file).failed())
+  if (!IsKind(source, FileFacts::kRegular) || files_.Open(source, OpenMode::kReadOnly, FileLock::kNone, &file).failed())
     return NotCopied("File not found - " + source_name);
   return CopyTo(*file, source, names, batch);
 }

@@ -40,7 +40,7 @@ CopyResult CopyWholeFile(FileSystem& files, FileHandle& source, const std::strin
 int ReadWholeFile(FileSystem& files, const std::string& name, std::string* text) {
   text->clear();
   std::unique_ptr<FileHandle> file;
-  if (FileError error = files.Open(name, OpenMode::kReadOnly, &file); error.failed()) return error.code;
+  if (FileError error = files.Open(name, OpenMode::kReadOnly, FileLock::kNone, &file); error.failed()) return error.code;
   std::string piece(kCopyPiece, '\0');
   for (;;) {
     size_t got = 0;

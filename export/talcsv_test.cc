@@ -456,9 +456,10 @@ TEST_F(TalcsvTest, ARunThatStartsWhileTheFiguresAreReadIsSeen) {
   ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
   struct RunStartsAtCards : testing::FileSystemWrapper {
     RunStartsAtCards(FileSystem& base, const testing::TempDir& dir) : FileSystemWrapper(base), dir_(dir) {}
-    FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override {
+    FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                   std::unique_ptr<FileHandle>* file) override {
       if (name == "TARJET.VTA") dir_.Write(kRunRecordFile, RecordOf("TALSEN", "0   "));
-      return FileSystemWrapper::Open(name, mode, file);
+      return FileSystemWrapper::Open(name, mode, lock, file);
     }
     const testing::TempDir& dir_;
   } folder(m.real_files, m.dir);

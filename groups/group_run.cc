@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "scan/queue.h"
+#include "scan/run_lock.h"
 #include "scan/work_box.h"
 #include "dos/dos_path.h"
 #include "common/printer.h"
@@ -23,6 +24,7 @@ namespace {
 enum Step { kStepParameters = 4, kStepWorkFiles = 10, kStepQueue = 12 };
 
 struct GroupRun {
+  // First, so that it goes last: the work files are written back under it.
   GroupParameters parameters;
   std::unique_ptr<RecordFile> plus, groups, unused_index;
   PluList list;
@@ -147,6 +149,10 @@ std::vector<std::string> ServerCopyCommands(const std::string& server) {
 }
 
 void RunGroupProgram(Session& s, const GroupVariant& variant) {
+  // One report run at a time in the folder, held before the run record is
+  // written: a second run waits, so it neither mixes its sums and paper
+  // into this one's nor writes over its record.
+  std::unique_ptr<FileHandle> folder_held = HoldFolderForRun(s, kStepWorkFiles);
   RunKeepingRecord(s, RecordedName(variant), [&s, &variant] { RunSteps(s, variant); });
 }
 

@@ -10,8 +10,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "dos/dos_path.h"
 #include "common/error_codes.h"
+#include "dos/dos_path.h"
+#include "os/file_locks.h"
 
 namespace suite {
 namespace {
@@ -103,6 +104,41 @@ std::string MatchInFolder(const std::string& folder, const std::string& entry) {
   return found;
 }
 
+// Opening never waits: a named pipe in a file's place opens at once too.
+// Reads and writes of the file are then the ordinary, waiting ones.
+int OpenWithoutWaiting(const std::string& path, int flags, mode_t creation = 0) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, creation);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+int OpenDescriptor(const std::string& path, OpenMode mode) {
+  if (mode == OpenMode::kReadWrite) return OpenWithoutWaiting(path, O_RDWR | O_CREAT, 0666);
+  int fd = OpenWithoutWaiting(path, O_RDONLY);
+  if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadCreated) {
+    int created = OpenWithoutWaiting(path, O_WRONLY | O_CREAT, 0666);
+    if (created >= 0) {
+      ::close(created);
+      fd = OpenWithoutWaiting(path, O_RDONLY);
+    }
+  }
+  return fd;
+}
+
+// True while path still names the file open as fd.
+bool NamesFile(const std::string& path, int fd) {
+  struct stat by_path, by_fd;
+  return ::stat(path.c_str(), &by_path) == 0 && ::fstat(fd, &by_fd) == 0 &&
+         by_path.st_dev == by_fd.st_dev && by_path.st_ino == by_fd.st_ino;
+}
+
+// A file replaced by a rename between its opening and its lock keeps a lock
+// on a file nobody opens any more: the name is opened again, a few times.
+constexpr int kReopensAfterReplacement = 16;
+
 }  // namespace
 
 std::string MatchPathCase(const std::string& path) {
@@ -142,31 +178,28 @@ std::string PosixFileSystem::Resolve(const std::string& name) const {
   return MatchPathCase(full);
 }
 
-FileError PosixFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+FileError PosixFileSystem::Open(const std::string& name, OpenMode mode, FileLock lock,
+                                std::unique_ptr<FileHandle>* file) {
   std::string path = Resolve(name);
   if (path.empty()) return FileError{kBadFileName, 0, name};
-  int fd;
-  do {
-    if (mode == OpenMode::kReadWrite) {
-      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    } else {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadCreated) {
-        int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (created >= 0) {
-          ::close(created);
-          fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        }
-      }
+  for (int reopened = 0;; ++reopened) {
+    int fd = OpenDescriptor(path, mode);
+    if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadOnly) {
+      *file = std::make_unique<EmptyFile>(name);
+      return {};
     }
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadOnly) {
-    *file = std::make_unique<EmptyFile>(name);
-    return {};
+    if (fd < 0) return Failure(errno, name);
+    FileError locked = TakeFileLock(fd, lock, name);
+    if (locked.failed()) {
+      ::close(fd);
+      return locked;
+    }
+    if (lock == FileLock::kNone || reopened == kReopensAfterReplacement || NamesFile(path, fd)) {
+      *file = std::make_unique<PosixFile>(fd, name);
+      return {};
+    }
+    ::close(fd);
   }
-  if (fd < 0) return Failure(errno, name);
-  *file = std::make_unique<PosixFile>(fd, name);
-  return {};
 }
 
 FileError PosixFileSystem::Remove(const std::string& name) {

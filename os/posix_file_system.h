@@ -20,7 +20,10 @@ class PosixFileSystem : public FileSystem {
   // files, whose DOS names it has mapped itself.
   static PosixFileSystem LinuxPaths();
 
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  // A lock is taken as the file is opened (file_locks.h), on the file the
+  // name stands for once the lock is had.
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;

@@ -29,7 +29,7 @@ FileError ReadOldRecords(FileSystem& files, const char* name, std::string* bytes
   OpenMode mode = facts.kind == FileFacts::kMissing ? OpenMode::kReadOnly : OpenMode::kReadWrite;
   std::unique_ptr<FileHandle> file;
   uint64_t size = 0;
-  failure = files.Open(name, mode, &file);
+  failure = files.Open(name, mode, FileLock::kNone, &file);
   if (!failure.failed()) failure = file->Size(&size);
   if (failure.failed()) return failure;
   bytes->assign(size, '\0');

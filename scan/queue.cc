@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "scan/work_box.h"
+#include "dos/command_interpreter.h"
+#include "common/error_codes.h"
 #include "common/keys.h"
 #include "common/recorded_run.h"
 #include "common/run_log.h"
@@ -14,11 +16,42 @@ namespace suite {
 const char* const kWorkingQueue = "VENTAS.QUE";
 const char* const kQueueCopyCommand = "COPY ORDER.QUE VENTAS.QUE";
 
+namespace {
+
+// The word of a COPY command line of the queue that names a file: 1 the
+// source, 2 the destination; "" when there is none.
+std::string CopyWord(const std::string& command, size_t n) {
+  std::vector<std::string> words = SplitCommandLine(command);
+  return n < words.size() ? words[n] : "";
+}
+
+// Opens a file of the copy under a shared lock: a point of sale or another
+// program writing it holds it alone, and the copy waits with "pd..." until
+// it is done. A file that is missing or cannot be opened is left to COPY,
+// which reports it in its own words, and the run goes on as it always did
+// after a failed copy.
+std::unique_ptr<FileHandle> LockCopied(Session& s, const std::string& name) {
+  std::unique_ptr<FileHandle> held;
+  if (name.empty()) return held;
+  for (;;) {
+    FileError error = s.env.files->Open(name, OpenMode::kReadOnly, FileLock::kShared, &held);
+    if (error.code != kPermissionDenied) return held;
+    HandleFileError(s, error, "opening", 0);
+  }
+}
+
+}  // namespace
+
 void CopyQueue(Session& s, const std::vector<std::string>& commands) {
   s.console.Locate(7, 2);
   s.console.PrintLine("");
   SaveScreen(s);
   for (size_t i = 0; i < commands.size(); ++i) {
+    // The destination is only tested: it is replaced by a rename, which
+    // readers of the old file do not notice, and COPY may lock it itself.
+    // The source stays locked while it is read, so no writer starts on it.
+    LockCopied(s, CopyWord(commands[i], 2));
+    std::unique_ptr<FileHandle> source = LockCopied(s, CopyWord(commands[i], 1));
     int status = s.env.shell->Run(commands[i]);
     // Only the first command refreshes VENTAS.QUE; when it fails the old
     // copy is read as if it were today's.

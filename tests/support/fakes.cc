@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "common/error_codes.h"
 
 namespace suite::testing {
 
@@ -143,7 +146,8 @@ FileError FaultyFileSystem::ReplaceWhole(const std::string& name, const std::str
   return FileSystemWrapper::ReplaceWhole(name, bytes);
 }
 
-FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, FileLock lock,
+                                 std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
   if (int code = faults_->Next("Open", name)) return FileError{code, 0, name};
   auto it = open_failures_.find(name);
@@ -151,8 +155,13 @@ FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::un
     --it->second.first;
     return FileError{it->second.second, 0, name};
   }
+  auto held = held_.find(name);
+  if (lock != FileLock::kNone && held != held_.end() && held->second.first > 0) {
+    --held->second.first;
+    return FileError{kPermissionDenied, EAGAIN, name, held->second.second};
+  }
   std::unique_ptr<FileHandle> base;
-  FileError error = FileSystemWrapper::Open(name, mode, &base);
+  FileError error = FileSystemWrapper::Open(name, mode, lock, &base);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return error;
 }
