@@ -149,7 +149,7 @@ void InsertLines(SqlDatabase& db, int64_t run_id, const SavedRun& run) {
 
 SaveOutcome SaveOnce(SqlDatabase& db, const SavedRun& run) {
   const RunIdentity& id = run.identity;
-  db.BeginWriting();
+  db.BeginWriting(id.store + '\n' + id.business_date + '\n' + id.program);
   try {
     SaveOutcome outcome = SaveOutcome::kAdded;
     std::vector<int64_t> earlier;
@@ -178,8 +178,9 @@ SaveOutcome SaveOnce(SqlDatabase& db, const SavedRun& run) {
 
 SaveOutcome SaveRun(SqlDatabase& db, const SavedRun& run) {
   BringSchemaForward(db);
-  // Two saves of the same day that meet on a server: the second finds the
-  // first's row only once the first has committed, and then replaces it.
+  // Two saves of the same day that meet on a server take turns; should one
+  // still find the other's row where it found none, it starts again and
+  // replaces that row.
   for (int attempt = 1;; ++attempt) {
     try {
       return SaveOnce(db, run);

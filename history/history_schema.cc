@@ -76,6 +76,13 @@ DatabaseError Newer(SqlDatabase& db, int stored, int known) {
                            std::to_string(known) + "): use that version"};
 }
 
+int VersionOfTable(SqlDatabase& db) {
+  std::unique_ptr<SqlRows> rows = db.Query("SELECT version FROM history_schema", {});
+  if (!rows->Next() || rows->IsNull(0))
+    throw DatabaseError{DatabaseFault::kDamaged, db.Name() + ": the history has lost its version"};
+  return static_cast<int>(rows->Integer(0));
+}
+
 }  // namespace
 
 const std::vector<SchemaStep>& HistorySchemaSteps() { return kSteps; }
@@ -85,27 +92,26 @@ int CurrentSchemaVersion(const std::vector<SchemaStep>& steps) {
 }
 
 int StoredSchemaVersion(SqlDatabase& db) {
-  if (!db.TableExists("history_schema")) {
-    if (db.TableExists("runs"))
-      throw DatabaseError{DatabaseFault::kDamaged, db.Name() + ": holds tables, but no history"};
-    return 0;
-  }
-  std::unique_ptr<SqlRows> rows = db.Query("SELECT version FROM history_schema", {});
-  if (!rows->Next() || rows->IsNull(0))
-    throw DatabaseError{DatabaseFault::kDamaged, db.Name() + ": the history has lost its version"};
-  return static_cast<int>(rows->Integer(0));
+  if (db.TableExists("history_schema")) return VersionOfTable(db);
+  if (db.TableExists("runs"))
+    throw DatabaseError{DatabaseFault::kDamaged, db.Name() + ": holds tables, but no history"};
+  return 0;
 }
 
 void BringSchemaForward(SqlDatabase& db, const std::vector<SchemaStep>& steps) {
   int known = CurrentSchemaVersion(steps);
-  int stored = StoredSchemaVersion(db);
-  if (stored > known) throw Newer(db, stored, known);
-  if (stored == known) return;
+  // Without the lock only a history that is there is judged: a store that
+  // is making the tables this moment may have made some of them.
+  if (db.TableExists("history_schema")) {
+    int stored = VersionOfTable(db);
+    if (stored > known) throw Newer(db, stored, known);
+    if (stored == known) return;
+  }
   // Another talhist may be bringing it forward at this moment: the version
   // is read again once the schema is ours.
   db.BeginSchemaChange();
   try {
-    stored = StoredSchemaVersion(db);
+    int stored = StoredSchemaVersion(db);
     if (stored > known) throw Newer(db, stored, known);
     for (const SchemaStep& step : steps)
       if (step.version > stored) ApplyStep(db, step);
@@ -114,6 +120,13 @@ void BringSchemaForward(SqlDatabase& db, const std::vector<SchemaStep>& steps) {
     db.Rollback();
     throw;
   }
+}
+
+bool ReadyForReports(SqlDatabase& db, const std::vector<SchemaStep>& steps) {
+  int stored = StoredSchemaVersion(db);
+  if (stored == 0) return false;
+  if (stored != CurrentSchemaVersion(steps)) BringSchemaForward(db, steps);
+  return true;
 }
 
 }  // namespace suite

@@ -31,4 +31,8 @@ int StoredSchemaVersion(SqlDatabase& db);
 // kNewerSchema when it is already past it.
 void BringSchemaForward(SqlDatabase& db, const std::vector<SchemaStep>& steps = HistorySchemaSteps());
 
+// Before a report: false for a database that holds no history yet; an older
+// one is brought forward, one of a newer talhist refused (kNewerSchema).
+bool ReadyForReports(SqlDatabase& db, const std::vector<SchemaStep>& steps = HistorySchemaSteps());
+
 }  // namespace suite

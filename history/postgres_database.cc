@@ -77,7 +77,13 @@ class PostgresDatabase : public SqlDatabase {
                                  const std::vector<SqlValue>& parameters) override {
     return std::make_unique<PostgresRows>(Run(sql, parameters));
   }
-  void BeginWriting() override { Execute("BEGIN", {}); }
+  // Stores save at once, each its own day; two saves of one day (a rerun
+  // while the first save goes on) take turns on a lock of the day's key
+  // until the first commits.
+  void BeginWriting(const std::string& key) override {
+    Execute("BEGIN", {});
+    Execute("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlText(key)});
+  }
   // Stores that find an empty database at once create its tables one after
   // the other: the lock is held until the transaction ends.
   void BeginSchemaChange() override {

@@ -68,10 +68,11 @@ class SqlDatabase {
   virtual void Execute(const std::string& sql, const std::vector<SqlValue>& parameters) = 0;
   virtual std::unique_ptr<SqlRows> Query(const std::string& sql,
                                          const std::vector<SqlValue>& parameters) = 0;
-  // A transaction that will write: SQLite takes the file's write lock at
-  // once (waiting while another writer holds it), so that two saves never
-  // meet half-way.
-  virtual void BeginWriting() = 0;
+  // A transaction that will write what `key` names (a run): SQLite takes
+  // the file's write lock at once (waiting while another writer holds it),
+  // a server makes the transactions of one key take turns, so that two
+  // saves never meet half-way.
+  virtual void BeginWriting(const std::string& key) = 0;
   // A transaction that changes the schema: one at a time over the whole
   // database, so that stores that meet an empty database at once create
   // it once.

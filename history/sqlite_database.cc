@@ -80,8 +80,8 @@ class SqliteDatabase : public SqlDatabase {
   // IMMEDIATE: the write lock is taken now, waited for while another
   // writer has it, rather than at the first write, where two readers
   // turning writers would both have to give up.
-  void BeginWriting() override { Execute("BEGIN IMMEDIATE", {}); }
-  void BeginSchemaChange() override { BeginWriting(); }
+  void BeginWriting(const std::string&) override { Execute("BEGIN IMMEDIATE", {}); }
+  void BeginSchemaChange() override { Execute("BEGIN IMMEDIATE", {}); }
   void Commit() override { Execute("COMMIT", {}); }
   void Rollback() override {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include "groups/variants.h"
 #include "history/history_base.h"
 #include "history/history_save.h"
+#include "history/history_schema.h"
 #include "history/period_csv.h"
 #include "history/period_figures.h"
 #include "history/period_report.h"
@@ -206,12 +207,19 @@ std::string Printed(Session& s, Print print) {
   return paper.paper();
 }
 
+// The base of a report, holding a history of this talhist's version.
+std::unique_ptr<SqlDatabase> OpenForReports(Session& s, const Request& r) {
+  std::unique_ptr<SqlDatabase> db = OpenHistoryBase(BaseOf(s, r), HistoryUse::kReport);
+  if (!ReadyForReports(*db)) throw Refusal{db->Name() + " holds no history yet: nothing was saved there"};
+  return db;
+}
+
 TalhistResult Report(Session& s, const Request& r) {
   ItemKind kind = r.command == "ventas"    ? ItemKind::kSales
                   : r.command == "consumo" ? ItemKind::kConsumption
                                            : ItemKind::kPlu;
   PeriodRequest period = PeriodOf(s, r, kind);
-  std::unique_ptr<SqlDatabase> db = OpenHistoryBase(BaseOf(s, r), HistoryUse::kReport);
+  std::unique_ptr<SqlDatabase> db = OpenForReports(s, r);
   PeriodFigures p = QueryPeriod(*db, period);
   if (p.runs == 0) throw Refusal{Described(period) + " is stored in " + db->Name()};
   int selection = r.selection >= 0 ? r.selection : p.selection;
@@ -241,7 +249,7 @@ std::string Shown(std::string text) {
 
 TalhistResult Days(Session& s, const Request& r) {
   PeriodRequest period = PeriodOf(s, r, ItemKind::kSales);
-  std::unique_ptr<SqlDatabase> db = OpenHistoryBase(BaseOf(s, r), HistoryUse::kReport);
+  std::unique_ptr<SqlDatabase> db = OpenForReports(s, r);
   std::vector<StoredDay> days = QueryStoredDays(*db, period);
   TalhistResult result;
   if (r.csv) AppendCsvRecord(result.out, {"TIENDA", "FECHA", "PROGRAMA", "INICIO", "FIN"});
