@@ -4,7 +4,7 @@
 #include "common/exit_status.h"
 #include "common/run_record.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/work_exports.h"
 
 namespace suite {
