@@ -168,6 +168,26 @@ std::vector<DayFigure> QueryDailyFigures(SqlDatabase& db, const PeriodRequest& r
   return days;
 }
 
+DailyColumns QueryDailyColumns(SqlDatabase& db, const PeriodRequest& request) {
+  RunFilter filter = FilterOf(request);
+  PeriodFigures period;
+  std::unordered_map<std::string, size_t> column = ReadColumns(db, filter, &period);
+  DailyColumns daily;
+  daily.codes = period.codes;
+  std::map<std::string, std::array<double, 10>> days;
+  std::unique_ptr<SqlRows> rows = db.Query(
+      "SELECT r.business_date, f.code, SUM(f.quantity)"
+      " FROM run_figures f JOIN runs r ON r.run_id = f.run_id" +
+          filter.sql + " AND f.kind = ? GROUP BY r.business_date, f.code",
+      WithKind(filter, request.kind));
+  while (rows->Next()) {
+    auto k = column.find(rows->Text(1));
+    days[rows->Text(0)][k == column.end() ? 9 : k->second] += rows->Real(2);
+  }
+  for (auto& [date, quantities] : days) daily.days.push_back({date, quantities});
+  return daily;
+}
+
 std::vector<ItemTotal> QueryLargestItems(SqlDatabase& db, const PeriodRequest& request, int count) {
   PeriodFigures period = QueryPeriod(db, request);
   std::vector<ItemTotal> totals;

@@ -62,6 +62,18 @@ struct DayFigure {
 std::vector<DayFigure> QueryDailyFigures(SqlDatabase& db, const PeriodRequest& request,
                                          const std::string& item);
 
+// The day's figures per column of the period (the codes of QueryPeriod),
+// every item added, by date.
+struct DayColumns {
+  std::string business_date;
+  std::array<double, 10> quantities{};
+};
+struct DailyColumns {
+  std::array<std::string, 9> codes;
+  std::vector<DayColumns> days;
+};
+DailyColumns QueryDailyColumns(SqlDatabase& db, const PeriodRequest& request);
+
 // The items of the period with the largest totals, largest first.
 struct ItemTotal {
   std::string code, description;

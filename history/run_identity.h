@@ -16,12 +16,4 @@ namespace suite {
 // with whole figures, or its record names no business date.
 RunIdentity IdentityOfRun(const RunVerdict& verdict);
 
-// "AAAA-MM-DD" of a date MMDDYY (the queue's) or MM-DD-YYYY (the clock's);
-// "" when it is no date. Two-digit years below 80 are of this century.
-std::string IsoDateOfQueue(const std::string& mmddyy);
-std::string IsoDateOfClock(const std::string& mm_dd_yyyy);
-
-// True for a real day written AAAA-MM-DD.
-bool IsIsoDate(const std::string& text);
-
 }  // namespace suite

@@ -13,6 +13,8 @@
 #include "history/history_base.h"
 #include "history/history_save.h"
 #include "history/history_schema.h"
+#include "history/iso_dates.h"
+#include "history/period_charts.h"
 #include "history/period_csv.h"
 #include "history/period_figures.h"
 #include "history/period_report.h"
@@ -34,11 +36,22 @@ struct Request {
   bool csv = false;
   std::string output;    // -o
   int selection = -1;    // consumo: -1 the latest run's
+  std::string chart;     // grafica: consumo, ventas or tarjetas
+  std::string item;      // grafica: the item's code, "" for the largest
+  int largest = 10;      // grafica: how many of the largest
 };
 
 struct UsageError {
   std::string problem;
 };
+
+// The chart's format by the name of its file, or nullptr.
+const ChartFormat* ChartFormatOf(const std::string& file) {
+  static const ChartFormat kPng = ChartFormat::kPng, kPdf = ChartFormat::kPdf;
+  std::string end = file.size() >= 4 ? file.substr(file.size() - 4) : "";
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".png" ? &kPng : end == ".pdf" ? &kPdf : nullptr;
+}
 
 // What each command takes besides the base.
 bool Takes(const std::string& command, const std::string& option) {
@@ -48,6 +61,9 @@ bool Takes(const std::string& command, const std::string& option) {
                 option == "--todas" || option == "--csv";
   if (command == "dias") return period;
   if (command == "consumo" && option == "--seleccion") return true;
+  if (command == "grafica")
+    return (period && option != "--csv") || option == "-o" || option == "--programa" ||
+           option == "--cuantos";
   return period || option == "-o";
 }
 
@@ -77,6 +93,16 @@ void TakeOption(Request& r, const std::string& option, const std::string& value)
   } else if (option == "-o") {
     if (value.empty()) throw UsageError{"-o takes a file name"};
     r.output = value;
+  } else if (option == "--programa") {
+    std::string program = ProgramNamed(value);
+    if (program.empty() && value != "talsen" && value != "TALSEN")
+      throw UsageError{"--programa takes talsen, or talsen2 to talsen6"};
+    r.program = program.empty() ? "TALSEN" : program;
+  } else if (option == "--cuantos") {
+    bool digits = !value.empty() && value.size() <= 2 &&
+                  std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoi(value) < 1 || std::stoi(value) > 50) throw UsageError{"--cuantos takes 1 to 50"};
+    r.largest = std::stoi(value);
   } else if (option == "--seleccion") {
     bool digits = !value.empty() && value.size() <= 2 &&
                   std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -86,7 +112,7 @@ void TakeOption(Request& r, const std::string& option, const std::string& value)
 }
 
 Request ParseRequest(const std::vector<std::string>& args) {
-  if (args.empty()) throw UsageError{"what to do? guardar, ventas, consumo, grupos or dias"};
+  if (args.empty()) throw UsageError{"what to do? guardar, ventas, consumo, grupos, dias or grafica"};
   Request r;
   r.command = args[0];
   size_t i = 1;
@@ -96,6 +122,12 @@ Request ParseRequest(const std::vector<std::string>& args) {
     if (i >= args.size() || (r.program = ProgramNamed(args[i])).empty())
       throw UsageError{"grupos takes the program: talsen2, talsen3, talsen4, talsen5 or talsen6"};
     ++i;
+  } else if (r.command == "grafica") {
+    if (i >= args.size() || (args[i] != "consumo" && args[i] != "ventas" && args[i] != "tarjetas"))
+      throw UsageError{"grafica of what? consumo, ventas or tarjetas"};
+    r.chart = args[i++];
+    r.program = "TALSEN";
+    if (r.chart != "tarjetas" && i < args.size() && args[i].compare(0, 1, "-") != 0) r.item = args[i++];
   } else if (r.command != "guardar" && r.command != "dias") {
     throw UsageError{"unknown command '" + r.command + "'"};
   }
@@ -110,6 +142,11 @@ Request ParseRequest(const std::vector<std::string>& args) {
     TakeOption(r, option, value);
   }
   if (r.all_stores && !r.stores.empty()) throw UsageError{"--todas or --tienda, not both"};
+  if (r.command == "grafica") {
+    if (ChartFormatOf(r.output) == nullptr) throw UsageError{"grafica takes -o FILE.png or -o FILE.pdf"};
+    if (r.chart == "consumo" && r.program != "TALSEN")
+      throw UsageError{"the consumption is talsen's: --programa does not go with grafica consumo"};
+  }
   if (!r.from.empty() && !r.to.empty() && r.from > r.to)
     throw UsageError{"--desde " + r.from + " comes after --hasta " + r.to};
   return r;
@@ -263,6 +300,21 @@ TalhistResult Days(Session& s, const Request& r) {
   return result;
 }
 
+TalhistResult Chart(Session& s, const Request& r) {
+  ItemKind kind = r.chart == "consumo"   ? ItemKind::kConsumption
+                  : r.program == "TALSEN" ? ItemKind::kSales
+                                          : ItemKind::kPlu;
+  PeriodRequest period = PeriodOf(s, r, kind);
+  std::unique_ptr<SqlDatabase> db = OpenForReports(s, r);
+  PeriodFigures p = QueryPeriod(*db, period);
+  if (p.runs == 0) throw Refusal{Described(period) + " is stored in " + db->Name()};
+  ChartRequest chart{r.chart, r.item, r.largest, HeadingCompany(p)};
+  TalhistResult result;
+  result.output_file = r.output;
+  result.out = PeriodChart(*db, period, chart, *ChartFormatOf(r.output));
+  return result;
+}
+
 int StatusOf(const DatabaseError& e) {
   return e.fault == DatabaseFault::kUnreachable || e.fault == DatabaseFault::kConnectionLost
              ? kTalhistUnreachable
@@ -289,6 +341,7 @@ TalhistResult RunTalhist(Session& s, const std::vector<std::string>& arguments) 
   try {
     if (request.command == "guardar") return Save(s, request);
     if (request.command == "dias") return Days(s, request);
+    if (request.command == "grafica") return Chart(s, request);
     return Report(s, request);
   } catch (const Refusal& refused) {
     return TalhistResult{kTalhistRefused, "", "", "talhist: " + refused.message + "\n"};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 #include "audit/talsen.h"
@@ -13,6 +14,7 @@
 #include "common/record_fields.h"
 #include "common/run_record.h"
 #include "fixtures/installation.h"
+#include "history/chart_drawing.h"
 #include "groups/group_run.h"
 #include "params/parameters.h"
 #include "tests/support/csv_reader.h"
@@ -340,6 +342,12 @@ TEST_F(TalhistTest, UsageErrorsAndEmptyPeriods) {
       {{"consumo", "--seleccion", "21"}, "00 to 20"},
       {{"ventas", "--todas", "--tienda", "x"}, "not both"},
       {{"ventas", "--base"}, "takes a value"},
+      {{"grafica"}, "grafica of what?"},
+      {{"grafica", "ventas"}, "-o FILE.png or -o FILE.pdf"},
+      {{"grafica", "ventas", "-o", "chart.svg"}, "-o FILE.png or -o FILE.pdf"},
+      {{"grafica", "consumo", "--programa", "talsen4", "-o", "c.png"}, "does not go with grafica consumo"},
+      {{"grafica", "ventas", "--cuantos", "0", "-o", "c.png"}, "1 to 50"},
+      {{"grafica", "tarjetas", "--csv", "-o", "c.png"}, "does not go with grafica"},
   };
   for (const Usage& c : cases) {
     TalhistResult r = Hist(c.args);
@@ -359,6 +367,43 @@ TEST_F(TalhistTest, UsageErrorsAndEmptyPeriods) {
   TalhistResult empty = Hist({"ventas", "--desde", "2027-01-01"});
   EXPECT_EQ(empty.status, kTalhistRefused);
   EXPECT_NE(empty.error.find("no run of talsen from 2027-01-01"), std::string::npos) << empty.error;
+}
+
+TEST_F(TalhistTest, ChartsArePngOrPdfOfThePeriod) {
+  InstallRestaurant(m, "1100  ");
+  for (const Day& day : Week()) {
+    RunTalsenOn(day);
+    Done({"guardar"});
+  }
+  struct Chart {
+    std::vector<std::string> args;
+    const char* magic;
+  };
+  const Chart charts[] = {
+      {{"grafica", "consumo", "1010002", "-o", "carne.png"}, "\x89PNG\r\n\x1a\n"},
+      {{"grafica", "ventas", "6010003", "-o", "pozole.pdf"}, "%PDF-"},
+      {{"grafica", "ventas", "--cuantos", "2", "-o", "mayores.PNG"}, "\x89PNG\r\n\x1a\n"},
+      {{"grafica", "tarjetas", "--desde", "2026-12-02", "-o", "tarjetas.pdf"}, "%PDF-"},
+  };
+  for (const Chart& c : charts) {
+    TalhistResult r = Done(c.args);
+    EXPECT_EQ(r.output_file, c.args.back());
+    EXPECT_EQ(r.out.compare(0, std::strlen(c.magic), c.magic), 0) << c.args.back();
+  }
+  // An item with no figure in the period, a period with no run.
+  TalhistResult unsold = Hist({"grafica", "consumo", "9999999", "-o", "x.png"});
+  EXPECT_EQ(unsold.status, kTalhistRefused);
+  EXPECT_NE(unsold.error.find("9999999 has no figure in the period"), std::string::npos) << unsold.error;
+  EXPECT_EQ(Hist({"grafica", "tarjetas", "--desde", "2027-01-01", "-o", "x.png"}).status, kTalhistRefused);
+}
+
+TEST(AxisSteps, RoundStepsFromZeroPastTheTop) {
+  EXPECT_EQ(AxisSteps(12), (std::vector<double>{0, 2, 4, 6, 8, 10, 12}));
+  EXPECT_EQ(AxisSteps(95), (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  EXPECT_DOUBLE_EQ(AxisSteps(0.3).back(), 0.3);
+  EXPECT_EQ(AxisSteps(3783.5).back(), 4000);
+  EXPECT_EQ(AxisSteps(0).size(), 11u);  // nothing counted: an axis of 0 to 1
+  EXPECT_DOUBLE_EQ(AxisSteps(0).back(), 1);
 }
 
 }  // namespace

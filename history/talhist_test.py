@@ -15,6 +15,7 @@ import os
 import pwd
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import time
@@ -147,6 +148,27 @@ class TalhistOnAStation(unittest.TestCase):
         rows = list(csv.reader(io.StringIO(out.decode("utf-8"), newline="")))
         self.assertEqual([row[0] for row in rows], ["TIENDA", name])
         self.assertEqual(rows[1][1:3], ["2026-12-01", "talsen"])
+
+
+    def test_charts_read_back(self):
+        s = self.station
+        for day in ("120126", "120226", "120426"):
+            s.run_day(day)
+            self.assertEqual(s.talhist("guardar")[0], 0)
+        png = os.path.join(self.work.name, "carne.png")
+        self.assertEqual(s.talhist("grafica", "consumo", "1010002", "-o", png)[0], 0)
+        with open(png, "rb") as f:
+            head = f.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(struct.unpack(">II", head[16:24]), (1684, 1190))  # A4 across at 144 dpi
+        pdf = os.path.join(self.work.name, "tarjetas.pdf")
+        self.assertEqual(s.talhist("grafica", "tarjetas", "-o", pdf)[0], 0)
+        if shutil.which("pdftotext"):
+            text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, check=True).stdout.decode()
+            self.assertIn("VENTA DIARIA POR TARJETA", text)
+            self.assertIn("del 01-Dic-2026 al 04-Dic-2026", text)
+            self.assertIn("fecha (2026)", text)
+            self.assertIn("cantidad vendida", text)
 
 
 if __name__ == "__main__":
