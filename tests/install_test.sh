@@ -13,7 +13,7 @@ check() {  # description, command...
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAILED: cmake --install"; exit 1; }
-for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv; do
+for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv talhist; do
   check "bin/$program" test -x "$prefix/bin/$program"
   check "man1/$program.1" test -f "$prefix/share/man/man1/$program.1"
 done
@@ -33,4 +33,6 @@ check "talsen ends normally" test $? -eq 0
 check "talsen printed its reports" grep -q "CONSUMO DE INSUMOS POR TARJETA" "$work/LPT1"
 (cd "$work" && "$prefix/bin/talcsv" ventas >ventas.csv)
 check "talcsv reads talsen's result" test "$(head -c 9 "$work/ventas.csv")" = "CONCEPTO,"
+(cd "$work" && "$prefix/bin/talhist" guardar >/dev/null && "$prefix/bin/talhist" ventas --csv >period.csv)
+check "talhist saves talsen's result" cmp -s "$work/ventas.csv" "$work/period.csv"
 exit $((failures > 0))
