@@ -52,6 +52,8 @@ std::string MaskedUrl(const std::string& url) {
   return masked;
 }
 
+bool UrlHoldsPassword(const std::string& url) { return MaskedUrl(url) != url; }
+
 std::unique_ptr<SqlDatabase> OpenHistoryBase(const HistoryBase& base, HistoryUse use) {
   if (base.server) return OpenPostgresDatabase(base.location);
   return OpenSqliteDatabase(base.location,

@@ -25,6 +25,9 @@ HistoryBase HistoryBaseOf(const std::string& text);
 // as "***": every message and listing names a server this way.
 std::string MaskedUrl(const std::string& url);
 
+// True when the URL holds a password (after "user:", or password=).
+bool UrlHoldsPassword(const std::string& url);
+
 enum class HistoryUse {
   kSave,    // a missing file is made
   kReport,  // a missing file is no history

@@ -1,6 +1,8 @@
 #include "history/history_save.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "history/history_schema.h"
 
@@ -111,14 +113,11 @@ void InsertColumns(SqlDatabase& db, int64_t run_id, const SavedRun& run) {
   columns.Flush();
 }
 
-void InsertLines(SqlDatabase& db, int64_t run_id, const SavedRun& run) {
+void InsertItems(SqlDatabase& db, int64_t run_id, const SavedRun& run) {
   RowInserter items(db,
                     "INSERT INTO run_items (run_id, kind, line, item, plu, description,"
                     " loose_per_whole, selections) VALUES",
                     8);
-  RowInserter figures(db, "INSERT INTO run_figures (run_id, kind, item, code, quantity, amount) VALUES",
-                      6);
-  std::array<std::string, 10> codes = ColumnCodes(run);
   std::string kind(1, ' ');
   int64_t line = 0;
   for (const SavedItem& item : run.items) {
@@ -132,18 +131,57 @@ void InsertLines(SqlDatabase& db, int64_t run_id, const SavedRun& run) {
     SetText(v[5], item.description);
     SetReal(v[6], item.loose_per_whole);
     SetText(v[7], item.selections);
-    for (size_t k = 0; k < 10; ++k) {
-      if (!Counted(item.quantities[k])) continue;
-      SqlValue* f = figures.NextRow();
-      SetInteger(f[0], run_id);
-      SetText(f[1], kind);
-      SetText(f[2], item.code);
-      SetText(f[3], codes[k]);
-      SetReal(f[4], item.quantities[k]);
-      SetReal(f[5], run.amounts && std::isfinite(item.amounts[k]) ? item.amounts[k] : 0);
-    }
   }
   items.Flush();
+}
+
+// A figure the report counted: its item, its column and its values.
+struct Figure {
+  const SavedItem* item;
+  const std::string* code;
+  double quantity, amount;
+};
+
+// The figures in the order of their key (kind, item, code), those of one
+// key added: an item code or a column code that a damaged file holds twice
+// is one figure, as a period adds them anyway.
+std::vector<Figure> KeyedFigures(const SavedRun& run, const std::array<std::string, 10>& codes) {
+  std::vector<Figure> figures;
+  for (const SavedItem& item : run.items)
+    for (size_t k = 0; k < 10; ++k)
+      if (Counted(item.quantities[k]))
+        figures.push_back({&item, &codes[k], item.quantities[k],
+                           run.amounts && std::isfinite(item.amounts[k]) ? item.amounts[k] : 0});
+  auto key = [](const Figure& f) { return std::tie(f.item->kind, f.item->code, *f.code); };
+  std::stable_sort(figures.begin(), figures.end(),
+                   [&key](const Figure& a, const Figure& b) { return key(a) < key(b); });
+  std::vector<Figure> merged;
+  for (const Figure& f : figures) {
+    if (!merged.empty() && key(merged.back()) == key(f)) {
+      merged.back().quantity += f.quantity;
+      merged.back().amount += f.amount;
+    } else {
+      merged.push_back(f);
+    }
+  }
+  return merged;
+}
+
+void InsertFigures(SqlDatabase& db, int64_t run_id, const SavedRun& run) {
+  RowInserter figures(db, "INSERT INTO run_figures (run_id, kind, item, code, quantity, amount) VALUES",
+                      6);
+  std::array<std::string, 10> codes = ColumnCodes(run);
+  std::string kind(1, ' ');
+  for (const Figure& f : KeyedFigures(run, codes)) {
+    kind[0] = static_cast<char>(f.item->kind);
+    SqlValue* v = figures.NextRow();
+    SetInteger(v[0], run_id);
+    SetText(v[1], kind);
+    SetText(v[2], f.item->code);
+    SetText(v[3], *f.code);
+    SetReal(v[4], f.quantity);
+    SetReal(v[5], f.amount);
+  }
   figures.Flush();
 }
 
@@ -165,7 +203,8 @@ SaveOutcome SaveOnce(SqlDatabase& db, const SavedRun& run) {
     }
     int64_t run_id = InsertRunRow(db, run);
     InsertColumns(db, run_id, run);
-    InsertLines(db, run_id, run);
+    InsertItems(db, run_id, run);
+    InsertFigures(db, run_id, run);
     db.Commit();
     return outcome;
   } catch (...) {

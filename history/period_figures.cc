@@ -42,7 +42,7 @@ std::vector<SqlValue> WithKind(const RunFilter& f, ItemKind kind) {
   return parameters;
 }
 
-void ReadRuns(SqlDatabase& db, const RunFilter& filter, PeriodFigures* p) {
+void ReadRuns(SqlDatabase& db, const RunFilter& filter, PeriodFigures* p, std::vector<std::string>* days) {
   // In date order, the latest last; runs of one day in the order saved.
   std::unique_ptr<SqlRows> rows = db.Query(
       "SELECT r.store, r.company, r.whole_and_loose, r.selection, r.amounts, r.business_date"
@@ -59,6 +59,7 @@ void ReadRuns(SqlDatabase& db, const RunFilter& filter, PeriodFigures* p) {
     p->amounts = rows->Integer(4) != 0;
     p->last_date = rows->Text(5);
     if (p->first_date.empty()) p->first_date = p->last_date;
+    if (days->empty() || days->back() != p->last_date) days->push_back(p->last_date);
   }
   p->stores.assign(stores.begin(), stores.end());
 }
@@ -83,25 +84,52 @@ std::unordered_map<std::string, size_t> ReadColumns(SqlDatabase& db, const RunFi
   return column;
 }
 
-// The texts of each item as the latest run that had it kept them.
-void ReadTexts(SqlDatabase& db, const RunFilter& filter, ItemKind kind,
+// Which of two rows of an item's texts is the newer: the later day, then
+// the later run of that day; of one run, the item's first line.
+struct TextsOrder {
+  std::string business_date, started;
+  int64_t run_id = 0, line = 0;
+  bool NewerThan(const TextsOrder& o) const {
+    return std::tie(business_date, started, run_id, o.line) > std::tie(o.business_date, o.started, o.run_id, line);
+  }
+};
+
+// The texts of each item as the latest run that had it kept them. The runs
+// are read back from the last day in windows of days, one, two, four, up to
+// a month at a time, until every item is found: most items are found in the
+// last day's runs, and no query sorts or ranks a year of lines.
+void ReadTexts(SqlDatabase& db, const RunFilter& filter, ItemKind kind, const std::vector<std::string>& days,
                std::map<std::string, PeriodLine>& lines) {
-  std::unique_ptr<SqlRows> rows = db.Query(
-      "SELECT item, plu, description, loose_per_whole, selections FROM ("
-      " SELECT i.item, i.plu, i.description, i.loose_per_whole, i.selections,"
-      " ROW_NUMBER() OVER (PARTITION BY i.item"
-      " ORDER BY r.business_date DESC, r.started DESC, r.run_id DESC, i.line) AS newest"
-      " FROM run_items i JOIN runs r ON r.run_id = i.run_id" +
-          filter.sql + " AND i.kind = ?) ranked WHERE newest = 1",
-      WithKind(filter, kind));
-  while (rows->Next()) {
-    auto found = lines.find(rows->Text(0));
-    if (found == lines.end()) continue;  // nothing counted in the period
-    PeriodLine& line = found->second;
-    line.plu = rows->Text(1);
-    line.description = rows->Text(2);
-    line.loose_per_whole = rows->Real(3);
-    line.selections = rows->Text(4);
+  std::map<std::string, TextsOrder> found;
+  size_t missing = lines.size();
+  size_t window = 1;
+  for (size_t end = days.size(); end > 0 && missing > 0; window = std::min<size_t>(window * 2, 32)) {
+    size_t begin = end > window ? end - window : 0;
+    std::vector<SqlValue> parameters = WithKind(filter, kind);
+    parameters.push_back(SqlText(days[begin]));
+    parameters.push_back(SqlText(days[end - 1]));
+    std::unique_ptr<SqlRows> rows = db.Query(
+        "SELECT i.item, i.plu, i.description, i.loose_per_whole, i.selections, r.business_date, r.started,"
+        " r.run_id, i.line FROM run_items i JOIN runs r ON r.run_id = i.run_id" +
+            filter.sql + " AND i.kind = ? AND r.business_date >= ? AND r.business_date <= ?",
+        parameters);
+    std::map<std::string, TextsOrder> window_found;
+    while (rows->Next()) {
+      std::string item = rows->Text(0);
+      auto line = lines.find(item);
+      if (line == lines.end() || found.count(item) != 0) continue;  // nothing counted, or found later
+      TextsOrder order{rows->Text(5), rows->Text(6), rows->Integer(7), rows->Integer(8)};
+      auto best = window_found.find(item);
+      if (best != window_found.end() && !order.NewerThan(best->second)) continue;
+      window_found[item] = order;
+      line->second.plu = rows->Text(1);
+      line->second.description = rows->Text(2);
+      line->second.loose_per_whole = rows->Real(3);
+      line->second.selections = rows->Text(4);
+    }
+    missing -= window_found.size();
+    found.insert(window_found.begin(), window_found.end());
+    end = begin;
   }
 }
 
@@ -110,7 +138,8 @@ void ReadTexts(SqlDatabase& db, const RunFilter& filter, ItemKind kind,
 PeriodFigures QueryPeriod(SqlDatabase& db, const PeriodRequest& request) {
   PeriodFigures p;
   RunFilter filter = FilterOf(request);
-  ReadRuns(db, filter, &p);
+  std::vector<std::string> days;  // with a run, in order
+  ReadRuns(db, filter, &p, &days);
   if (p.runs == 0) return p;
   std::unordered_map<std::string, size_t> column = ReadColumns(db, filter, &p);
   std::map<std::string, PeriodLine> lines;
@@ -128,7 +157,7 @@ PeriodFigures QueryPeriod(SqlDatabase& db, const PeriodRequest& request) {
     line.quantities[at] += rows->Real(2);
     line.amounts[at] += rows->Real(3);
   }
-  ReadTexts(db, filter, request.kind, lines);
+  ReadTexts(db, filter, request.kind, days, lines);
   p.lines.reserve(lines.size());
   for (auto& [code, line] : lines) p.lines.push_back(std::move(line));
   return p;

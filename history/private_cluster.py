@@ -29,7 +29,7 @@ class Cluster:
         self.socket = self.folder
         self.port = "5432"
         self.as_owner = []
-        os.makedirs(self.folder)
+        os.makedirs(self.folder, exist_ok=True)
         if os.geteuid() == 0:
             nobody = pwd.getpwuid(65534)
             os.chown(self.folder, nobody.pw_uid, nobody.pw_gid)
@@ -47,7 +47,9 @@ class Cluster:
         self.start()
 
     def start(self):
-        options = f"-k {self.socket} -c listen_addresses='' -p {self.port} -c fsync=off"
+        # The socket is the owner's alone: trust holds for nobody else.
+        options = (f"-k {self.socket} -c listen_addresses='' -p {self.port} -c fsync=off"
+                   " -c unix_socket_permissions=0700")
         self.owner_run("pg_ctl", "-D", self.data, "-l", os.path.join(self.folder, "log"), "-o", options,
                        "-w", "start")
 

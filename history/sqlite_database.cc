@@ -64,7 +64,8 @@ class SqliteDatabase : public SqlDatabase {
   }
 
   void Execute(const std::string& sql, const std::vector<SqlValue>& parameters) override {
-    sqlite3_stmt* statement = Bound(sql, parameters);
+    // The parameters outlive the statement's run: their texts need no copy.
+    sqlite3_stmt* statement = Bound(sql, parameters, SQLITE_STATIC);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
@@ -74,7 +75,7 @@ class SqliteDatabase : public SqlDatabase {
 
   std::unique_ptr<SqlRows> Query(const std::string& sql,
                                  const std::vector<SqlValue>& parameters) override {
-    return std::make_unique<SqliteRows>(Bound(sql, parameters), &name_, db_);
+    return std::make_unique<SqliteRows>(Bound(sql, parameters, SQLITE_TRANSIENT), &name_, db_);
   }
 
   // IMMEDIATE: the write lock is taken now, waited for while another
@@ -99,7 +100,8 @@ class SqliteDatabase : public SqlDatabase {
 
   // The statement of this text, prepared once for the connection, with the
   // parameters bound in order.
-  sqlite3_stmt* Bound(const std::string& sql, const std::vector<SqlValue>& parameters) {
+  sqlite3_stmt* Bound(const std::string& sql, const std::vector<SqlValue>& parameters,
+                      sqlite3_destructor_type texts) {
     sqlite3_stmt*& statement = statements_[sql];
     if (statement == nullptr) {
       int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size() + 1),
@@ -119,8 +121,7 @@ class SqliteDatabase : public SqlDatabase {
         case SqlValue::kInteger: rc = sqlite3_bind_int64(statement, at, v.integer); break;
         case SqlValue::kReal: rc = sqlite3_bind_double(statement, at, v.real); break;
         case SqlValue::kText:
-          rc = sqlite3_bind_text(statement, at, v.text.data(), static_cast<int>(v.text.size()),
-                                 SQLITE_TRANSIENT);
+          rc = sqlite3_bind_text(statement, at, v.text.data(), static_cast<int>(v.text.size()), texts);
           break;
       }
       if (rc != SQLITE_OK) Fail(rc);
@@ -140,7 +141,9 @@ std::unique_ptr<SqlDatabase> OpenSqliteDatabase(const std::string& path, SqliteO
   sqlite3* db = nullptr;
   // Opened for writing where the file allows it; a file this user may only
   // read is opened for reading (its reports still work, a save is refused).
-  int flags = SQLITE_OPEN_READWRITE | (opening == SqliteOpening::kCreate ? SQLITE_OPEN_CREATE : 0);
+  // One thread uses the connection: no mutex around every call.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+              (opening == SqliteOpening::kCreate ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -151,6 +154,12 @@ std::unique_ptr<SqlDatabase> OpenSqliteDatabase(const std::string& path, SqliteO
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busy_ms);
+  // A day of tens of thousands of lines changes tens of megabytes of pages
+  // in one transaction: kept in memory until the commit rather than spilled
+  // to the file half-way. A report reads through the standard cache, its
+  // memory the same for a month as for years.
+  if (opening == SqliteOpening::kCreate)
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
   auto database = std::make_unique<SqliteDatabase>(db, path);
   // A file that is not a database says so at its first read.
   database->TableExists("history_schema");

@@ -87,6 +87,12 @@ void TakeOption(Request& r, const std::string& option, const std::string& value)
     (option == "--desde" ? r.from : r.to) = value;
   } else if (option == "--base") {
     if (value.empty()) throw UsageError{"--base takes a file or a postgresql:// URL"};
+    // Any user of the machine reads a command line (ps): a password goes
+    // in TARVO_HISTORY or in libpq's ~/.pgpass, never in an argument.
+    if (HistoryBaseOf(value).server && UrlHoldsPassword(value))
+      throw UsageError{"--base " + MaskedUrl(value) +
+                       ": no password on the command line, where others can read it; put the URL in"
+                       " TARVO_HISTORY, or the password in ~/.pgpass"};
     r.base = value;
   } else if (option == "--csv") {
     r.csv = true;

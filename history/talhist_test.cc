@@ -342,6 +342,8 @@ TEST_F(TalhistTest, UsageErrorsAndEmptyPeriods) {
       {{"consumo", "--seleccion", "21"}, "00 to 20"},
       {{"ventas", "--todas", "--tienda", "x"}, "not both"},
       {{"ventas", "--base"}, "takes a value"},
+      {{"ventas", "--base", "postgresql://tarvo:s3cret@central/tarvo"}, "tarvo:***@central"},
+      {{"dias", "--base", "postgres://central/tarvo?user=t&password=s3cret"}, "no password on the command line"},
       {{"grafica"}, "grafica of what?"},
       {{"grafica", "ventas"}, "-o FILE.png or -o FILE.pdf"},
       {{"grafica", "ventas", "-o", "chart.svg"}, "-o FILE.png or -o FILE.pdf"},
@@ -354,6 +356,7 @@ TEST_F(TalhistTest, UsageErrorsAndEmptyPeriods) {
     EXPECT_EQ(r.status, kTalhistBadUsage) << c.says;
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("usage: talhist"), std::string::npos);
+    EXPECT_EQ(r.error.find("s3cret"), std::string::npos) << r.error;
   }
   EXPECT_EQ(Hist({"--version"}).out, std::string("talhist ") + TARVO_VERSION + "\n");
   EXPECT_NE(Hist({"--help"}).out.find("Exit status"), std::string::npos);
