@@ -50,4 +50,34 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
   out += "\r\n";
 }
 
+void AppendFigureHeadings(std::vector<std::string>& row, const std::array<std::string, 9>& codes,
+                          const std::string& prefix) {
+  for (const std::string& code : codes) {
+    std::string bare = TrimBlanks(code, TrimEnds::kBoth);
+    row.push_back(prefix.empty() || bare.empty() ? prefix + bare : prefix + " " + bare);
+  }
+  row.push_back(prefix.empty() ? "OTROS" : prefix + " OTROS");
+  row.push_back(prefix.empty() ? "TOTAL" : prefix + " TOTAL");
+}
+
+void AppendCountedFigures(std::vector<std::string>& row, const std::array<double, 10>& values) {
+  double total = 0;
+  for (double v : values) {
+    row.push_back(v > 0 ? CsvFigure(v) : "");
+    if (v > 0) total += v;
+  }
+  row.push_back(total > 0 ? CsvFigure(total) : "");
+}
+
+void AppendCountedAmounts(std::vector<std::string>& row, const std::array<double, 10>& amounts,
+                          const std::array<double, 10>& quantities) {
+  double total = 0;
+  for (size_t k = 0; k < 10; ++k) {
+    bool counted = quantities[k] > 0;
+    row.push_back(counted ? CsvFigure(amounts[k]) : "");
+    if (counted) total += amounts[k];
+  }
+  row.push_back(CsvFigure(total));
+}
+
 }  // namespace suite

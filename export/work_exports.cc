@@ -35,27 +35,11 @@ void RequireTalsenSums(RecordFile& sums) {
                         " not the sales of talsen: run talsen first"};
 }
 
-// Column headings: the card or group codes of TARJET.VTA without their
-// blanks, an empty heading for a free entry, then OTROS and TOTAL.
+// Column headings: the card or group codes of TARJET.VTA as text.
 void AppendColumnHeadings(Row& row, const CardTable& table, const std::string& prefix) {
-  for (const std::string& code : table.codes) {
-    std::string bare = CsvText(TrimBlanks(code, TrimEnds::kLeading));
-    row.push_back(prefix.empty() || bare.empty() ? prefix + bare : prefix + " " + bare);
-  }
-  row.push_back(prefix.empty() ? "OTROS" : prefix + " OTROS");
-  row.push_back(prefix.empty() ? "TOTAL" : prefix + " TOTAL");
-}
-
-// The ten figures the reports print (those above 0; the others stay blank
-// and count nowhere) and their total, added in column order as the reports
-// add them.
-void AppendCountedFigures(Row& row, const std::array<double, 10>& values) {
-  double total = 0;
-  for (double v : values) {
-    row.push_back(v > 0 ? CsvFigure(v) : "");
-    if (v > 0) total += v;
-  }
-  row.push_back(total > 0 ? CsvFigure(total) : "");
+  std::array<std::string, 9> codes;
+  for (size_t k = 0; k < 9; ++k) codes[k] = CsvText(table.codes[k]);
+  AppendFigureHeadings(row, codes, prefix);
 }
 
 ExportRefused NotAPluList() {
@@ -141,16 +125,7 @@ std::string ExportGroups(Session& s, bool amounts) {
     if (!GroupReportLists(parameters, plu)) continue;
     Row row = {CsvText(plu.code), CsvText(plu.name)};
     AppendCountedFigures(row, plu.quantities);
-    if (amounts) {
-      // TALSEN6 prints the amount of every quantity it prints, whatever its sign.
-      double total = 0;
-      for (size_t k = 0; k < 10; ++k) {
-        bool counted = plu.quantities[k] > 0;
-        row.push_back(counted ? CsvFigure(plu.amounts[k]) : "");
-        if (counted) total += plu.amounts[k];
-      }
-      row.push_back(CsvFigure(total));
-    }
+    if (amounts) AppendCountedAmounts(row, plu.amounts, plu.quantities);
     AppendCsvRecord(out, row);
   }
   return out;

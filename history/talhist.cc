@@ -257,14 +257,28 @@ std::unique_ptr<SqlDatabase> OpenForReports(Session& s, const Request& r) {
   return db;
 }
 
+// The period a report or a chart is of, its figures and the base they
+// come from; refused when the base has no run of the period.
+struct StoredPeriod {
+  PeriodRequest period;
+  std::unique_ptr<SqlDatabase> db;
+  PeriodFigures figures;
+};
+
+StoredPeriod StoredPeriodOf(Session& s, const Request& r, ItemKind kind) {
+  StoredPeriod stored{PeriodOf(s, r, kind), OpenForReports(s, r), {}};
+  stored.figures = QueryPeriod(*stored.db, stored.period);
+  if (stored.figures.runs == 0)
+    throw Refusal{Described(stored.period) + " is stored in " + stored.db->Name()};
+  return stored;
+}
+
 TalhistResult Report(Session& s, const Request& r) {
   ItemKind kind = r.command == "ventas"    ? ItemKind::kSales
                   : r.command == "consumo" ? ItemKind::kConsumption
                                            : ItemKind::kPlu;
-  PeriodRequest period = PeriodOf(s, r, kind);
-  std::unique_ptr<SqlDatabase> db = OpenForReports(s, r);
-  PeriodFigures p = QueryPeriod(*db, period);
-  if (p.runs == 0) throw Refusal{Described(period) + " is stored in " + db->Name()};
+  StoredPeriod stored = StoredPeriodOf(s, r, kind);
+  const PeriodFigures& p = stored.figures;
   int selection = r.selection >= 0 ? r.selection : p.selection;
   TalhistResult result;
   result.output_file = r.output;
@@ -283,10 +297,15 @@ TalhistResult Report(Session& s, const Request& r) {
   return result;
 }
 
-// A store's name as a line shows it: control characters would break the line.
+// A stored text as a line shows it: control characters would break the line.
 std::string Shown(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text;
+}
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
   return text;
 }
 
@@ -300,8 +319,8 @@ TalhistResult Days(Session& s, const Request& r) {
     if (r.csv)
       AppendCsvRecord(result.out, {d.store, d.business_date, ProgramName(d.program), d.started, d.ended});
     else
-      result.out += d.business_date + "  " + ProgramName(d.program) + std::string(8 - d.program.size(), ' ') +
-                    d.started + "  " + Shown(d.store) + "\n";
+      result.out += Shown(d.business_date) + "  " + Padded(Shown(ProgramName(d.program)), 8) +
+                    Shown(d.started) + "  " + Shown(d.store) + "\n";
   }
   return result;
 }
@@ -310,14 +329,11 @@ TalhistResult Chart(Session& s, const Request& r) {
   ItemKind kind = r.chart == "consumo"   ? ItemKind::kConsumption
                   : r.program == "TALSEN" ? ItemKind::kSales
                                           : ItemKind::kPlu;
-  PeriodRequest period = PeriodOf(s, r, kind);
-  std::unique_ptr<SqlDatabase> db = OpenForReports(s, r);
-  PeriodFigures p = QueryPeriod(*db, period);
-  if (p.runs == 0) throw Refusal{Described(period) + " is stored in " + db->Name()};
-  ChartRequest chart{r.chart, r.item, r.largest, HeadingCompany(p)};
+  StoredPeriod stored = StoredPeriodOf(s, r, kind);
+  ChartRequest chart{r.chart, r.item, r.largest, HeadingCompany(stored.figures)};
   TalhistResult result;
   result.output_file = r.output;
-  result.out = PeriodChart(*db, period, chart, *ChartFormatOf(r.output));
+  result.out = PeriodChart(*stored.db, stored.period, chart, *ChartFormatOf(r.output));
   return result;
 }
 
