@@ -7,7 +7,8 @@
 # installed twice, the station user made; the example station run from the
 # installed tree as the README says; removed, the user kept; purged, the
 # root as it was before. A purge with the data folder left keeps the user.
-# Status 77 when the Debian tools are missing.
+# Status 77 when the Debian tools are missing, and after the checks of the
+# package itself when not run as root.
 set -u
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -51,6 +52,10 @@ check "lintian finds no error" test $? -eq 0
 grep '^E:' "$work/lintian.log"
 
 # --- dpkg in a scratch root: Debian's own user and group files, no others
+if [ "$(id -u)" -ne 0 ]; then
+  [ $failures -eq 0 ] || exit 1
+  echo "SKIPPED: installing in a scratch root needs root (dpkg --root)"; exit 77
+fi
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/etc"
 touch "$root/var/lib/dpkg/status"
