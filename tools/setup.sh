@@ -20,6 +20,11 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
 # The benchmark reads peak memory from GNU time.
 [ -x /usr/bin/time ] || need+=(time)
+# The Debian package and its tests: dpkg-shlibdeps and dpkg-buildflags,
+# lintian, and systemd-analyze for the units.
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v lintian >/dev/null || need+=(lintian)
+command -v systemd-analyze >/dev/null || need+=(systemd)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo_cmd=""
