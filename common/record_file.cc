@@ -11,6 +11,10 @@ namespace {
 
 // As large as the reads of cat: a scan costs about what reading the file does.
 constexpr size_t kReadAheadBytes = 128 * 1024;
+// A file held in memory is read in as far as the run reaches into it, in
+// pieces of at least this size: a walk costs a read per piece, and the
+// records past the last one the run touches are never held.
+constexpr uint64_t kHoldAheadBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -24,14 +28,7 @@ RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
-      uint64_t size = 0;
-      size_t got = 0;
-      FileError error = file_->Size(&size);
-      if (!error.failed()) {
-        memory_.assign(size, '\0');
-        error = file_->ReadAt(0, memory_.data(), memory_.size(), &got);
-        memory_.resize(got);
-      }
+      FileError error = file_->Size(&unheld_end_);
       if (!error.failed()) break;
       HandleFileError(s_, error, "reading", location_);
     }
@@ -64,6 +61,7 @@ std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   if (number < 1 || !file_) return PartialRecord(nullptr, 0, beyond_end);
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
+    Hold(offset + record_length_);
     if (offset + record_length_ <= memory_.size()) return std::string_view(memory_).substr(offset, record_length_);
     return offset < memory_.size() ? PartialRecord(memory_.data() + offset, memory_.size() - offset, beyond_end)
                                    : PartialRecord(nullptr, 0, beyond_end);
@@ -126,6 +124,8 @@ void RecordFile::Write(int64_t number, const Record& record) {
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   size_t given = std::min(record.size(), record_length_);
   if (caching_ == Caching::kInMemory) {
+    // The bytes before the record stay the file's.
+    Hold(offset);
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
     // A short record is padded with blanks.
     char* at = memory_.data() + offset;
@@ -146,7 +146,8 @@ void RecordFile::Write(int64_t number, const Record& record) {
 
 char* RecordFile::HeldRecords(int64_t count) {
   uint64_t size = static_cast<uint64_t>(std::max<int64_t>(count, 0)) * record_length_;
-  if (caching_ != Caching::kInMemory || !file_ || size > memory_.size()) return nullptr;
+  if (caching_ != Caching::kInMemory || !file_ || size > SizeInBytes()) return nullptr;
+  Hold(size);
   if (size > 0) {
     // The first and the last: the range written covers all between.
     MarkDirty(0);
@@ -159,7 +160,11 @@ void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
   if (position < 1 || position - 1 + bytes.size() > record_length_) return;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
-  if (caching_ == Caching::kInMemory) {
+  // Memory holds whole records or none. A record it does not hold, where
+  // the file has bytes it does not hold either, is written where it lies:
+  // the file's bytes are not to be read in now.
+  bool held = offset < memory_.size() || memory_.size() >= unheld_end_;
+  if (caching_ == Caching::kInMemory && held) {
     // As Write does: the file grows by whole records.
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
     std::memcpy(memory_.data() + offset + position - 1, bytes.data(), bytes.size());
@@ -167,6 +172,27 @@ void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view
     return;
   }
   file_->WriteAt(offset + position - 1, bytes.data(), bytes.size());
+}
+
+void RecordFile::Hold(uint64_t end) {
+  uint64_t held = memory_.size();
+  if (end <= held || held >= unheld_end_) return;
+  // Whole records up to a piece ahead, or the rest of the file.
+  uint64_t wanted = std::max(end, held + kHoldAheadBytes);
+  wanted = (wanted + record_length_ - 1) / record_length_ * record_length_;
+  uint64_t upto = std::min(wanted, unheld_end_);
+  memory_.resize(upto);
+  size_t got = 0;
+  for (;;) {
+    FileError error = file_->ReadAt(held, memory_.data() + held, upto - held, &got);
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "reading", location_);
+  }
+  if (got < upto - held) {
+    // The file is shorter than it was when opened: what is gone reads as beyond its end.
+    memory_.resize(held + got);
+    unheld_end_ = memory_.size();
+  }
 }
 
 void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double value) {
@@ -180,13 +206,14 @@ void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double va
   // A record past the end of a file held in memory: the file grows to hold
   // it, and the sum is then added where it lies.
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  Hold(offset + record_length_);
   if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
   AddToDouble(number, position, value);
 }
 
 uint64_t RecordFile::SizeInBytes() {
   if (read_only_) return read_only_size_;
-  if (caching_ == Caching::kInMemory) return memory_.size();
+  if (caching_ == Caching::kInMemory) return std::max<uint64_t>(memory_.size(), unheld_end_);
   uint64_t size = 0;
   for (;;) {
     FileError error = file_->Size(&size);
