@@ -244,19 +244,45 @@ void RecordFile::WriteBack() {
 
 namespace {
 
-// The whole file, or what failed.
-FileError ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes) {
-  std::unique_ptr<FileHandle> file;
+constexpr size_t kCopyPiece = 128 * 1024;
+
+// Copies the file into a temporary file beside it, a piece at a time, puts
+// the records over the copy and renames it over the file; what failed, if
+// anything, with the temporary file removed.
+FileError ReplaceRecordsOnce(FileSystem& files, const std::string& name, size_t record_length,
+                             const std::vector<std::pair<int64_t, Record>>& records) {
+  std::unique_ptr<FileHandle> file, copy;
+  std::string temporary;
   FileError error = files.Open(name, OpenMode::kReadWrite, &file);
-  uint64_t size = 0;
-  if (!error.failed()) error = file->Size(&size);
-  if (!error.failed()) {
-    bytes->assign(size, '\0');
+  if (!error.failed()) error = files.OpenTemporary(name, &copy, &temporary);
+  if (error.failed()) return error;
+  std::string piece(kCopyPiece, '\0');
+  for (uint64_t offset = 0; !error.failed();) {
     size_t got = 0;
-    error = file->ReadAt(0, bytes->data(), bytes->size(), &got);
-    bytes->resize(got);
+    error = file->ReadAt(offset, piece.data(), piece.size(), &got);
+    if (!error.failed() && got > 0) error = copy->WriteAt(offset, piece.data(), got);
+    offset += got;
+    if (got == 0) break;
   }
-  return error;
+  // A record past the end lengthens the copy, with zero bytes between.
+  for (const auto& [number, record] : records) {
+    if (error.failed()) break;
+    Record r = record;
+    r.resize(record_length, ' ');
+    error = copy->WriteAt(static_cast<uint64_t>(number - 1) * record_length, r.data(), r.size());
+  }
+  if (!error.failed()) error = copy->Sync();
+  if (!error.failed()) {
+    error = files.Rename(temporary, name);
+    // Named after the file replaced, as the other failures are.
+    if (error.failed()) error.file = name;
+  }
+  if (error.failed()) {
+    // Removed while still held, so that no cleaner takes it meanwhile.
+    files.Remove(temporary);
+    return error;
+  }
+  return files.SyncFolder(name);
 }
 
 }  // namespace
@@ -264,18 +290,7 @@ FileError ReadWholeFile(FileSystem& files, const std::string& name, std::string*
 void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location) {
   for (;;) {
-    std::string bytes;
-    FileError error = ReadWholeFile(*s.env.files, name, &bytes);
-    if (!error.failed()) {
-      for (const auto& [number, record] : records) {
-        size_t offset = static_cast<size_t>(number - 1) * record_length;
-        if (bytes.size() < offset + record_length) bytes.resize(offset + record_length, '\0');
-        Record r = record;
-        r.resize(record_length, ' ');
-        bytes.replace(offset, record_length, r);
-      }
-      error = s.env.files->ReplaceWhole(name, bytes);
-    }
+    FileError error = ReplaceRecordsOnce(*s.env.files, name, record_length, records);
     if (!error.failed()) return;
     HandleFileError(s, error, "replacing", location);
   }

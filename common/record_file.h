@@ -140,9 +140,10 @@ class RecordFile {
   uint64_t dirty_end_ = 0;
 };
 
-// Rewrites records of a small file in one piece: the file holds the old
-// records or the new ones, never a mixture, also after a crash or a full
-// disk; every other byte of the file stays as it was.
+// Rewrites records of a file in one piece: the file holds the old records
+// or the new ones, never a mixture, also after a crash or a full disk;
+// every other byte of the file stays as it was. The file is copied a piece
+// at a time beside itself, whatever its size.
 void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location = 0);
 

@@ -190,6 +190,8 @@ class FaultyFileSystem : public FileSystemWrapper {
                             std::shared_ptr<FileCallFaults> faults = std::make_shared<FileCallFaults>())
       : FileSystemWrapper(base), faults_(std::move(faults)) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
+  // Every replacement of the file fails: ReplaceWhole, or the temporary
+  // file that a copy beside it begins with.
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   void FailCall(int n, int code) {
     faults_->fail_at = n;
