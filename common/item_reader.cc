@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "common/error_codes.h"
@@ -53,23 +54,21 @@ bool ItemReader::ReadMore() {
   }
   if (got == 0) text_ended_ = true;
   held_ += got;
+  refill_after_ = text_ended_ ? PTRDIFF_MAX
+                              : static_cast<ptrdiff_t>(held_) - static_cast<ptrdiff_t>(longest_item_ + 2);
   return true;
-}
-
-void ItemReader::SkipBlanks(bool line_ends) {
-  for (;;) {
-    const char* p = buffer_.data() + at_;
-    const char* const end = buffer_.data() + held_;
-    while (p < end && (*p == ' ' || *p == '\t' || (line_ends && (*p == '\r' || *p == '\n')))) ++p;
-    at_ = static_cast<size_t>(p - buffer_.data());
-    if (p < end || !ReadMore()) return;
-  }
 }
 
 bool ItemReader::AtEnd() {
   if (after_comma_) return false;  // an empty item is still to come
-  SkipBlanks(true);
-  return at_ == held_;
+  for (;;) {
+    const char* p = buffer_.data() + at_;
+    const char* const end = buffer_.data() + held_;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    at_ = static_cast<size_t>(p - buffer_.data());
+    if (p < end) return false;
+    if (!ReadMore()) return true;
+  }
 }
 
 void ItemReader::Fail() {
@@ -77,23 +76,42 @@ void ItemReader::Fail() {
   // Should the handler come back, the text counts as read.
   at_ = held_;
   text_ended_ = true;
+  refill_after_ = PTRDIFF_MAX;
   after_comma_ = false;
 }
 
 // Every entry of the PLU list passes here 28 times: the item is found with
-// pointers of its own, and the position put back once.
-ItemReader::Scan ItemReader::ScanItem(std::string_view* item) {
-  const char* const begin = buffer_.data();
+// pointers of its own, and the position put back once. Before an item is
+// looked at, the bytes held reach at least as far as the longest item with
+// a CR LF, or to the end of the text: an item that runs past them is too
+// long, and a line end is always held whole.
+__attribute__((always_inline)) inline std::string_view ItemReader::TakeItem() {
+  const char* const begin = buffer_.data();  // the buffer never moves
+  const char* p;
+  for (;;) {
+    const char* const end = begin + held_;
+    p = begin + at_;
+    // Blank lines between items count for nothing; leading blanks are no
+    // part of an item.
+    if (!after_comma_)
+      while (p < end && (*p == '\r' || *p == '\n' || *p == ' ' || *p == '\t')) ++p;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p - begin <= refill_after_) break;
+    at_ = static_cast<size_t>(p - begin);
+    ReadMore();
+  }
   const char* const end = begin + held_;
-  const char* const start = begin + at_;
-  const bool more = !text_ended_;  // bytes past end may still come
-  const char* p = start;
+  if (p == end && !after_comma_) {
+    Fail();
+    return {};
+  }
+  const char* const start = p;
   const char* extent_end;  // where the item's bytes end, for their count
+  std::string_view item;
   if (p < end && *p == '"') {
     const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
-    if (close == nullptr && more) return end - start > static_cast<ptrdiff_t>(longest_item_) ? Scan::kTooLong : Scan::kNeedsMore;
     if (close == nullptr) close = end;
-    *item = std::string_view(p + 1, static_cast<size_t>(close - p - 1));
+    item = std::string_view(p + 1, static_cast<size_t>(close - p - 1));
     p = close == end ? end : close + 1;
     while (p < end && *p != ',' && *p != '\n') ++p;
     // The CR of a CR LF is the line end's, not the item's.
@@ -106,44 +124,30 @@ ItemReader::Scan ItemReader::ScanItem(std::string_view* item) {
     // Without its trailing blanks.
     const char* last = stop;
     while (last > p && (last[-1] == ' ' || last[-1] == '\t')) --last;
-    *item = std::string_view(p, static_cast<size_t>(last - p));
+    item = std::string_view(p, static_cast<size_t>(last - p));
     p = extent_end = stop;
   }
-  if (extent_end - start > static_cast<ptrdiff_t>(longest_item_)) return Scan::kTooLong;
-  if (p == end && more) return Scan::kNeedsMore;
-  // Step over the separator: a comma, or a line end (CR LF or LF).
-  if (p < end && *p == ',') {
-    ++p;
-    after_comma_ = true;
-  } else {
-    if (p < end && *p == '\r') {
-      if (p + 1 == end && more) return Scan::kNeedsMore;  // a LF may follow
-      ++p;
-    }
-    if (p < end && *p == '\n') ++p;
-  }
-  at_ = static_cast<size_t>(p - begin);
-  return Scan::kItem;
-}
-
-std::string_view ItemReader::NextInPlace() {
-  // Blank lines between items count for nothing.
-  SkipBlanks(!after_comma_);
-  if (!after_comma_ && at_ == held_) {
+  if (extent_end - start > static_cast<ptrdiff_t>(longest_item_)) {
     Fail();
     return {};
   }
-  after_comma_ = false;
-  std::string_view item;
-  for (;;) {
-    Scan scan = ScanItem(&item);
-    if (scan == Scan::kItem) return item;
-    if (scan == Scan::kTooLong) {
-      Fail();
-      return {};
-    }
-    ReadMore();
+  // Step over the separator: a comma, or a line end (CR LF or LF).
+  bool comma = p < end && *p == ',';
+  if (comma) {
+    ++p;
+  } else {
+    if (p < end && *p == '\r') ++p;
+    if (p < end && *p == '\n') ++p;
   }
+  after_comma_ = comma;
+  at_ = static_cast<size_t>(p - begin);
+  return item;
+}
+
+std::string_view ItemReader::NextInPlace() { return TakeItem(); }
+
+void ItemReader::SkipItems(int count) {
+  for (int i = 0; i < count; ++i) TakeItem();
 }
 
 }  // namespace suite

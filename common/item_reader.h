@@ -11,6 +11,7 @@
 // than the longest its file can legally hold is no item of that file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,18 +37,16 @@ class ItemReader {
   // next call of the reader: a loader that keeps two items of an entry of
   // 28 copies them and steps over the others without building them.
   std::string_view NextInPlace();
+  // Steps over the next count items, as that many calls of Next would.
+  void SkipItems(int count);
 
  private:
-  enum class Scan { kItem, kNeedsMore, kTooLong };
-  // The item at at_, when the bytes held reach past its separator or to the
-  // end of the text.
-  Scan ScanItem(std::string_view* item);
-  // Steps over blanks, and over line ends too when line_ends is true,
-  // reading on as far as they go.
-  void SkipBlanks(bool line_ends);
+  // The next item, for NextInPlace and SkipItems.
+  std::string_view TakeItem();
   // Moves the bytes not yet taken to the front of the buffer and reads
   // more after them; false once the text has ended.
   bool ReadMore();
+  // Error 62, through the error handler.
   void Fail();
 
   Session& s_;
@@ -60,6 +59,9 @@ class ItemReader {
   size_t held_ = 0;
   uint64_t offset_ = 0;      // where in the file the next read starts
   bool text_ended_ = false;  // the end of the file, or its end-of-file mark, is in the buffer
+  // An item that starts past here may run beyond the bytes held: more are
+  // read first. Past the end of the text, never.
+  ptrdiff_t refill_after_ = -1;
   bool after_comma_ = false; // the last item ended at a comma
 };
 

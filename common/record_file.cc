@@ -174,9 +174,8 @@ void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view
   file_->WriteAt(offset + position - 1, bytes.data(), bytes.size());
 }
 
-void RecordFile::Hold(uint64_t end) {
+void RecordFile::HoldMore(uint64_t end) {
   uint64_t held = memory_.size();
-  if (end <= held || held >= unheld_end_) return;
   // Whole records up to a piece ahead, or the rest of the file.
   uint64_t wanted = std::max(end, held + kHoldAheadBytes);
   wanted = (wanted + record_length_ - 1) / record_length_ * record_length_;

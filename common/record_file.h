@@ -104,7 +104,10 @@ class RecordFile {
   void WriteBack();
   // Reads into memory the file's bytes up to `end` that it does not hold
   // yet, in whole records and at least a piece at a time (kInMemory).
-  void Hold(uint64_t end);
+  void Hold(uint64_t end) {
+    if (end > memory_.size() && memory_.size() < unheld_end_) HoldMore(end);
+  }
+  void HoldMore(uint64_t end);
   uint64_t SizeInBytes();
   std::string_view ViewElsewhere(int64_t number, char beyond_end);
   std::string_view ViewThroughWindow(uint64_t offset, char beyond_end);

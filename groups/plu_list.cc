@@ -69,12 +69,11 @@ void ShowLoadedCount(Session& s, int64_t count) {
 bool ReadPluEntry(ItemReader& reader, PluRecord* plu) {
   // Only items 2 and 3 are kept, copied as they come: an item lies in the
   // reader's buffer only until the next one is read. The others are
-  // stepped over in place.
-  for (int k = 1; k <= kItemsPerEntry; ++k) {
-    std::string_view item = reader.NextInPlace();
-    if (k == 2) plu->code.assign(FromSecond(item, 5));
-    if (k == 3) plu->name.assign(FromSecond(item, 24));
-  }
+  // stepped over.
+  reader.SkipItems(1);
+  plu->code.assign(FromSecond(reader.NextInPlace(), 5));
+  plu->name.assign(FromSecond(reader.NextInPlace(), 24));
+  reader.SkipItems(kItemsPerEntry - 3);
   if (!AcceptsPluCode(plu->code)) return false;
   // Blank-padded to the widths of the record's fields; the strings of a
   // record used again keep their room.
