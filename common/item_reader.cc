@@ -21,9 +21,10 @@ ItemReader::ItemReader(Session& s, const std::string& name, size_t longest_item,
       name_(name),
       location_(location),
       longest_item_(longest_item),
-      // Room for the longest item with a CR LF after it, so that a whole item
-      // always fits once the bytes before it are dropped.
-      buffer_(std::max(kReadBytes, longest_item + 2), '\0') {
+      // Room for twice the longest item with a CR LF after it: a whole item
+      // always fits once the bytes before it are dropped, and a refill reads
+      // at least as much as it keeps.
+      buffer_(std::max(kReadBytes, 2 * (longest_item + 2)), '\0') {
   for (;;) {
     // Opened for reading only, a missing file would read as empty.
     FileError error = s_.env.files->Exists(name) ? FileError{} : FileError{kFileNotFound, ENOENT, name};
