@@ -186,6 +186,8 @@ FileError FaultyFileSystem::Rename(const std::string& from, const std::string& t
 FileError FaultyFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
                                           std::string* name) {
   if (int code = faults_->Next("OpenTemporary", target)) return FileError{code, 0, target};
+  auto it = replace_failures_.find(target);
+  if (it != replace_failures_.end()) return FileError{it->second, 0, target};
   std::unique_ptr<FileHandle> base;
   FileError error = FileSystemWrapper::OpenTemporary(target, &base, name);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, *name);
