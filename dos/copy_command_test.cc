@@ -125,8 +125,11 @@ TEST_F(CommandFixture, CopyNeverReadsOrWritesOutsideTheWorkingFolderAndTheDriveR
   for (const Case& c : cases) {
     log.faults.clear();
     EXPECT_EQ(Run(c.line), c.status) << c.line;
-    if (c.status != 0) EXPECT_EQ(log.faults, std::vector<std::string>{c.line + ": " + c.message}) << c.line;
-    if (c.status == 0) EXPECT_EQ(log.shown.back(), c.message) << c.line;
+    if (c.status != 0) {
+      EXPECT_EQ(log.faults, std::vector<std::string>{c.line + ": " + c.message}) << c.line;
+    } else {
+      EXPECT_EQ(log.shown.back(), c.message) << c.line;
+    }
   }
   EXPECT_EQ(outside.Read("SECRETO"), "s");
   EXPECT_FALSE(outside.Exists("NUEVO"));
