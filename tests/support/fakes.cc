@@ -205,6 +205,16 @@ FileError FaultyFileSystem::RealPath(const std::string& name, std::string* path)
   return FileSystemWrapper::RealPath(name, path);
 }
 
+FileError FaultyFileSystem::MakeFolder(const std::string& name) {
+  if (int code = faults_->Next("MakeFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::MakeFolder(name);
+}
+
+FileError FaultyFileSystem::RemoveFolder(const std::string& name) {
+  if (int code = faults_->Next("RemoveFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::RemoveFolder(name);
+}
+
 int FaultyFileSystem::reads(const std::string& name) const {
   auto it = reads_->find(name);
   return it == reads_->end() ? 0 : it->second;

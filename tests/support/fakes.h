@@ -225,6 +225,8 @@ class FaultyFileSystem : public FileSystemWrapper {
                           std::string* name) override;
   FileError SyncFolder(const std::string& name) override;
   FileError RealPath(const std::string& name, std::string* path) override;
+  FileError MakeFolder(const std::string& name) override;
+  FileError RemoveFolder(const std::string& name) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
