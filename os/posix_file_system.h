@@ -17,11 +17,14 @@ class PosixFileSystem : public FileSystem {
   // others below the roots.
   explicit PosixFileSystem(std::string working_directory = ".", DriveRoots roots = {});
   // Names are Linux paths, taken as they are: the command interpreter's
-  // files, whose DOS names it has mapped itself.
-  static PosixFileSystem LinuxPaths();
+  // files, whose DOS names it has mapped itself. Links from the files it
+  // writes may not lead out of working_directory.
+  static PosixFileSystem LinuxPaths(std::string working_directory = ".");
 
   // A lock is taken as the file is opened (file_locks.h), on the file the
-  // name stands for once the lock is had.
+  // name stands for once the lock is had. A link in a written file's place
+  // that leads into the working folder is followed by Open; ReplaceWhole,
+  // OpenTemporary and Rename replace the link itself, as they always did.
   FileError Open(const std::string& name, OpenMode mode, FileLock lock,
                  std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
