@@ -19,6 +19,10 @@ class PosixFileSystem : public FileSystem {
   // Names are Linux paths, taken as they are: the command interpreter's
   // files, whose DOS names it has mapped itself.
   static PosixFileSystem LinuxPaths();
+  // Names are Linux paths matched exactly, never without regard to case:
+  // the files a station tool writes where its user names them, so that
+  // "-o dia.csv" never replaces a DIA.CSV beside it.
+  static PosixFileSystem ExactPaths();
 
   FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
@@ -41,6 +45,7 @@ class PosixFileSystem : public FileSystem {
   std::string working_directory_;
   DriveRoots roots_;
   bool dos_names_ = true;
+  bool match_case_ = true;
 };
 
 // Finds the existing path that matches path without regard to case, one

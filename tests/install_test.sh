@@ -32,5 +32,5 @@ cp -r "$doc/example-station/." "$work"
 check "talsen ends normally" test $? -eq 0
 check "talsen printed its reports" grep -q "CONSUMO DE INSUMOS POR TARJETA" "$work/LPT1"
 (cd "$work" && "$prefix/bin/talcsv" ventas >ventas.csv)
-check "talcsv reads talsen's result" test "$(head -c 9 "$work/ventas.csv")" = "CONCEPTO,"
+check "talcsv reads talsen's result" test "$(head -c 11 "$work/ventas.csv")" = '"CONCEPTO",'
 exit $((failures > 0))
