@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "audit/consumption.h"
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/cp437.h"
@@ -28,6 +29,7 @@
 #include "tests/support/fakes.h"
 #include "fixtures/installation.h"
 #include "tests/support/paper.h"
+#include "os/posix_file_system.h"
 
 namespace suite {
 namespace {
@@ -395,6 +397,119 @@ TEST_F(TalcsvTest, GroupFiguresAreTheGroupReportsAndTheReceipts) {
   EXPECT_EQ(rows[1][11], "55.5");  // 45.50 + 10.00
 }
 
+// A kitchen whose ingredient I (1010001, kilos of 1000 g) is reached along
+// every kind of path: straight from a concept, through a base recipe B,
+// through a compound recipe C, and through C's base recipe; section 1 with
+// allowances, sections 2 and 3 without.
+void InstallKitchen(FakeMachine& m, float compound_quantity) {
+  InventoryBuilder b;
+  b.Dimensions({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10});
+  b.Company("LA FONDA");
+  b.Allowance(true);
+  b.Ingredient({"1010001", "CARNE (KG)", true, 1000}).Ingredient({"1010002", "SAL", true, 1});
+  b.BaseRecipe({"4010001", "B", true, 1, "", {{"1010002", 1}, {"1010002", 1}, {"1010002", 1}, {"1010001", 0.5f}}});
+  b.CompoundRecipe({"5010001", "C", true, 1, "", {{"4010001", 3}, {"1010001", 0.25f}}});
+  testing::ConceptSpec plato{"6010001", Cp437("PLATO ÑOÑO"), "00101"};
+  plato.sections = {{{{"1010001", 120}, {"5010001", compound_quantity}}, {{"4010001", 1}}, {}}};
+  plato.allowances = {0, 10};
+  testing::ConceptSpec sopa{"6010002", "=SOPA", "00102"};
+  sopa.sections = {{{}, {}, {{"1010001", 7}}}};
+  b.Concept(plato).Concept(sopa);
+  b.Write(m.dir.path());
+  QueueBuilder q;
+  q.DateRecord("122226")
+      .Sale({"00101", '9', "VISA"})
+      .Sale({"00101", '1', "VISA"})
+      .Sale({"00101", '1', "AMEX", "00001.50"})
+      .Sale({"00102", '3', "VISA"})
+      .Sale({"00102", '1', "EFEC", "-0001.00"});  // a return only: EFEC's figure is blank
+  m.dir.Write("VENTAS.QUE", q.bytes());
+  m.dir.Write("PARAME.QUE", "0111  " + std::string(122, '0'));
+}
+
+TEST_F(TalcsvTest, WhereUsedRowsFollowEveryPathAndAddUpToTheReportsFigure) {
+  InstallKitchen(m, 2);
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  std::vector<CsvRow> rows = Table({"origen", "1010001"});
+  ASSERT_GE(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (CsvRow{"TARJETA", "CONCEPTO", "PLU", "DESCRIPCION", "SECCION", "LINEA", "RECETA COMPUESTA",
+                             "LINEA COMPUESTA", "RECETA BASE", "LINEA BASE", "CANTIDAD", "MERMA %",
+                             "CANTIDAD APLICADA", "VENDIDO", "CONSUMO RECETA", "CONSUMO"}));
+  auto consumed = [](float applied, double sold) { return static_cast<double>(applied) * sold; };
+  auto row = [](const std::string& card, const std::string& concept, const std::string& plu,
+                const std::string& description, const char* section, const char* line, const char* compound,
+                const char* compound_line, const char* base, const char* base_line, const char* quantity,
+                const char* allowance, float applied, double sold, double consumption) {
+    return CsvRow{card, concept, plu, description, section, line, compound, compound_line, base, base_line,
+                  quantity, allowance, SingleFigure(applied), ExactFigure(sold), ExactFigure(consumption),
+                  ExactFigure(consumption / 1000)};
+  };
+  const std::string plato = "PLATO ÑOÑO", sopa = "'=SOPA";  // the formula guarded
+  // The pass's own additions, in its order: the line of section 1 with
+  // its allowance, then compound C's two lines (through B's fourth line,
+  // and straight), raised by line 2's 10 %, then section 2's B unraised.
+  const float line1 = WithAllowance(120, 0), through_b = WithAllowance(3, 10), straight = WithAllowance(0.5f, 10),
+              section2 = WithAllowance(0.5f, 0);
+  EXPECT_EQ(through_b, 3.3f);
+  const std::vector<CsvRow> expected = {
+      row("VISA", "6010001", "00101", plato, "1", "1", "", "", "", "", "120", "0", line1, 10, consumed(line1, 10)),
+      row("VISA", "6010001", "00101", plato, "1", "2", "5010001", "1", "4010001", "4", "3", "10", through_b, 10,
+          consumed(through_b, 10)),
+      row("VISA", "6010001", "00101", plato, "1", "2", "5010001", "2", "", "", "0.5", "10", straight, 10,
+          consumed(straight, 10)),
+      row("VISA", "6010001", "00101", plato, "2", "1", "", "", "4010001", "4", "0.5", "0", section2, 10,
+          consumed(section2, 10)),
+      row("VISA", "6010002", "00102", sopa, "3", "1", "", "", "", "", "7", "0", WithAllowance(7, 0), 3,
+          consumed(WithAllowance(7, 0), 3)),
+      row("AMEX", "6010001", "00101", plato, "1", "1", "", "", "", "", "120", "0", line1, 1.5, consumed(line1, 1.5)),
+      row("AMEX", "6010001", "00101", plato, "1", "2", "5010001", "1", "4010001", "4", "3", "10", through_b, 1.5,
+          consumed(through_b, 1.5)),
+      row("AMEX", "6010001", "00101", plato, "1", "2", "5010001", "2", "", "", "0.5", "10", straight, 1.5,
+          consumed(straight, 1.5)),
+      row("AMEX", "6010001", "00101", plato, "2", "1", "", "", "4010001", "4", "0.5", "0", section2, 1.5,
+          consumed(section2, 1.5)),
+  };
+  EXPECT_EQ(std::vector<CsvRow>(rows.begin() + 1, rows.end()), expected);
+
+  // A card's rows, added in order, are its sum of VTAINS.VTA bit for bit,
+  // and so the figure the report printed, in both of its forms.
+  std::string sums = m.dir.Read("VTAINS.VTA");
+  std::vector<std::string> body = BodyLines(testing::ReadPaper(m.printer.paper()), "CONSUMO DE INSUMOS POR TARJETA");
+  ASSERT_FALSE(body.empty());
+  ASSERT_EQ(Cols(body[0], 2, 8), "1010001");
+  std::vector<std::string> slots = SlotHeadings(m.dir);
+  for (size_t k = 1; k <= 10; ++k) {
+    double added = 0;
+    for (size_t r = 1; r < rows.size(); ++r)
+      if (rows[r][0] == slots[k - 1]) added += std::stod(rows[r][14]);
+    double in_file = GetDouble(sums, 8 * (k - 1) + 1);
+    if (in_file / 1000 > 0) EXPECT_EQ(added, in_file) << slots[k - 1];
+    std::string printed = Cols(body[0], 9 * k + 27, 9 * k + 34);
+    EXPECT_EQ(added / 1000 > 0 ? ConsumptionFigure(added / 1000, 1000, true, false) : std::string(8, ' '), printed)
+        << slots[k - 1];
+  }
+}
+
+TEST_F(TalcsvTest, WhereUsedIsRefusedWhenTheRecipesNoLongerGiveTheRunsConsumption) {
+  InstallKitchen(m, 2);
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  EXPECT_EQ(Csv({"origen", "1010002"}).status, 0);
+  TalcsvResult unknown = Csv({"origen", "1019999"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.error, "talcsv: no ingredient in use has the code 1019999\n");
+  // The compound line's quantity changed after the run: the rows would not
+  // add up to what the report printed.
+  const std::string consumption = m.dir.Read("VTAINS.VTA");
+  InstallKitchen(m, 3);
+  m.dir.Write("VTAINS.VTA", consumption);
+  TalcsvResult changed = Csv({"origen", "1010001"});
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(changed.out, "");
+  EXPECT_EQ(changed.error.rfind("talcsv: VTAINS.VTA does not hold what the recipes give for 1010001 (VISA: ", 0), 0u)
+      << changed.error;
+  EXPECT_NE(changed.error.find("the recipes changed after the last run of talsen"), std::string::npos);
+}
+
 TEST_F(TalcsvTest, WorkFilesOfTheOtherProgramsAreRefusedAndNothingIsWritten) {
   // No run here yet: nothing to export, and nothing is created.
   std::set<std::string> empty = FolderEntries(m.dir.path());
@@ -439,6 +554,50 @@ std::string RecordOf(const std::string& program, const std::string& state_and_st
   r += state_and_status + "12-22-202610:30:00" + (state_and_status.size() == 4 ? "12-22-202610:31:12" : "                  ") + "122226";
   r.resize(kRunRecordLength, ' ');
   return r;
+}
+
+TEST_F(TalcsvTest, FilesOfOutputAreWrittenWholeWhereTheyAreNamedAndNowhereElse) {
+  InstallKitchen(m, 2);
+  ASSERT_EQ(testing::RunForTest(m.session, RunTalsen), 0);
+  testing::TempDir elsewhere;
+  PosixFileSystem outputs = PosixFileSystem::ExactPaths();
+  auto run = [&](const std::vector<std::string>& args) {
+    ReadOnlyFiles files(m.real_files);
+    Env env{none.display, none.keyboard, none.printer, files, none.shell,
+            m.clock,      m.sleeper,     none.interrupts, m.log, none.runner};
+    Session s(env);
+    return RunTalcsv(s, args, outputs);
+  };
+  const std::set<std::string> station = FolderEntries(m.dir.path());
+  // The CSV into a file is the CSV of standard output.
+  const std::string csv = elsewhere.File("consumo.csv");
+  TalcsvResult written = run({"consumo", "--separador", ";", "--decimal", ",", "-o", csv});
+  EXPECT_EQ(written.status, 0) << written.error;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(elsewhere.Read("consumo.csv"), run({"consumo", "--separador=;", "--decimal=,"}).out);
+  // The workbook: a zip file, one sheet a table.
+  const std::string book = elsewhere.File("dia.xlsx");
+  written = run({"ventas", "consumo", "origen", "1010001", "--xlsx", "-o", book});
+  EXPECT_EQ(written.status, 0) << written.error;
+  EXPECT_EQ(elsewhere.Read("dia.xlsx").substr(0, 4), std::string("PK\3\4"));
+  EXPECT_EQ(FolderEntries(elsewhere.path()), (std::set<std::string>{".", "..", "consumo.csv", "dia.xlsx"}));
+  // A file that cannot be written: status 1 and the reason, nothing left.
+  for (const char* form : {"--xlsx", ""}) {
+    std::vector<std::string> args = {"ventas", "-o", elsewhere.File("no/such/folder.out")};
+    if (*form != '\0') args.push_back(form);
+    TalcsvResult failed = run(args);
+    EXPECT_EQ(failed.status, 1) << form;
+    EXPECT_EQ(failed.error, "talcsv: cannot write " + elsewhere.File("no/such/folder.out") +
+                                ": No such file or directory\n");
+  }
+  EXPECT_EQ(FolderEntries(elsewhere.path()).size(), 4u);
+  // The figures of a run that did not end whole reach no file.
+  m.dir.Write(kRunRecordFile, RecordOf("TALSEN", "1001"));
+  EXPECT_EQ(run({"ventas", "--xlsx", "-o", elsewhere.File("refused.xlsx")}).status, 1);
+  EXPECT_FALSE(elsewhere.Exists("refused.xlsx"));
+  EXPECT_EQ(run({"ventas", "--parcial", "--xlsx", "-o", elsewhere.File("partial.xlsx")}).status, 0);
+  EXPECT_TRUE(elsewhere.Exists("partial.xlsx"));
+  EXPECT_EQ(FolderEntries(m.dir.path()), station);
 }
 
 TEST_F(TalcsvTest, FiguresOfARunThatDidNotEndWholeAreRefusedOrWrittenMarked) {
