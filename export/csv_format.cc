@@ -26,22 +26,24 @@ std::string CsvFigure(double value) {
   return text;
 }
 
-std::string ExactFigure(double value) {
+namespace {
+
+// The fewest digits that read back as the same value of its type, never in
+// exponent form; the largest double written out whole has 309 digits.
+template <typename Real>
+std::string ShortestFixed(Real value) {
   if (!std::isfinite(value)) return CsvFigure(value);
-  // The largest double written out whole has 309 digits.
   char digits[400];
   std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
   std::string text(digits, end.ptr);
   return text == "-0" ? "0" : text;
 }
 
-std::string SingleFigure(float value) {
-  if (!std::isfinite(value)) return CsvFigure(value);
-  char digits[64];
-  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  std::string text(digits, end.ptr);
-  return text == "-0" ? "0" : text;
-}
+}  // namespace
+
+std::string ExactFigure(double value) { return ShortestFixed(value); }
+
+std::string SingleFigure(float value) { return ShortestFixed(value); }
 
 namespace {
 
