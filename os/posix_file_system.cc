@@ -333,8 +333,14 @@ PosixFileSystem PosixFileSystem::LinuxPaths(std::string working_directory) {
   return files;
 }
 
+PosixFileSystem PosixFileSystem::ExactPaths() {
+  PosixFileSystem files = LinuxPaths();
+  files.match_case_ = false;
+  return files;
+}
+
 std::string PosixFileSystem::Resolve(const std::string& name) const {
-  if (!dos_names_) return MatchPathCase(name);
+  if (!dos_names_) return match_case_ ? MatchPathCase(name) : name;
   auto path = DosToLinuxPath(name, roots_);
   if (!path) return "";
   std::string full = (*path)[0] == '/' ? *path : working_directory_ + "/" + *path;

@@ -20,6 +20,10 @@ class PosixFileSystem : public FileSystem {
   // files, whose DOS names it has mapped itself. Links from the files it
   // writes may not lead out of working_directory.
   static PosixFileSystem LinuxPaths(std::string working_directory = ".");
+  // Names are Linux paths matched exactly, never without regard to case:
+  // the files a station tool writes where its user names them, so that
+  // "-o dia.csv" never replaces a DIA.CSV beside it.
+  static PosixFileSystem ExactPaths();
 
   // A lock is taken as the file is opened (file_locks.h), on the file the
   // name stands for once the lock is had. A link in a written file's place
@@ -49,6 +53,7 @@ class PosixFileSystem : public FileSystem {
   std::string working_directory_;
   DriveRoots roots_;
   bool dos_names_ = true;
+  bool match_case_ = true;
 };
 
 // Finds the existing path that matches path without regard to case, one
