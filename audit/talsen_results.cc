@@ -9,7 +9,7 @@ namespace suite {
 
 // The concepts are walked through read-ahead windows, the ingredients read
 // whole: no system call per record.
-TalsenResults::TalsenResults(Session& s)
+TalsenReadBack::TalsenReadBack(Session& s)
     : inventory(s, ReadInventoryNames(s), 0, InventoryReads::kWalksAndLookups),
       sums(s, kSalesFile, kSalesRecordLength, OpenMode::kReadOnly, 0, Caching::kReadAhead),
       cards(s, kCardTableFile, kCardTableLength, OpenMode::kReadOnly) {
@@ -18,7 +18,7 @@ TalsenResults::TalsenResults(Session& s)
   inventory.allowance = AllowanceFlag(control);
 }
 
-SoldConcepts::SoldConcepts(Session& s, TalsenResults& results)
+SoldConcepts::SoldConcepts(Session& s, TalsenReadBack& results)
     : results_(results),
       lcc_(s, FileNameOf(LccName(results.inventory.names.concepts)), kLccLength, OpenMode::kReadOnly, 0,
            Caching::kReadAhead),
@@ -37,7 +37,7 @@ bool SoldConcepts::Next(SoldConcept* sold) {
   return false;
 }
 
-ConsumedIngredients::ConsumedIngredients(Session& s, TalsenResults& results, int selection)
+ConsumedIngredients::ConsumedIngredients(Session& s, TalsenReadBack& results, int selection)
     : results_(results),
       consumption_(s, kConsumptionFile, kConsumptionRecordLength, OpenMode::kReadOnly, 0,
                    Caching::kReadAhead),

@@ -14,8 +14,8 @@
 
 namespace suite {
 
-struct TalsenResults {
-  explicit TalsenResults(Session& s);
+struct TalsenReadBack {
+  explicit TalsenReadBack(Session& s);
   Inventory inventory;
   RecordFile sums;   // VTAPLU.VTA
   RecordFile cards;  // TARJET.VTA
@@ -29,13 +29,13 @@ struct SoldConcept {
 };
 class SoldConcepts {
  public:
-  SoldConcepts(Session& s, TalsenResults& results);
+  SoldConcepts(Session& s, TalsenReadBack& results);
   bool Next(SoldConcept* sold);
   // The concept records a run walks, each of which it zeroes in VTAPLU.VTA.
   int64_t walked() const { return walked_; }
 
  private:
-  TalsenResults& results_;
+  TalsenReadBack& results_;
   RecordFile lcc_;
   int64_t walked_;
   int64_t n_ = 0;
@@ -49,11 +49,11 @@ struct ConsumedIngredient {
 };
 class ConsumedIngredients {
  public:
-  ConsumedIngredients(Session& s, TalsenResults& results, int selection);
+  ConsumedIngredients(Session& s, TalsenReadBack& results, int selection);
   bool Next(ConsumedIngredient* consumed);
 
  private:
-  TalsenResults& results_;
+  TalsenReadBack& results_;
   RecordFile consumption_, exi_;
   int selection_;
   int64_t reachable_;

@@ -2,7 +2,8 @@
 
 namespace suite {
 
-PluResults::PluResults(Session& s, RecordFile& plus) : reader_(s, kPluListFile), plus_(plus) {}
+PluResults::PluResults(Session& s, RecordFile& plus)
+    : reader_(s, kPluListFile, kLongestPluListItem), plus_(plus) {}
 
 PluResults::Step PluResults::Next(PluRecord* plu) {
   while (!reader_.AtEnd()) {

@@ -1,6 +1,7 @@
-// The figures of a period as CSV for a spreadsheet, in the columns talcsv
-// gives a day: the item's code and texts, the nine codes, OTROS and TOTAL
-// (and TALSEN6's amounts after them), figures unrounded.
+// The figures of a period as CSV for a spreadsheet, in talcsv's columns and
+// its CSV: the item's code and texts, a column for each code met, OTROS and
+// TOTAL (and TALSEN6's amounts after them), figures unrounded; texts quoted
+// and guarded so that a spreadsheet takes none of them for a formula.
 #pragma once
 
 #include <string>

@@ -30,7 +30,7 @@ void TakeCodes(const CardTable& table, SavedRun* run) {
   for (size_t k = 0; k < 9; ++k) run->codes[k] = Cp437ToUtf8(table.codes[k]);
 }
 
-void ReadSales(Session& s, TalsenResults& f, SavedRun* run) {
+void ReadSales(Session& s, TalsenReadBack& f, SavedRun* run) {
   SoldConcepts concepts(s, f);
   // The run zeroes the sums of every concept it walks: a shorter file was
   // left by a run on another inventory.
@@ -52,7 +52,7 @@ void ReadSales(Session& s, TalsenResults& f, SavedRun* run) {
 
 // Every ingredient consumed: a period report may narrow them to a
 // selection by the flags kept with each.
-void ReadConsumption(Session& s, TalsenResults& f, SavedRun* run) {
+void ReadConsumption(Session& s, TalsenReadBack& f, SavedRun* run) {
   ConsumedIngredients ingredients(s, f, 0);
   ConsumedIngredient consumed;
   while (ingredients.Next(&consumed)) {
@@ -73,7 +73,7 @@ void ReadTalsenRun(Session& s, SavedRun* run) {
   Require(s, kCardTableFile, "no run of talsen has left its result here");
   AuditParameters parameters;
   if (s.env.files->Exists(kAuditParameterFile)) parameters = ReadAuditParameters(s);
-  TalsenResults f(s);
+  TalsenReadBack f(s);
   if (HoldsPluEntry(f.sums.Read(1)))
     throw Refusal{"VTAPLU.VTA holds the PLU list of a group program, not the sales of talsen:"
                       " the work files are not of the run that ended last"};

@@ -8,6 +8,7 @@
 #include "common/exit_status.h"
 #include "common/run_record.h"
 #include "common/csv_format.h"
+#include "common/report_table.h"
 #include "common/trim_blanks.h"
 #include "groups/variants.h"
 #include "history/history_base.h"
@@ -314,13 +315,19 @@ TalhistResult Days(Session& s, const Request& r) {
   std::unique_ptr<SqlDatabase> db = OpenForReports(s, r);
   std::vector<StoredDay> days = QueryStoredDays(*db, period);
   TalhistResult result;
-  if (r.csv) AppendCsvRecord(result.out, {"TIENDA", "FECHA", "PROGRAMA", "INICIO", "FIN"});
+  if (r.csv) {
+    ReportTable t;
+    t.heading = {"TIENDA", "FECHA", "PROGRAMA", "INICIO", "FIN"};
+    for (const StoredDay& d : days)
+      t.rows.push_back({TableCell::Text(d.store), TableCell::Text(d.business_date),
+                        TableCell::Text(ProgramName(d.program)), TableCell::Text(d.started),
+                        TableCell::Text(d.ended)});
+    AppendCsvTable(result.out, t, CsvStyle{});
+    return result;
+  }
   for (const StoredDay& d : days) {
-    if (r.csv)
-      AppendCsvRecord(result.out, {d.store, d.business_date, ProgramName(d.program), d.started, d.ended});
-    else
-      result.out += Shown(d.business_date) + "  " + Padded(Shown(ProgramName(d.program)), 8) +
-                    Shown(d.started) + "  " + Shown(d.store) + "\n";
+    result.out += Shown(d.business_date) + "  " + Padded(Shown(ProgramName(d.program)), 8) +
+                  Shown(d.started) + "  " + Shown(d.store) + "\n";
   }
   return result;
 }

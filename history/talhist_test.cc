@@ -208,7 +208,7 @@ TEST_F(TalhistTest, APeriodIsTheSumOfItsDaysByCardCode) {
   EXPECT_DOUBLE_EQ((period[{"6010001", "OTROS"}]), 2);
   EXPECT_DOUBLE_EQ((period[{"6010002", "OTROS"}]), 1 + 3);
   double grand = 0;
-  for (const CsvRow& row : std::vector<CsvRow>(rows.begin() + 1, rows.end())) grand += std::stod(row[13]);
+  for (const CsvRow& row : std::vector<CsvRow>(rows.begin() + 1, rows.end())) grand += std::stod(row.back());
   EXPECT_DOUBLE_EQ(grand, 3 + 1 + 2 + 2 + 1.5 + 4 + 1 + 5 + 9 + 2 + 3);
   for (auto& [key, v] : ByCode(Done({"consumo", "--csv"}).out, 3)) {
     if (key.second == "OTROS" || key.second == "TOTAL" || key.second == "UNIDAD") continue;
@@ -297,28 +297,30 @@ TEST_F(TalhistTest, AFolderWithoutAWholeRunIsRefusedWithItsReason) {
 TEST_F(TalhistTest, HostileStoreNamesAndTextsAreStoredAndShownAsText) {
   InstallRestaurant(m, "1100  ");
   const std::vector<std::string> stores = {"Tienda 'Centro'; DROP TABLE runs; --", "店 \"Norte\", Юг",
-                                           "a\tb\nc"};
+                                           "a\tb\nc", "=HYPERLINK(\"http://x\")"};
   for (const std::string& store : stores) {
     RunTalsenOn(Week()[0]);
     Done({"guardar", "--tienda", store});
   }
   std::vector<CsvRow> days = testing::ParseCsv(Done({"dias", "--csv"}).out);
-  ASSERT_EQ(days.size(), 4u);
+  ASSERT_EQ(days.size(), 5u);
   std::vector<std::string> listed;
   for (size_t i = 1; i < days.size(); ++i) listed.push_back(days[i][0]);
   std::sort(listed.begin(), listed.end());
-  std::vector<std::string> expected = stores;
+  // A text that a spreadsheet would take for a formula comes after an
+  // apostrophe, as a text typed in.
+  std::vector<std::string> expected = {stores[0], stores[1], stores[2], "'" + stores[3]};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);
   // As lines, a control character of a name cannot break the list.
   std::string text = Done({"dias"}).out;
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
   // One store's report is that store's alone; two stores' is twice one.
   std::vector<CsvRow> one = testing::ParseCsv(Done({"ventas", "--csv", "--tienda", stores[0]}).out);
   std::vector<CsvRow> two =
       testing::ParseCsv(Done({"ventas", "--csv", "--tienda", stores[0], "--tienda", stores[1]}).out);
   ASSERT_EQ(one.size(), two.size());
-  EXPECT_EQ(std::stod(two[1][13]), 2 * std::stod(one[1][13]));
+  EXPECT_EQ(std::stod(two[1].back()), 2 * std::stod(one[1].back()));  // the TOTAL column
   // The heading names the stores of a report of several.
   std::string printed = Done({"ventas", "--tienda", stores[0], "--tienda", stores[1]}).out;
   EXPECT_NE(printed.find("2 TIENDAS"), std::string::npos);

@@ -23,8 +23,18 @@ command -v pdftotext >/dev/null || need+=(poppler-utils)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 [ -f /usr/include/postgresql/libpq-fe.h ] || need+=(libpq-dev)
 compgen -G "/usr/lib/postgresql/*/bin/initdb" >/dev/null || need+=(postgresql)
+# talcsv's workbooks: libxlsxwriter; its tests read them back with openpyxl
+# (for the system's python3) and LibreOffice.
+[ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)
+/usr/bin/python3 -c 'import openpyxl' 2>/dev/null || need+=(python3-openpyxl)
+command -v soffice >/dev/null || need+=(libreoffice-calc-nogui)
 # The benchmark reads peak memory from GNU time.
 [ -x /usr/bin/time ] || need+=(time)
+# The Debian package and its tests: dpkg-shlibdeps and dpkg-buildflags,
+# lintian, and systemd-analyze for the units.
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v lintian >/dev/null || need+=(lintian)
+command -v systemd-analyze >/dev/null || need+=(systemd)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo_cmd=""
