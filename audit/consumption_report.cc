@@ -67,17 +67,10 @@ std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_l
 
 namespace {
 
-struct ConsumptionReportState {
-  ReportPaging paging;
-  bool printed = false;
-  int listed = 0;
-  CardTable cards;
-};
-
-void PrintPageHeader(Session& s, const ConsumptionReportState& r, const ConsumptionReportInput& in) {
-  PrintHeadingTop(s, r.paging, "CONSUMO DE INSUMOS POR TARJETA", 12, in.company);
+void PrintPageHeader(Session& s, const ConsumptionPages& r) {
+  PrintHeadingTop(s, r.paging, r.heading);
   PrintTab(s, 30);
-  PrintText(s, "S:" + in.parameters.selection_text);
+  PrintText(s, "S:" + r.selection_text);
   PrintHeadingTime(s);
   static const HeadingBox kBox = {
       Cp437("╒═══════╤═════════════════════════╤════════╤════════╤════════╤════════╤════════╤"
@@ -86,33 +79,7 @@ void PrintPageHeader(Session& s, const ConsumptionReportState& r, const Consumpt
       Cp437("└───────┴─────────────────────────┴────────┴────────┴────────┴────────┴────────┴"
             "────────┴────────┴────────┴────────┴────────┴──────────┘"),
       29, 118};
-  PrintHeadingBox(s, kBox, r.cards.codes);
-}
-
-void PrintIngredientLine(Session& s, std::string_view ingredient, const IngredientFigures& f,
-                         bool whole_and_loose) {
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, ingredient.substr(0, 7));  // the code
-  PrintTab(s, 11);
-  PrintText(s, ingredient.substr(8, 25));  // the description
-  for (int k = 1; k <= 10; ++k) {
-    double v = f.slots[static_cast<size_t>(k - 1)];
-    if (!(v > 0)) continue;  // also a value that is not a number
-    PrintConsumptionFigure(s, 9 * k + 28, v, f.loose_per_whole, whole_and_loose, false);
-  }
-  if (f.total > 0) {
-    PrintConsumptionFigure(s, 127, f.total, f.loose_per_whole, whole_and_loose, true);
-  }
-  PrintLineEnd(s);
-}
-
-void PrintTotals(Session& s, const ConsumptionReportState& r) {
-  PrintMode(s, 20);
-  PrintLineEnd(s);
-  PrintText(s, FormatPicture(" TOTAL: #### INSUMOS ", r.listed));
-  PrintMode(s, 4);
-  PrintLineEnd(s);
+  PrintHeadingBox(s, kBox, r.codes);
 }
 
 // Selection n (1 to 20) holds the ingredient when flag character n is "1".
@@ -141,11 +108,51 @@ bool ConsumptionReportLists(std::string_view ingredient, const std::array<double
   return selection == 0 || InSelection(exi, n, selection);
 }
 
+ConsumptionPages ConsumptionPagesOf(std::string company, std::string date_text) {
+  ConsumptionPages r;
+  r.heading =
+      ReportHeading{"CONSUMO DE INSUMOS POR TARJETA", 12, std::move(company), std::move(date_text)};
+  return r;
+}
+
+void PrintConsumptionLine(Session& s, ConsumptionPages& r, std::string_view code,
+                          std::string_view description, const IngredientFigures& f) {
+  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
+  r.printed = true;
+  PrintMode(s, 4);
+  PrintTab(s, 3);
+  PrintText(s, code.substr(0, 7));
+  PrintTab(s, 11);
+  PrintText(s, description.substr(0, 25));
+  for (int k = 1; k <= 10; ++k) {
+    double v = f.slots[static_cast<size_t>(k - 1)];
+    if (!(v > 0)) continue;  // also a value that is not a number
+    PrintConsumptionFigure(s, 9 * k + 28, v, f.loose_per_whole, r.whole_and_loose, false);
+  }
+  if (f.total > 0) {
+    PrintConsumptionFigure(s, 127, f.total, f.loose_per_whole, r.whole_and_loose, true);
+  }
+  PrintLineEnd(s);
+  ++r.listed;
+}
+
+void EndConsumptionPages(Session& s, ConsumptionPages& r) {
+  if (!r.printed) return;
+  PrintMode(s, 20);
+  PrintLineEnd(s);
+  PrintText(s, FormatPicture(" TOTAL: #### INSUMOS ", r.listed));
+  PrintMode(s, 4);
+  PrintLineEnd(s);
+  FillLastPage(s, r.paging);
+}
+
 bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
   BeginReportPrinting(s);
-  ConsumptionReportState r;
+  ConsumptionPages r = ConsumptionPagesOf(in.company, HeadingDate(s));
+  r.selection_text = in.parameters.selection_text;
+  r.whole_and_loose = in.parameters.whole_and_loose;
   r.paging.lines_before_first_page = in.lines_on_sheet;
-  r.cards = ParseCardTable(in.cards.Read(1));
+  r.codes = ParseCardTable(in.cards.Read(1)).codes;
   // Walked beside the ingredient file, in read-ahead windows.
   RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly, 0,
                  Caching::kReadAhead);
@@ -161,16 +168,10 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
     consumption_record.assign(in.consumption.View(n));
     std::array<double, 10> sums = SalesSums(consumption_record);
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
-    if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
-    r.printed = true;
-    PrintIngredientLine(s, ingredient, WholeUnitFigures(ingredient, sums),
-                        in.parameters.whole_and_loose);
-    ++r.listed;
+    PrintConsumptionLine(s, r, ingredient.substr(0, 7), ingredient.substr(8, 25),
+                         WholeUnitFigures(ingredient, sums));
   }
-  if (r.printed) {
-    PrintTotals(s, r);
-    FillLastPage(s, r.paging);
-  }
+  EndConsumptionPages(s, r);
   EndReportPrinting(s);
   return r.printed;
 }

@@ -51,9 +51,12 @@ void FillLastPage(Session& s, ReportPaging& p) {
   for (int i = 0; i < blanks; ++i) PrintLineEnd(s);
 }
 
-void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title, int title_tab,
-                     const std::string& company) {
+std::string HeadingDate(const Session& s) {
   const FrameState& f = s.frame;
+  return "FECHA: " + f.header_day + "-" + f.header_month + "-" + f.header_year;
+}
+
+void PrintHeadingTop(Session& s, const ReportPaging& p, const ReportHeading& heading) {
   PrintMode(s, 8);
   PrintText(s, " ");
   PrintLineEnd(s);
@@ -62,17 +65,17 @@ void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title
   PrintText(s, " ");
   PrintLineEnd(s);
   PrintTab(s, 2);
-  PrintText(s, "FECHA: " + f.header_day + "-" + f.header_month + "-" + f.header_year);
+  PrintText(s, heading.date_text);
   PrintTab(s, 71);
   PrintText(s, FormatPicture("HOJA: ###", p.page));
   PrintLineEnd(s);
   PrintMode(s, 41);
-  PrintTab(s, title_tab);
-  PrintText(s, title);
+  PrintTab(s, heading.title_tab);
+  PrintText(s, heading.title);
   PrintLineEnd(s);
   PrintMode(s, 0);
-  PrintTab(s, CentreColumn(company, 79));
-  PrintText(s, company);
+  PrintTab(s, CentreColumn(heading.company, 79));
+  PrintText(s, heading.company);
   PrintLineEnd(s);
   PrintTab(s, 2);
   PrintText(s, "SISTEMA TARVO");

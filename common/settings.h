@@ -35,6 +35,12 @@ struct Settings {
   std::string program_path;
   // TARVO_PRINTER_TIMEOUT, in milliseconds.
   int printer_timeout_ms = kDefaultPrinterTimeoutMs;
+  // TARVO_HISTORY: where talhist keeps the runs, a file or a server's URL;
+  // empty for the station folder's own file.
+  std::string history;
+  // TARVO_TIENDA: the store the runs of this station are saved under;
+  // empty for the company name of the run.
+  std::string store;
   // The environment the program was started in, as NAME=value: where the
   // variables of the batch files it runs start from.
   std::vector<std::string> environment;

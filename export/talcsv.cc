@@ -8,7 +8,7 @@
 #include "common/null_devices.h"
 #include "common/run_record.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/where_used.h"
 #include "export/work_exports.h"
 #include "export/xlsx_workbook.h"

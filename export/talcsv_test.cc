@@ -22,10 +22,11 @@
 #include "common/record_fields.h"
 #include "common/run_record.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/read_only_files.h"
 #include "groups/group_run.h"
 #include "params/parameters.h"
+#include "tests/support/csv_reader.h"
 #include "tests/support/fakes.h"
 #include "fixtures/installation.h"
 #include "tests/support/paper.h"
@@ -41,39 +42,8 @@ using testing::Page;
 using testing::QueueBuilder;
 using testing::SaleSpec;
 
-using CsvRow = std::vector<std::string>;
-
-// RFC 4180 as a spreadsheet reads it: quoted fields may hold commas, doubled
-// quotes and line breaks; records end with CR LF.
-std::vector<CsvRow> ParseCsv(const std::string& text) {
-  std::vector<CsvRow> rows;
-  CsvRow row;
-  std::string field;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.push_back(field);
-      field.clear();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      row.push_back(field);
-      rows.push_back(row);
-      row.clear();
-      field.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  EXPECT_TRUE(field.empty() && row.empty()) << "the last record has no CR LF";
-  return rows;
-}
+using testing::CsvRow;
+using testing::ParseCsv;
 
 // The lines of the pages of one report (its title in the page header)
 // below the header's closing box line.

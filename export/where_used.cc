@@ -10,7 +10,7 @@
 #include "audit/consumption_report.h"
 #include "common/exit_status.h"
 #include "common/record_fields.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/work_exports.h"
 #include "export/work_files.h"
 #include "scan/inventory.h"

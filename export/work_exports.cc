@@ -10,7 +10,7 @@
 #include "common/exit_status.h"
 #include "common/number_format.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/work_files.h"
 #include "groups/group_report.h"
 #include "groups/plu_list.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "common/session.h"
-#include "export/report_table.h"
+#include "common/report_table.h"
 
 namespace suite {
 

@@ -3,7 +3,7 @@
 #include "audit/sales.h"
 #include "common/exit_status.h"
 #include "common/trim_blanks.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 #include "export/work_exports.h"
 #include "groups/plu_list.h"
 

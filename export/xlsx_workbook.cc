@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/error_codes.h"
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 
 namespace suite {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/devices.h"
-#include "export/report_table.h"
+#include "common/report_table.h"
 
 namespace suite {
 

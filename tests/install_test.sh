@@ -11,7 +11,7 @@ trap 'rm -rf "$prefix" "$work"' EXIT
 # shellcheck source=tests/support/checks.sh
 source "$(dirname "$0")/support/checks.sh"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAILED: cmake --install"; exit 1; }
-for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv; do
+for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv talhist; do
   check "bin/$program" test -x "$prefix/bin/$program"
   check "man1/$program.1" test -f "$prefix/share/man/man1/$program.1"
 done
@@ -37,4 +37,6 @@ check "talsen printed its reports" grep -q "CONSUMO DE INSUMOS POR TARJETA" "$wo
 check "talsen ran KALPRE from the drive root" sh -c "! grep -q 'Bad command or file name' '$work/screen.txt'"
 (cd "$work" && "$prefix/bin/talcsv" ventas >ventas.csv)
 check "talcsv reads talsen's result" test "$(head -c 11 "$work/ventas.csv")" = '"CONCEPTO",'
+(cd "$work" && "$prefix/bin/talhist" guardar >/dev/null && "$prefix/bin/talhist" ventas --csv >period.csv)
+check "talhist saves talsen's result" cmp -s "$work/ventas.csv" "$work/period.csv"
 exit $((failures > 0))

@@ -31,7 +31,7 @@ check "the last line is the package's path" test "$(tail -n 1 "$work/package.log
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 programs=$(cd "$tree/usr/bin" && ls)
-for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv; do
+for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv talhist; do
   check "usr/bin/$program" test -x "$tree/usr/bin/$program"
 done
 for program in $programs; do

@@ -18,6 +18,11 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
+# talhist: SQLite's and PostgreSQL's client libraries, and the server that
+# its tests start on a private socket.
+[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
+[ -f /usr/include/postgresql/libpq-fe.h ] || need+=(libpq-dev)
+compgen -G "/usr/lib/postgresql/*/bin/initdb" >/dev/null || need+=(postgresql)
 # talcsv's workbooks: libxlsxwriter; its tests read them back with openpyxl
 # (for the system's python3) and LibreOffice.
 [ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)

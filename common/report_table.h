@@ -1,4 +1,4 @@
-// A table of talcsv with its cells as they are meant: text (codes, keys and
+// A table of talcsv (or talhist) with its cells as they are meant: text (codes, keys and
 // descriptions, which a spreadsheet must keep as they stand: "00101" is not
 // 101, "=1+1" is no formula) or numbers (quantities and amounts), so that
 // the CSV and the workbook written from it say the same.

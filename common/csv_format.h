@@ -1,4 +1,4 @@
-// The CSV that talcsv writes for spreadsheets (RFC 4180): fields joined by
+// The CSV that talcsv and talhist write for spreadsheets (RFC 4180): fields joined by
 // a separator, records ended by CR LF, a field quoted when it holds the
 // separator, a quote or a line break, quotes inside it doubled. Text is
 // UTF-8.
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/report_table.h"
+#include "common/report_table.h"
 
 namespace suite {
 

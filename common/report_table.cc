@@ -1,4 +1,4 @@
-#include "export/report_table.h"
+#include "common/report_table.h"
 
 #include <algorithm>
 

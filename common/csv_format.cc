@@ -1,4 +1,4 @@
-#include "export/csv_format.h"
+#include "common/csv_format.h"
 
 #include <charconv>
 #include <cmath>
