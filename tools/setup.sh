@@ -18,6 +18,14 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
+# talweb: the HTTP library (with its TLS) and its headless browser tests.
+[ -f /usr/include/httplib.h ] || need+=(libcpp-httplib-dev)
+[ -f /usr/include/openssl/ssl.h ] || need+=(libssl-dev)
+[ -f /usr/include/crypt.h ] || need+=(libcrypt-dev)
+command -v chromium >/dev/null || need+=(chromium)
+command -v chromedriver >/dev/null || need+=(chromium-driver)
+python3 -c "import selenium" 2>/dev/null || need+=(python3-selenium)
+command -v openssl >/dev/null || need+=(openssl)
 # The benchmark reads peak memory from GNU time.
 [ -x /usr/bin/time ] || need+=(time)
 # The Debian package and its tests: dpkg-shlibdeps and dpkg-buildflags,
