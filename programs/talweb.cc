@@ -64,7 +64,8 @@ int SetPassword(const talweb::TalwebOptions& o) {
   // The folder of the default file may not be there yet.
   std::string folder = o.password_file.substr(0, o.password_file.rfind('/'));
   if (!folder.empty() && folder != o.password_file) mkdir(folder.c_str(), 0755);
-  // Only its owner reads it: a new file is made with mode 0600.
+  // Only its owner reads it: the file is made with mode 0600.
+  umask(077);
   int error = suite::WriteFileAtomically(o.password_file, talweb::PasswordFileText(hash), false);
   if (error != 0) return Fail("cannot write " + o.password_file + ": " + std::strerror(error), 1);
   std::fprintf(stderr, "talweb: the password is kept in %s\n", o.password_file.c_str());
