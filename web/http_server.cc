@@ -232,6 +232,8 @@ WebServer::WebServer(Site& site, ServerSettings settings, RequestLog& log)
   httplib::Server& s = *impl_->server;
   Impl* impl = impl_.get();
   s.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  // A reply goes out whole at once, not held back for the client's ack.
+  s.set_tcp_nodelay(true);
   s.set_read_timeout(kReadTimeoutS, 0);
   s.set_write_timeout(kReadTimeoutS, 0);
   s.set_keep_alive_timeout(kKeepAliveS);

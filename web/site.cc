@@ -64,21 +64,56 @@ bool TakesNoQuery(const WebRequest& request, WebReply* refusal) {
   return false;
 }
 
-struct Day {
-  DayResults results;
-  DayPaper paper;
-};
-
-Day ReadDay(RequestSession& request, suite::FileSystem& files) {
-  Day day;
-  day.results = ReadDayResults(request.session());
-  request.CheckPatience();
-  if (!day.results.verdict.record.program.empty())
-    day.paper = ReadDayPaper(files, day.results.verdict.record);
-  return day;
+// What tells one state of the folder's last run from another: the run
+// record and the sizes of the files its figures and paper come from.
+std::string DayKey(suite::FileSystem& files) {
+  std::string key;
+  for (const char* name : {suite::kRunRecordFile, "VTAPLU.VTA", "VTAINS.VTA", "TARJET.VTA", "LPT1"}) {
+    std::unique_ptr<suite::FileHandle> file;
+    uint64_t size = 0;
+    if (files.Exists(name) && !files.Open(name, suite::OpenMode::kReadOnly, suite::FileLock::kNone, &file).failed())
+      file->Size(&size);
+    key += std::to_string(size) + "/";
+    if (file && std::string(name) == suite::kRunRecordFile && size <= suite::kRunRecordLength) {
+      std::string bytes(size, '\0');
+      size_t got = 0;
+      file->ReadAt(0, bytes.data(), bytes.size(), &got);
+      key += bytes.substr(0, got) + "/";
+    }
+  }
+  return key;
 }
 
 }  // namespace
+
+struct DayView {
+  std::string key;
+  DayResults results;
+  DayPaper paper;
+  std::string page;
+};
+
+std::shared_ptr<const DayView> Site::TheDay() {
+  std::string key = DayKey(devices_.files);
+  {
+    std::lock_guard<std::mutex> lock(day_mutex_);
+    if (day_ && day_->key == key) return day_;
+  }
+  RequestSession request(devices_);
+  auto day = std::make_shared<DayView>();
+  day->key = key;
+  day->results = ReadDayResults(request.session());
+  request.CheckPatience();
+  if (!day->results.verdict.record.program.empty())
+    day->paper = ReadDayPaper(devices_.files, day->results.verdict.record);
+  day->page = DayPage(day->results, day->paper, day->results.store);
+  // A run that moved on while the day was read is read again next time.
+  if (DayKey(devices_.files) == key) {
+    std::lock_guard<std::mutex> lock(day_mutex_);
+    day_ = day;
+  }
+  return day;
+}
 
 WebReply ErrorReply(int status, const std::string& message) {
   WebReply reply;
@@ -117,16 +152,14 @@ WebReply Site::Answer(const WebRequest& request) {
 }
 
 WebReply Site::Day(const WebRequest&) {
-  RequestSession request(devices_);
-  talweb::Day day = ReadDay(request, devices_.files);
   WebReply reply;
-  reply.body = DayPage(day.results, day.paper, day.results.store);
+  reply.body = TheDay()->page;
   return reply;
 }
 
 WebReply Site::Download(const WebRequest&, const std::string& name) {
-  RequestSession request(devices_);
-  talweb::Day day = ReadDay(request, devices_.files);
+  std::shared_ptr<const DayView> view = TheDay();
+  const DayView& day = *view;
   if (name == "dia.pdf") {
     if (day.paper.printout.pages.empty()) return ErrorReply(404, day.paper.missing);
     std::string pdf;
@@ -150,8 +183,8 @@ WebReply Site::Download(const WebRequest&, const std::string& name) {
 }
 
 WebReply Site::PageImage(const WebRequest&, const std::string& number) {
-  RequestSession request(devices_);
-  talweb::Day day = ReadDay(request, devices_.files);
+  std::shared_ptr<const DayView> view = TheDay();
+  const DayView& day = *view;
   size_t n = std::stoul(number);
   if (n > day.paper.printout.pages.size()) return ErrorReply(404, "El papel de la corrida no tiene esa hoja.");
   WebReply reply;

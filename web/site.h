@@ -6,6 +6,7 @@
 // never writes a file.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -21,6 +22,11 @@ struct SiteDevices {
   suite::Settings settings;
 };
 
+// The last run as read once: its results, its paper and its page, kept
+// until the folder's run record or the size of a work file or of LPT1
+// changes (every run rewrites its record when it starts and ends).
+struct DayView;
+
 class Site {
  public:
   explicit Site(SiteDevices devices);
@@ -30,10 +36,13 @@ class Site {
   WebReply Day(const WebRequest& request);
   WebReply Download(const WebRequest& request, const std::string& name);
   WebReply PageImage(const WebRequest& request, const std::string& number);
+  std::shared_ptr<const DayView> TheDay();
 
   SiteDevices devices_;
   talview::PagePainter painter_;
   std::mutex painting_;  // one drawing at a time through the painter's fonts
+  std::mutex day_mutex_;
+  std::shared_ptr<const DayView> day_;
 };
 
 }  // namespace talweb

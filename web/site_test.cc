@@ -48,13 +48,16 @@ struct SiteTest : ::testing::Test {
     m.dir.Write("PARAME.QUE", kParameters);
     m.dir.Write("VENTAS.QUE", m.dir.Read("ORDER.QUE"));
   }
+  // One site for the whole test, as a server keeps it: what it kept of the
+  // day must follow the folder.
+  std::unique_ptr<Site> site;
   WebReply Get(const std::string& path, Fields query = {}, const std::string& method = "GET") {
-    Site site(SiteDevices{files, no_waits, m.settings});
+    if (!site) site = std::make_unique<Site>(SiteDevices{files, no_waits, m.settings});
     WebRequest r;
     r.method = method;
     r.path = path;
     r.query = std::move(query);
-    return site.Answer(r);
+    return site->Answer(r);
   }
   std::string Csv(std::string (*export_table)(suite::Session&)) {
     suite::NullDevices none;
@@ -132,6 +135,7 @@ TEST_F(SiteTest, PaperIsTheLastRunsOnly) {
 
 TEST_F(SiteTest, FiguresOfARunThatDidNotEndWholeAreMarked) {
   RunTalsenAt("23:30:00");
+  EXPECT_EQ(Get("/").body.find("id=\"parcial\""), std::string::npos);
   suite::RunRecord r;
   ASSERT_TRUE(suite::ParseRunRecord(m.dir.Read("TALRUN.VTA"), &r));
   r.exit_status = 143;
