@@ -53,10 +53,7 @@ float WithAllowance(float a, float p) {
   return raised / 100.0f;
 }
 
-ConceptExpander::ConceptExpander(Inventory& inv, bool allowance)
-    : inv_(inv),
-      allowance_(allowance),
-      base_recipes_(static_cast<size_t>(std::max<int64_t>(0, inv.base_recipes.RecordCount()))) {}
+ConceptExpander::ConceptExpander(Inventory& inv, bool allowance) : inv_(inv), allowance_(allowance) {}
 
 // A path ends at an ingredient: the addition carries the line's allowance.
 void ConceptExpander::Add(int64_t ingredient, float a, float p) {
@@ -71,6 +68,8 @@ void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
 
 const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number,
                                                                  std::string_view recipe) {
+  // The table reaches as far as the highest record looked up so far.
+  if (static_cast<size_t>(number) > base_recipes_.size()) base_recipes_.resize(static_cast<size_t>(number));
   ResolvedRecipe& r = base_recipes_[static_cast<size_t>(number - 1)];
   if (r.resolved) return r;
   r.resolved = true;

@@ -61,7 +61,9 @@ class ConceptExpander {
   Inventory& inv_;
   bool allowance_;
   Expansion out_;
-  std::vector<ResolvedRecipe> base_recipes_;  // record n at [n - 1]
+  // Record n at [n - 1], as far as the recipes reach: the records looked
+  // up, not the size of the file.
+  std::vector<ResolvedRecipe> base_recipes_;
   std::vector<ResolvedLine> base_lines_;
 };
 

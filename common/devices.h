@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_codes.h"
 #include "common/file_error.h"
 #include "common/settings.h"
 
@@ -164,6 +165,10 @@ class FileSystem {
   virtual std::string Resolve(const std::string& name) const = 0;
   // The path of the file itself, every link followed; "" when it is missing.
   virtual FileError RealPath(const std::string& name, std::string* path) = 0;
+  // A new empty folder, and the removal of an empty one, for the command
+  // interpreter's MD and RD. A file system that keeps no folders refuses.
+  virtual FileError MakeFolder(const std::string& name) { return FileError{kPathFileAccess, 0, name}; }
+  virtual FileError RemoveFolder(const std::string& name) { return FileError{kPathFileAccess, 0, name}; }
 };
 
 // Runs DOS command lines: COPY is built in, anything else is a program.

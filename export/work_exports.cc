@@ -158,7 +158,7 @@ std::string ExportGroups(Session& s, bool amounts) {
   AppendCsvRecord(out, heading);
   // Records 1 to the PLU count hold the accepted entries of ASC-B in order;
   // the count itself is kept nowhere, so the list is read again.
-  ItemReader reader(s, kPluListFile);
+  ItemReader reader(s, kPluListFile, kLongestPluListItem);
   int64_t n = 0;
   while (!reader.AtEnd()) {
     PluRecord entry;

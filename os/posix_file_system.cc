@@ -292,4 +292,18 @@ FileError PosixFileSystem::RealPath(const std::string& name, std::string* path) 
   return IsMissing(errno) ? FileError{} : Failure(errno, name);
 }
 
+FileError PosixFileSystem::MakeFolder(const std::string& name) {
+  std::string path = Resolve(name);
+  if (path.empty()) return FileError{kBadFileName, 0, name};
+  if (::mkdir(path.c_str(), 0777) != 0) return Failure(errno, name);
+  return {};
+}
+
+FileError PosixFileSystem::RemoveFolder(const std::string& name) {
+  std::string path = Resolve(name);
+  if (path.empty()) return FileError{kBadFileName, 0, name};
+  if (::rmdir(path.c_str()) != 0) return Failure(errno, name);
+  return {};
+}
+
 }  // namespace suite

@@ -34,6 +34,8 @@ class PosixFileSystem : public FileSystem {
                           std::string* name) override;
   FileError SyncFolder(const std::string& name) override;
   FileError RealPath(const std::string& name, std::string* path) override;
+  FileError MakeFolder(const std::string& name) override;
+  FileError RemoveFolder(const std::string& name) override;
 
   // The Linux path a name stands for here: a name that does not exist as
   // written takes the existing entry that matches it without regard to

@@ -69,6 +69,7 @@ def stops_of(folder, program, table, whole, calls, rng):
     points.append((SIGKILL, rng.randrange(calls // 4, calls)))
     for signal, at in points:
         what = f"{program} sent signal {signal} at system call {at} of {calls}"
+        before = (record(folder), talcsv(folder, table))
         status, _ = traced(folder, program, signal, at)
         check(status in (128 + signal, 0), f"{what}: it ended with {status}")
         rec = record(folder)
@@ -77,6 +78,12 @@ def stops_of(folder, program, table, whole, calls, rng):
         if rec.startswith(name + "1000"):
             check(plain == (0, whole, "") and marked == plain,
                   f"{what}: the record says 0 ({status}), and the whole figures are written")
+            continue
+        if signal == SIGKILL and rec == before[0]:
+            # Killed before the run wrote its record (it waits for the
+            # folder first): the last run's record still tells how the
+            # files were left, and talcsv answers as it did.
+            check(plain == before[1], f"{what}: killed before the run began, talcsv answers as before")
             continue
         if signal == SIGKILL:
             check(rec.startswith(name + "0   "), f"{what}: the record says running ({rec!r})")

@@ -91,6 +91,8 @@ class FileSystemWrapper : public FileSystem {
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override {
     return target_.ReplaceWhole(name, bytes);
   }
+  FileError MakeFolder(const std::string& name) override { return target_.MakeFolder(name); }
+  FileError RemoveFolder(const std::string& name) override { return target_.RemoveFolder(name); }
 
  private:
   FileSystem& target_;

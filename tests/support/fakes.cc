@@ -186,6 +186,8 @@ FileError FaultyFileSystem::Rename(const std::string& from, const std::string& t
 FileError FaultyFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
                                           std::string* name) {
   if (int code = faults_->Next("OpenTemporary", target)) return FileError{code, 0, target};
+  auto it = replace_failures_.find(target);
+  if (it != replace_failures_.end()) return FileError{it->second, 0, target};
   std::unique_ptr<FileHandle> base;
   FileError error = FileSystemWrapper::OpenTemporary(target, &base, name);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, *name);
@@ -201,6 +203,16 @@ FileError FaultyFileSystem::RealPath(const std::string& name, std::string* path)
   path->clear();
   if (int code = faults_->Next("RealPath", name)) return FileError{code, 0, name};
   return FileSystemWrapper::RealPath(name, path);
+}
+
+FileError FaultyFileSystem::MakeFolder(const std::string& name) {
+  if (int code = faults_->Next("MakeFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::MakeFolder(name);
+}
+
+FileError FaultyFileSystem::RemoveFolder(const std::string& name) {
+  if (int code = faults_->Next("RemoveFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::RemoveFolder(name);
 }
 
 int FaultyFileSystem::reads(const std::string& name) const {

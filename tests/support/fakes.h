@@ -207,6 +207,8 @@ class FaultyFileSystem : public FileSystemWrapper {
   void HoldByAnother(const std::string& name, int times, const std::string& holder) {
     held_[name] = {times, holder};
   }
+  // Every replacement of the file fails: ReplaceWhole, or the temporary
+  // file that a copy beside it begins with.
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   void FailCall(int n, int code) {
     faults_->fail_at = n;
@@ -223,6 +225,8 @@ class FaultyFileSystem : public FileSystemWrapper {
                           std::string* name) override;
   FileError SyncFolder(const std::string& name) override;
   FileError RealPath(const std::string& name, std::string* path) override;
+  FileError MakeFolder(const std::string& name) override;
+  FileError RemoveFolder(const std::string& name) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
