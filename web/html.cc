@@ -27,7 +27,7 @@ std::string PageFrame(const std::string& title, const std::string& body) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
          "<title>" + Escape(title) + " · TARVO</title>"
          "<link rel=\"stylesheet\" href=\"/estilo.css\"></head><body>"
-         "<header><nav><a href=\"/\">El día</a><a href=\"/periodo\">Periodo</a></nav>"
+         "<header><nav><a href=\"/\">El día</a></nav>"
          "<h1>" + Escape(title) + "</h1></header><main>" + body +
          "</main><script src=\"/orden.js\"></script></body></html>\n";
 }
