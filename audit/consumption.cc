@@ -58,6 +58,11 @@ ConceptExpander::ConceptExpander(Inventory& inv, bool allowance) : inv_(inv), al
 // A path ends at an ingredient: the addition carries the line's allowance.
 void ConceptExpander::Add(int64_t ingredient, float a, float p) {
   out_.push_back({ingredient, allowance_ ? WithAllowance(a, p) : a});
+  if (trace_) {
+    at_.quantity = a;
+    at_.allowance = p;
+    paths_.push_back(at_);
+  }
 }
 
 void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
@@ -91,6 +96,10 @@ void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) 
   const ResolvedRecipe& r = Resolve(n, recipe);
   for (uint32_t i = r.first; i < r.first + r.count; ++i) {
     const ResolvedLine& line = base_lines_[i];
+    if (trace_) {
+      code.copy(at_.base.data(), at_.base.size());
+      at_.base_line = static_cast<uint8_t>(i - r.first + 1);
+    }
     float a = m * line.quantity;
     if (line.ingredient != 0) Add(line.ingredient, a, p);
   }
@@ -100,7 +109,15 @@ void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float
   std::string_view recipe;
   int64_t n = 0;
   if (!LookUpCompoundRecipe(inv_, code, &recipe, &n)) return;
-  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
+  RecipeLines lines = ReadRecipeLines(recipe, kRecipeLinesStart, 20);
+  for (size_t j = 0; j < lines.size(); ++j) {
+    const RecipeLineData& line = lines[j];
+    if (trace_) {
+      code.copy(at_.compound.data(), at_.compound.size());
+      at_.compound_line = static_cast<uint8_t>(j + 1);
+      at_.base = {};
+      at_.base_line = 0;
+    }
     float a = m * line.quantity;
     if (line.code[0] == '4') {
       ExpandBaseRecipe(line.code, a, p);
@@ -112,10 +129,16 @@ void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float
 
 const Expansion& ConceptExpander::Expand(std::string_view concept) {
   out_.clear();  // its room is kept from one concept to the next
+  paths_.clear();
   for (int k = 0; k < 3; ++k) {
     RecipeLines lines = ReadRecipeLines(concept, kSectionStarts[k], 10);
     for (size_t i = 0; i < lines.size(); ++i) {
       const RecipeLineData& line = lines[i];
+      if (trace_) {
+        at_ = AdditionPath();
+        at_.section = static_cast<uint8_t>(k + 1);
+        at_.line = static_cast<uint8_t>(i + 1);
+      }
       float p = k == 0 ? GetFloat(concept, kAllowanceStart + 4 * i) : 0.0f;
       unsigned char t = static_cast<unsigned char>(line.code[0]);
       if (t < '4') {
@@ -129,6 +152,18 @@ const Expansion& ConceptExpander::Expand(std::string_view concept) {
     }
   }
   return out_;
+}
+
+ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view concept,
+                                     const Record& sums) {
+  ConceptConsumption c;
+  c.sold = SalesSums(sums);
+  for (double sold : c.sold) {
+    if (!SlotSold(sold)) continue;
+    c.expansion = &expander.Expand(concept);
+    break;
+  }
+  return c;
 }
 
 int64_t ReachableIngredients(Inventory& inv) {
@@ -181,14 +216,13 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
     sums.assign(files.sums.View(c));
-    std::array<double, 10> sold = SalesSums(sums);
     // The recipe is expanded once and applied to every slot that sold: the
     // same additions, in the same order, as expanding it slot by slot.
-    const Expansion* expansion = nullptr;
+    ConceptConsumption consumed = ExpandSoldConcept(expander, concept, sums);
+    if (consumed.expansion == nullptr) continue;
     for (size_t slot = 0; slot < 10; ++slot) {
-      if (sold[slot] == 0) continue;
-      if (expansion == nullptr) expansion = &expander.Expand(concept);
-      ApplyExpansion(files.consumption, *expansion, slot, sold[slot]);
+      if (SlotSold(consumed.sold[slot]))
+        ApplyExpansion(files.consumption, *consumed.expansion, slot, consumed.sold[slot]);
     }
   }
 }

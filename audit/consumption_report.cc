@@ -36,13 +36,10 @@ struct ConsumptionPictures {
 ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, bool whole_and_loose,
                                            bool row_total) {
   static const ConsumptionPictures kPictures;
-  if (whole_and_loose) {
-    double whole = std::trunc(x);
-    double loose = RoundTenThousandths((x - whole) * loose_per_whole) / 10000;
-    if (loose <= 999)
-      return {row_total ? &kPictures.total_whole_and_loose : &kPictures.slot_whole_and_loose,
-              {whole, loose}, 2};
-  }
+  double whole = 0, loose = 0;
+  if (whole_and_loose && WholeAndLooseParts(x, loose_per_whole, &whole, &loose))
+    return {row_total ? &kPictures.total_whole_and_loose : &kPictures.slot_whole_and_loose,
+            {whole, loose}, 2};
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
@@ -54,6 +51,12 @@ void PrintConsumptionFigure(Session& s, int n, double x, double loose_per_whole,
 }
 
 }  // namespace
+
+bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose) {
+  *whole = std::trunc(x);
+  *loose = RoundTenThousandths((x - *whole) * loose_per_whole) / 10000;
+  return *loose <= 999;
+}
 
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {
   ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);

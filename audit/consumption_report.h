@@ -17,6 +17,11 @@ namespace suite {
 // A slot takes eight positions, a row total ten.
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total);
 
+// The two numbers of x in whole and loose units, before the picture rounds
+// the loose part: false when its loose part is above 999, so that the
+// report prints x in decimals instead.
+bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose);
+
 // An ingredient's figures as the report counts them: the consumption of
 // each slot in whole units (the slot's sum divided by W, the loose units per
 // whole unit, W = 1 when 0) and the total of the figures above 0.

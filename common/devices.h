@@ -112,9 +112,12 @@ enum class OpenMode {
 
 // What a name stands for, links followed.
 struct FileFacts {
-  enum Kind { kMissing, kRegular, kFolder, kOther };
+  enum Kind { kMissing, kRegular, kFolder, kNamedPipe, kSocket, kDevice };
   Kind kind = kMissing;
   bool executable = false;  // this user may run it as a program
+  // The name is a link that leads out of the working folder: the link's
+  // target as it is written ("../OUT/x"). Nothing is written through it.
+  std::string outside_link;
 };
 
 // The lock a handle holds on its file from its opening to its end: the way
@@ -137,6 +140,15 @@ class FileSystem {
   // written is matched without regard to case.
   // A failure names the file as `name` gives it, and so do the failures of
   // the handle opened.
+  //
+  // Only regular files are opened, and opening never waits: a named pipe,
+  // a socket or a device in a file's place is refused (75, with its kind as
+  // the reason), except /dev/null opened for reading only, which reads as
+  // empty. A name that is a link may be read through wherever it leads,
+  // but what may be written or created (kReadWrite, kReadCreated when the
+  // file is missing, ReplaceWhole, OpenTemporary, Rename's new name) is
+  // refused when the link leads out of the working folder (75, the reason
+  // naming the link's target).
   virtual FileError Open(const std::string& name, OpenMode mode, FileLock lock,
                          std::unique_ptr<FileHandle>* file) = 0;
   virtual FileError Remove(const std::string& name) = 0;

@@ -56,6 +56,7 @@ std::string DescribeFailure(const std::string& action, const std::string& subjec
 
 std::string DescribeFailure(const std::string& action, const FileError& error) {
   if (!error.holder.empty()) return action + " " + error.file + ": locked by " + error.holder;
+  if (!error.reason.empty()) return action + " " + error.file + ": " + error.reason;
   return DescribeFailure(action, error.file, error.system_error);
 }
 

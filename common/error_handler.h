@@ -26,8 +26,9 @@ void HandleFileError(Session& s, const FileError& error, const char* action, int
 // What a step did and the system's reason, for HandleError: "opening
 // VTAPLU.VTA: Permission denied"; without the reason when system_error is 0.
 std::string DescribeFailure(const std::string& action, const std::string& subject, int system_error);
-// The same of a failed file step: "reading VTAINS.VTA: Is a directory", or
-// for a file another holds "opening ORDER.QUE: locked by process 4242 (pos)".
+// The same of a failed file step: "reading VTAINS.VTA: Is a directory", for
+// a file another holds "opening ORDER.QUE: locked by process 4242 (pos)",
+// for a file refused "opening ASC-B: is a named pipe, not a file".
 std::string DescribeFailure(const std::string& action, const FileError& error);
 
 // The log's line for a failure:

@@ -165,6 +165,10 @@ class DosCommandInterpreter : public CommandInterpreter {
   // Whether path is a folder; nothing when the look failed, which is
   // reported.
   std::optional<bool> IsFolder(RunState& run, const std::string& path);
+  // Why nothing may be copied from or onto what the name stands for: it is
+  // no file (a named pipe, a socket, a device), or a link out of the
+  // working folder that a copy onto it would write through. "" when neither.
+  std::string RefusedEntry(RunState& run, const std::string& name, bool writing);
   // A stop signal is pending: the commands still to run do not start.
   bool Stopped() const;
   // Writes text where the line's messages go (line_output.cc): Say ends

@@ -99,6 +99,45 @@ TEST_F(CommandFixture, AFailedWriteLeavesTheOldDestinationWhole) {
   }
 }
 
+// A copy reads no named pipe, which would keep it waiting for a writer,
+// and writes over no such thing or a link that leads out of the working
+// folder: each is refused naming the file and what it is, and stays. A link
+// inside the folder is replaced by the copy, as it always was.
+TEST_F(CommandFixture, ACopyFromOrOntoWhatIsNoFileOrOntoALinkOutIsRefused) {
+  TempDir outside;
+  outside.Write("victim", "victim's bytes");
+  dir.Write("ORDER.QUE", "new queue");
+  ::mkfifo(dir.File("PIPE").c_str(), 0600);
+  ::symlink(outside.File("victim").c_str(), dir.File("OUT").c_str());
+  ::mkdir(dir.File("SUB").c_str(), 0700);
+  ::symlink(outside.File("victim").c_str(), dir.File("SUB/ORDER.QUE").c_str());
+  const std::string out = " is a link to " + outside.File("victim") + ", outside the working folder";
+  struct Case { const char* line; std::string message; };
+  const Case cases[] = {
+      {"COPY PIPE VENTAS.QUE", "PIPE is a named pipe, not a file"},
+      {"COPY ORDER.QUE PIPE", "PIPE is a named pipe, not a file"},
+      {"COPY ORDER.QUE out", "out" + out},
+      {"COPY ORDER.QUE SUB", "ORDER.QUE" + out},
+  };
+  for (const Case& c : cases) {
+    log.faults.clear();
+    log.shown.clear();
+    EXPECT_EQ(Run(c.line), 1) << c.line;
+    EXPECT_EQ(log.shown, (std::vector<std::string>{c.message, "        0 file(s) copied"})) << c.line;
+    EXPECT_EQ(log.faults, std::vector<std::string>{std::string(c.line) + ": " + c.message});
+  }
+  EXPECT_FALSE(dir.Exists("VENTAS.QUE"));
+  struct stat st;
+  EXPECT_TRUE(::stat(dir.File("PIPE").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  EXPECT_EQ(outside.Read("victim"), "victim's bytes");
+  EXPECT_EQ(Others({"ORDER.QUE", "PIPE", "OUT", "SUB"}), std::vector<std::string>{});
+  ::symlink("SUB/KEPT", dir.File("INSIDE").c_str());
+  dir.Write("SUB/KEPT", "kept");
+  EXPECT_EQ(Run("COPY ORDER.QUE INSIDE"), 0);
+  EXPECT_EQ(dir.Read("INSIDE"), "new queue");
+  EXPECT_EQ(dir.Read("SUB/KEPT"), "kept");
+}
+
 // Every file call of a copy fails in turn: the copy says so, and the
 // destination is the old one (or, once renamed, the new one whole), with no
 // temporary file beside it.

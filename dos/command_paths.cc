@@ -132,6 +132,12 @@ CommandPath CommandPlaces::Checked(const std::string& candidate, CommandPath ans
     answer.outcome = CommandPath::kOutside;
     return answer;
   }
+  if (use == PathUse::kRead && !folder_itself) {
+    // The entry lies in its place: what it reads is where its links lead.
+    std::string read;
+    if (FileError error = files_.RealPath(named, &read); error.failed()) return failed(error);
+    if (!read.empty()) path = read;
+  }
   answer.outcome = CommandPath::kUsable;
   answer.path = path;
   answer.is_top = path == top;

@@ -19,7 +19,10 @@ namespace suite {
 
 // What a command does with the file a name stands for.
 enum class PathUse {
-  kContent,  // reads it, appends to it, lists or enters it: links followed
+  kContent,  // appends to it, lists or enters it: links followed
+  kRead,     // reads it: the name must lie in its place, and a link there
+             // may lead anywhere (a queue on a share), as inputs are read
+             // through links
   kEntry,    // replaces, renames, removes or makes the name itself: a link
              // is itself the entry, only the folder that holds it is followed
 };

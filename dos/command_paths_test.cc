@@ -18,7 +18,7 @@ using testing::TempDir;
 struct Station {
   TempDir dir;
   std::string real;
-  PosixFileSystem files = PosixFileSystem::LinuxPaths();
+  PosixFileSystem files = PosixFileSystem::LinuxPaths(dir.path());
   DriveRoots roots;
   Station() {
     char* path = ::realpath(dir.path().c_str(), nullptr);

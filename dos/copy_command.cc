@@ -2,6 +2,7 @@
 // file, with the messages a DOS user knows.
 #include "dos/command_interpreter.h"
 
+#include "common/file_refusal.h"
 #include "dos/copy_arguments.h"
 #include "dos/dos_reason.h"
 #include "dos/wildcard.h"
@@ -16,6 +17,19 @@ std::string CopiedCount(int copied) {
 
 }  // namespace
 
+std::string DosCommandInterpreter::RefusedEntry(RunState& run, const std::string& name, bool writing) {
+  CommandPath entry = run.places.Find(name, PathUse::kEntry);
+  FileStep step = writing ? FileStep::kWriting : FileStep::kReading;
+  if (entry.outcome == CommandPath::kFailed) return DosReason(entry.error, step);
+  if (!entry.usable()) return "";
+  FileFacts facts;
+  if (FileError error = files_.Inspect(entry.path, &facts); error.failed())
+    return DosReason(error, step);
+  if (!NotAFileReason(facts.kind).empty()) return name + " " + NotAFileReason(facts.kind);
+  if (writing && !facts.outside_link.empty()) return name + " " + OutsideLinkReason(facts.outside_link);
+  return "";
+}
+
 int DosCommandInterpreter::NotCopied(RunState& run, const std::string& message) {
   Fail(run, message);
   Say(run, CopiedCount(0));
@@ -27,7 +41,7 @@ bool DosCommandInterpreter::FindCopySources(RunState& run, const std::string& na
   std::string folder, last;
   SplitDosName(name, &folder, &last);
   bool wild = HasWildcard(last);
-  FileMatches matches = MatchFiles(run.places, files_, name, PathUse::kContent);
+  FileMatches matches = MatchFiles(run.places, files_, name, PathUse::kRead);
   // A folder stands for every file in it.
   if (!wild && matches.outcome == CommandPath::kUsable && matches.files.empty()) {
     CommandPath path = run.places.Find(name, PathUse::kContent);
@@ -38,11 +52,15 @@ bool DosCommandInterpreter::FindCopySources(RunState& run, const std::string& na
     }
     if (*folder_itself) {
       wild = true;
-      matches = MatchFiles(run.places, files_, JoinDosName(name, "*.*"), PathUse::kContent);
+      matches = MatchFiles(run.places, files_, JoinDosName(name, "*.*"), PathUse::kRead);
     }
   }
   std::string refusal = Refusal(matches.outcome, matches.error, FileStep::kReading, "File not found - " + name);
   if (refusal.empty() && matches.files.empty()) refusal = "File not found - " + name;
+  if (!refusal.empty() && !wild) {
+    std::string stands = RefusedEntry(run, name, false);
+    if (!stands.empty()) refusal = stands;
+  }
   if (!refusal.empty()) {
     NotCopied(run, refusal);
     return false;
@@ -88,6 +106,10 @@ int DosCommandInterpreter::Copy(RunState& run, const std::string& rest) {
 }
 
 bool DosCommandInterpreter::PlanDestination(RunState& run, const std::string& name, CopyPlan* plan) {
+  if (std::string stands = RefusedEntry(run, name, true); !stands.empty()) {
+    NotCopied(run, stands);
+    return false;
+  }
   CommandPath path = run.places.Find(name, PathUse::kContent);
   std::string refusal = Refusal(path.outcome, path.error, FileStep::kWriting, "Path not found");
   if (refusal.empty()) {

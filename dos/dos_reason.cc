@@ -7,6 +7,12 @@
 namespace suite {
 
 std::string DosReason(const FileError& error, FileStep step) {
+  // The file system refused what stands there (a named pipe, a link out of
+  // the working folder): that reason, with the name, says more than DOS's.
+  if (!error.reason.empty()) {
+    size_t slash = error.file.find_last_of("/\\");
+    return (slash == std::string::npos ? error.file : error.file.substr(slash + 1)) + " " + error.reason;
+  }
   const char* plain = step == FileStep::kReading ? "Read error" : "Write error";
   const char* missing = step == FileStep::kReading ? "File not found" : "Path not found";
   switch (error.system_error) {

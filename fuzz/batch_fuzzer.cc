@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suite::Console console{none.display};
   suite::testing::RecordingLog log;
   suite::testing::RecordingRunner runner;
-  suite::PosixFileSystem linux_files = suite::PosixFileSystem::LinuxPaths();
+  suite::PosixFileSystem linux_files = suite::PosixFileSystem::LinuxPaths(station.path());
   NoSyncFiles files(linux_files);
   suite::Settings settings = suite::testing::StationSettings(station.path());
   settings.environment = {"ORIGEN=PLUS.TXT"};

@@ -36,5 +36,5 @@ check "talsen ends normally" test $? -eq 0
 check "talsen printed its reports" grep -q "CONSUMO DE INSUMOS POR TARJETA" "$work/LPT1"
 check "talsen ran KALPRE from the drive root" sh -c "! grep -q 'Bad command or file name' '$work/screen.txt'"
 (cd "$work" && "$prefix/bin/talcsv" ventas >ventas.csv)
-check "talcsv reads talsen's result" test "$(head -c 9 "$work/ventas.csv")" = "CONCEPTO,"
+check "talcsv reads talsen's result" test "$(head -c 11 "$work/ventas.csv")" = '"CONCEPTO",'
 exit $((failures > 0))

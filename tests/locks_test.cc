@@ -11,14 +11,13 @@
 #include <csignal>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "fixtures/sample.h"
 #include "tests/support/fakes.h"
 #include "tests/support/lock_holder.h"
+#include "tests/support/sample_station.h"
 #include "tests/support/started_program.h"
 
 namespace suite {
@@ -31,23 +30,10 @@ using testing::TempDir;
 
 std::string Program(const std::string& name) { return std::string(PROGRAMS_DIR) + "/" + name; }
 
-// The sample station with the defaults of both parameter files and an
-// earlier copy of the queue; its drive root and the server's share lie
-// inside it.
-void InstallSample(const TempDir& dir) {
-  testing::WriteSample(dir.path());
-  dir.Write("VENTAS.QUE", dir.Read("ORDER.QUE"));
-  for (const char* initialiser : {"talnew", "talnew2"}) {
-    StartedProgram run(dir.path(), Program(initialiser));
-    ASSERT_EQ(run.Wait(), 0) << initialiser;
-  }
-}
+void InstallSample(const TempDir& dir) { ASSERT_TRUE(testing::InstallSampleStation(dir.path(), PROGRAMS_DIR)); }
 
 testing::StartOptions AtStation(const TempDir& dir, bool keys = false) {
-  testing::StartOptions options;
-  options.keys = keys;
-  options.settings = {"TARVO_DRIVE_ROOT=" + dir.File("drive"), "TARVO_NETWORK_ROOT=" + dir.File("net")};
-  return options;
+  return testing::AtSampleStation(dir.path(), keys);
 }
 
 // The files a run may write, the paper among them with its times of day
@@ -59,7 +45,7 @@ Left WhatIsLeft(const TempDir& dir) {
   for (const char* name : {"LPT1", "VENTAS.QUE", "050PLC.VTA", "VTAPLU.VTA", "TARJET.VTA", "VTAINS.VTA",
                            "053PLC.VTA", "ASC-B", "POS-B", "POS-B.XXX", "PARAME.QUE", "PARAMT.QUE"})
     left[name] = dir.Exists(name) ? dir.Read(name) : "(none)";
-  left["LPT1"] = std::regex_replace(left["LPT1"], std::regex("[0-9]{2}:[0-9]{2}(:[0-9]{2})?"), "--:--");
+  left["LPT1"] = testing::PaperWithoutTimes(left["LPT1"]);
   return left;
 }
 

@@ -18,6 +18,11 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
+# talcsv's workbooks: libxlsxwriter; its tests read them back with openpyxl
+# (for the system's python3) and LibreOffice.
+[ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)
+/usr/bin/python3 -c 'import openpyxl' 2>/dev/null || need+=(python3-openpyxl)
+command -v soffice >/dev/null || need+=(libreoffice-calc-nogui)
 # talweb: the HTTP library (with its TLS) and its headless browser tests.
 [ -f /usr/include/httplib.h ] || need+=(libcpp-httplib-dev)
 [ -f /usr/include/openssl/ssl.h ] || need+=(libssl-dev)

@@ -23,7 +23,7 @@ struct CommandStation {
   RecordingLog log;
   RecordingRunner runner;
   CuedInterrupts interrupts;
-  PosixFileSystem linux_files = PosixFileSystem::LinuxPaths();
+  PosixFileSystem linux_files = PosixFileSystem::LinuxPaths(dir.path());
   FaultyFileSystem files{linux_files};
   Settings settings = StationSettings(dir.path());
   Display* display = &none.display;

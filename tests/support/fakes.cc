@@ -297,7 +297,7 @@ FakeMachine::FakeMachine()
     : settings(StationSettings(dir.path())),
       real_files(dir.path(), settings.roots),
       files(real_files),
-      real_command_files(PosixFileSystem::LinuxPaths()),
+      real_command_files(PosixFileSystem::LinuxPaths(dir.path())),
       command_files(real_command_files, files.shared_faults()),
       env{display, keyboard, printer, files, shell, clock, sleeper, interrupts, log, runner, settings},
       session(env),
