@@ -56,7 +56,7 @@ std::string DayPage(const DayResults& day, const DayPaper& paper, const std::str
   for (const DayTable& t : day.tables) {
     body += "<section class=\"informe\" id=\"cifras-" + t.name + "\">";
     if (t.table.rows.empty()) body += "<p>" + Escape(t.title) + ": sin cifras.</p>";
-    else body += FiguresTable(t.table, FirstFigure(t), true, t.title);
+    else body += FiguresTable(t.table, FirstFigure(t), true, t.title, t.name == "consumo" ? "/origen/" : "");
     body += "</section>";
   }
   body += "<h2>El papel</h2>" + Paper(paper);

@@ -41,7 +41,8 @@ std::string Figure(double value) {
   return s == "-0" ? "0" : s;
 }
 
-std::string FiguresTable(const CsvTable& table, size_t first_figure, bool totals, const std::string& caption) {
+std::string FiguresTable(const CsvTable& table, size_t first_figure, bool totals, const std::string& caption,
+                         const std::string& link) {
   std::string out = "<div class=\"tabla\"><table class=\"cifras\" data-ordenable><caption>" +
                     Escape(caption) + "</caption><thead><tr>";
   for (size_t c = 0; c < table.heading.size(); ++c) {
@@ -54,7 +55,9 @@ std::string FiguresTable(const CsvTable& table, size_t first_figure, bool totals
     out += "<tr>";
     for (size_t c = 0; c < row.size(); ++c) {
       out += c >= first_figure ? "<td class=\"n\">" : "<td>";
-      out += Escape(row[c]) + "</td>";
+      bool linked = c == 0 && !link.empty() && !row[c].empty();
+      out += linked ? "<a href=\"" + Escape(link + row[c]) + "\">" + Escape(row[c]) + "</a></td>"
+                    : Escape(row[c]) + "</td>";
       if (c >= first_figure && c < sums.size()) sums[c] += std::strtod(row[c].c_str(), nullptr);
     }
     out += "</tr>";

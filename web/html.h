@@ -19,8 +19,9 @@ std::string PageFrame(const std::string& title, const std::string& body);
 // A table whose columns sort on a click: `first_figure` is the first
 // column that holds figures (right-aligned, sorted as numbers; an empty
 // cell is 0); the foot adds up those columns when `totals`.
+// With a `link`, the first cell of each row links to link + the cell.
 std::string FiguresTable(const CsvTable& table, size_t first_figure, bool totals,
-                         const std::string& caption);
+                         const std::string& caption, const std::string& link = "");
 
 // A figure as the station tools write it: a decimal point, at most four
 // decimals, no trailing zeros.

@@ -13,6 +13,7 @@
 #include "web/day_results.h"
 #include "web/html.h"
 #include "web/lock_patience.h"
+#include "web/origin_page.h"
 
 namespace talweb {
 namespace {
@@ -143,6 +144,13 @@ WebReply Site::Answer(const WebRequest& request) {
       return TakesNoQuery(request, &refusal) ? Download(request, m[1]) : refusal;
     if (std::regex_match(path, m, kPageImage))
       return TakesNoQuery(request, &refusal) ? PageImage(request, m[1]) : refusal;
+    if (path.rfind("/origen/", 0) == 0) {
+      if (!TakesNoQuery(request, &refusal)) return refusal;
+      RequestSession session(devices_);
+      WebReply reply = OriginPage(session.session(), path.substr(8));
+      session.CheckPatience();
+      return reply;
+    }
   } catch (const FolderBusy&) {
     WebReply reply = ErrorReply(503, "Un programa está escribiendo los archivos de la carpeta: intente de nuevo en unos segundos.");
     reply.headers.push_back({"Retry-After", "5"});

@@ -70,7 +70,7 @@ struct SiteTest : ::testing::Test {
 
 // The cells of the rows of the table with the given id, as the page shows them.
 std::vector<std::vector<std::string>> TableCells(const std::string& html, const std::string& id) {
-  size_t at = html.find("id=\"cifras-" + id + "\"");
+  size_t at = id.empty() ? 0 : html.find("id=\"cifras-" + id + "\"");
   size_t start = html.find("<tbody>", at), end = html.find("</tbody>", at);
   std::string body = html.substr(start, end - start);
   std::vector<std::vector<std::string>> rows;
@@ -151,6 +151,24 @@ TEST_F(SiteTest, FiguresOfARunThatDidNotEndWholeAreMarked) {
   EXPECT_NE(day.body.find("no ha terminado"), std::string::npos);
   EXPECT_EQ(day.body.find("id=\"cifras-ventas\""), std::string::npos);
   EXPECT_EQ(Get("/descargas/ventas.csv").status, 404);
+}
+
+TEST_F(SiteTest, WhereUsedRowsAddUpToTheReportsFigure) {
+  RunTalsenAt("23:30:00");
+  WebReply day = Get("/");
+  std::smatch link;
+  ASSERT_TRUE(std::regex_search(day.body, link, std::regex("href=\"/origen/(\\d{7})\"")));
+  WebReply origin = Get("/origen/" + link[1].str());
+  ASSERT_EQ(origin.status, 200) << origin.body;
+  std::vector<std::vector<std::string>> cards = TableCells(origin.body.substr(origin.body.find("origen-tarjetas")), "");
+  ASSERT_FALSE(cards.empty());
+  for (const std::vector<std::string>& card : cards) {
+    ASSERT_EQ(card.size(), 3u);
+    EXPECT_NEAR(std::stod(card[1]), std::stod(card[2]), 5e-5) << card[0];
+  }
+  EXPECT_EQ(Get("/origen/9999999").status, 400);
+  EXPECT_EQ(Get("/origen/1' OR '1'='1").status, 400);
+  EXPECT_EQ(Get("/origen/1999999").status, 404);
 }
 
 TEST_F(SiteTest, OnlyThePagesExistAndQueriesAreChecked) {
