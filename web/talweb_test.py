@@ -10,6 +10,8 @@ Usage: talweb_test.py BUILD_DIR   (status 77 when Chromium, its driver or
 selenium is missing)"""
 
 import base64
+import csv as csv_module
+import io
 import http.client
 import os
 import re
@@ -169,7 +171,22 @@ class BrowserTest(unittest.TestCase):
                     self.assertLessEqual(abs(float(value) - on_paper), 0.5, row)
         # The tables and the CSV that talcsv gives are the same figures.
         csv = run([os.path.join(BUILD, "talcsv"), "ventas"], self.folder, env=self.env).decode()
-        self.assertEqual([r.split(",")[0] for r in csv.strip().split("\r\n")[1:]], [r[0] for r in shown])
+        codes = [row[0] for row in csv_module.reader(io.StringIO(csv))][1:]
+        self.assertEqual(codes, [r[0] for r in shown])
+
+    def test_where_used_rows_add_up(self):
+        self.browser.get(self.url + "/")
+        self.browser.find_element(By.CSS_SELECTOR, "#cifras-consumo tbody td a").click()
+        self.assertIn("/origen/", self.browser.current_url)
+        cards = self.browser.find_elements(By.CSS_SELECTOR, "#origen-tarjetas tbody tr")
+        self.assertTrue(cards)
+        rows = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")]
+                for tr in self.browser.find_elements(By.CSS_SELECTOR, "#origen-filas tbody tr")]
+        for tr in cards:
+            card, summed, printed = [td.text for td in tr.find_elements(By.TAG_NAME, "td")]
+            self.assertAlmostEqual(float(summed), float(printed), places=4)
+            own = sum(float(r[-1]) for r in rows if r[0] == card)
+            self.assertAlmostEqual(own, float(printed), places=3)
 
     def test_sorting_by_a_heading(self):
         self.browser.get(self.url + "/")
