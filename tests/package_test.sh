@@ -31,7 +31,7 @@ check "the last line is the package's path" test "$(tail -n 1 "$work/package.log
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 programs=$(cd "$tree/usr/bin" && ls)
-for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv talhist; do
+for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv talhist talweb; do
   check "usr/bin/$program" test -x "$tree/usr/bin/$program"
 done
 for program in $programs; do
@@ -40,7 +40,8 @@ for program in $programs; do
 done
 check "the example station's KALPRE is executable" test -x "$tree/usr/share/doc/tarvo/examples/station/drive/KALALM2/KALPRE"
 for file in lib/systemd/system/tarvo-audit.service lib/systemd/system/tarvo-audit.timer \
-    lib/systemd/system/tarvo-lpt1.service share/doc/tarvo/README.md.gz share/doc/tarvo/crontab \
+    lib/systemd/system/tarvo-lpt1.service lib/systemd/system/tarvo-web.service \
+    share/doc/tarvo/README.md.gz share/doc/tarvo/crontab \
     share/doc/tarvo/copyright share/doc/tarvo/changelog.gz; do
   check "usr/$file" test -f "$tree/usr/$file"
 done

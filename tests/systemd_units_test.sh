@@ -47,4 +47,7 @@ check "tarvo-audit.service starts after it and the remote file systems" \
   grep -qx 'After=.*network-online\.target.*remote-fs\.target.*' "$audit"
 check "tarvo-audit.service writes the station folder and the log alone" \
   grep -qx 'ReadWritePaths=/srv/tarvo /var/log/tarvo' "$audit"
+web="$units_dir/tarvo-web.service"
+check "tarvo-web.service reaches the loopback alone" grep -qx 'IPAddressAllow=localhost' "$web"
+check "tarvo-web.service writes nothing" sh -c "! grep -q '^ReadWritePaths=' '$web'"
 exit $((failures > 0))

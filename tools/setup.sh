@@ -28,6 +28,14 @@ compgen -G "/usr/lib/postgresql/*/bin/initdb" >/dev/null || need+=(postgresql)
 [ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)
 /usr/bin/python3 -c 'import openpyxl' 2>/dev/null || need+=(python3-openpyxl)
 command -v soffice >/dev/null || need+=(libreoffice-calc-nogui)
+# talweb: the HTTP library (with its TLS) and its headless browser tests.
+[ -f /usr/include/httplib.h ] || need+=(libcpp-httplib-dev)
+[ -f /usr/include/openssl/ssl.h ] || need+=(libssl-dev)
+[ -f /usr/include/crypt.h ] || need+=(libcrypt-dev)
+command -v chromium >/dev/null || need+=(chromium)
+command -v chromedriver >/dev/null || need+=(chromium-driver)
+python3 -c "import selenium" 2>/dev/null || need+=(python3-selenium)
+command -v openssl >/dev/null || need+=(openssl)
 # The benchmark reads peak memory from GNU time.
 [ -x /usr/bin/time ] || need+=(time)
 # The Debian package and its tests: dpkg-shlibdeps and dpkg-buildflags,
