@@ -27,6 +27,9 @@ from station_days import Station, iso, scratch  # noqa: E402
 BUILD = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build"
 POINTS = int(sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("TARVO_CRASH_POINTS", "30"))
 TRACER = os.path.join(BUILD, "kill_at_syscall")
+# The leak check of a sanitizer build cannot run under the tracer.
+def traced_env(env):
+    return dict(env, ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
 
 
 class TalhistOnAStation(unittest.TestCase):
@@ -59,7 +62,7 @@ class TalhistOnAStation(unittest.TestCase):
         saved = os.path.join(self.work.name, "saved.db")
         shutil.copyfile(self.db, saved)
         s.run_day("120226")
-        counted = subprocess.run([TRACER, "0", s.tool("talhist"), "guardar"], cwd=s.folder, env=s.env,
+        counted = subprocess.run([TRACER, "0", s.tool("talhist"), "guardar"], cwd=s.folder, env=traced_env(s.env),
                                  stdin=subprocess.DEVNULL, capture_output=True)
         self.assertEqual(counted.returncode, 0, counted.stderr)
         whole = self.sales("120226")
@@ -73,7 +76,7 @@ class TalhistOnAStation(unittest.TestCase):
                 if os.path.exists(self.db + leftover):
                     os.unlink(self.db + leftover)
             killed = subprocess.run([TRACER, str(point), s.tool("talhist"), "guardar"], cwd=s.folder,
-                                    env=s.env, stdin=subprocess.DEVNULL, capture_output=True)
+                                    env=traced_env(s.env), stdin=subprocess.DEVNULL, capture_output=True)
             now = self.sales("120226")
             self.assertIn(now, (partial, whole), f"killed at call {point} of {calls}: the day is torn")
             seen["old" if now == partial else "new"] += 1
