@@ -228,7 +228,9 @@ compare_with_reference() {
 note_difference() { [ "$1" != DIFFERENT ] || failed=1; }
 
 # The inclusive instruction count of each suite function named, summed,
-# from a callgrind profile.
+# from a callgrind profile. callgrind_annotate lists a function once per
+# source file its code comes from (the headers inlined into it apart); the
+# largest of those counts is the whole function's, the cost of its calls.
 function_cost() {
   local profile="$1"
   shift
@@ -237,10 +239,8 @@ function_cost() {
   callgrind_annotate --inclusive=yes --threshold=100 "$profile" 2>/dev/null |
     awk -v names="${pattern#|}" '
       BEGIN { n = split(names, name, "|") }
-      # Lines of the functions themselves end with their object file; the
-      # others are pieces inlined into them.
-      /\[[^]]*\]$/ { for (i = 1; i <= n; ++i) if (index($0, ":suite::" name[i] "(") > 0) { v = $1; gsub(",", "", v); sum += v } }
-      END { printf "%d\n", sum }'
+      { for (i = 1; i <= n; ++i) if (index($0, ":suite::" name[i] "(") > 0) { v = $1; gsub(",", "", v); if (v + 0 > most[i]) most[i] = v + 0 } }
+      END { for (i = 1; i <= n; ++i) sum += most[i]; printf "%.0f\n", sum }'
 }
 total_cost() {
   callgrind_annotate "$1" 2>/dev/null | awk '/PROGRAM TOTALS/ && !done { v = $1; gsub(",", "", v); print v; done = 1 }'
