@@ -109,11 +109,6 @@ const Record* LookUpPlu(const PluIndex& index, std::string_view plu) {
   return nullptr;
 }
 
-const Record* FindPlu(const PluIndex& index, std::string_view plu) {
-  int64_t n = index.answers.Find(plu, -1);
-  return n < 0 ? nullptr : &index.records[static_cast<size_t>(n)];
-}
-
 void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
   index->live_concepts = PluAnswers();
   for (const Record& r : index->records) {

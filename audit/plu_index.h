@@ -46,7 +46,11 @@ const Record* LookUpPlu(const PluIndex& index, std::string_view plu);
 // Takes the search's answer for every PLU of the complete index (SortIndex
 // does); FindPlu then gives the same answer with one probe per sale.
 void RememberIndexAnswers(PluIndex* index);
-const Record* FindPlu(const PluIndex& index, std::string_view plu);
+// Asked for every sale of a PLU without a live concept: defined here.
+inline const Record* FindPlu(const PluIndex& index, std::string_view plu) {
+  int64_t n = index.answers.Find(plu, -1);
+  return n < 0 ? nullptr : &index.records[static_cast<size_t>(n)];
+}
 // Takes, after the answers, the live concept of every PLU that has one; the
 // directory must not change after it.
 void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index);

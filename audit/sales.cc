@@ -29,36 +29,54 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
 
 namespace {
 
-void PrintDiagnosticStart(Session& s, const Sale& sale) {
-  PrintMode(s, 4);
-  PrintText(s, FormatPicture(">>> REGISTRO: #####", static_cast<double>(sale.record_number)));
-  PrintText(s, "  PLU " + std::string(sale.plu) + "  " + std::string(sale.item_text));
+// The pictures of the diagnostic lines, read once for the lines of a queue
+// whose PLUs the index does not know, one a sale.
+struct DiagnosticPictures {
+  Picture record{">>> REGISTRO: #####"};
+  Picture quantity{"#####"};
+  Picture quantity_and_pointer{"#####  PTR #####"};
+};
+
+// The line's start: the record, the PLU and the item text; the caller
+// adds why the sale is not counted and prints it.
+PrinterText& DiagnosticStart(PrinterText& line, const DiagnosticPictures& pictures, const Sale& sale) {
+  return line.Mode(4)
+      .Figure(pictures.record, static_cast<double>(sale.record_number))
+      .Text("  PLU ")
+      .Text(sale.plu)
+      .Text("  ")
+      .Text(sale.item_text);
 }
 
 }  // namespace
 
 bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
                        const ConceptDirectory& concepts, const Sale& sale, int slot) {
+  static const DiagnosticPictures kPictures;
   const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
-    PrintDiagnosticStart(s, sale);
-    PrintText(s, FormatPicture("#####", sale.quantity) + "  * PLU NO TIENE RECETA");
-    PrintLineEnd(s);
+    PrinterText line(s);
+    DiagnosticStart(line, kPictures, sale).Figure(kPictures.quantity, sale.quantity).Text("  * PLU NO TIENE RECETA");
+    line.PrintLine();
     return true;
   }
   int64_t n = GetInt16(*match, 13);
   if (n == 0) {
-    PrintDiagnosticStart(s, sale);
-    PrintText(s, FormatPicture("#####  PTR #####", {sale.quantity, 0.0}) + "  * PTR PLU INCORRECTO");
-    PrintLineEnd(s);
+    const double numbers[] = {sale.quantity, 0.0};
+    PrinterText line(s);
+    DiagnosticStart(line, kPictures, sale).Figure(kPictures.quantity_and_pointer, numbers, 2).Text("  * PTR PLU INCORRECTO");
+    line.PrintLine();
     return true;
   }
   const ConceptEntry& concept = concepts.at(n);
   if (!concept.live) {
-    PrintDiagnosticStart(s, sale);
-    PrintText(s, FormatPicture("#####", sale.quantity) + "  CONCEPTO " + concept.code +
-                     "  * CONCEPTO NO EXISTE");
-    PrintLineEnd(s);
+    PrinterText line(s);
+    DiagnosticStart(line, kPictures, sale)
+        .Figure(kPictures.quantity, sale.quantity)
+        .Text("  CONCEPTO ")
+        .Text(concept.code)
+        .Text("  * CONCEPTO NO EXISTE");
+    line.PrintLine();
     return true;
   }
   sums.Add(n, slot, sale.quantity, 0);

@@ -246,52 +246,7 @@ size_t WriteField(const Field& f, std::string_view digits, bool negative, char* 
   return static_cast<size_t>(p - out);
 }
 
-// A figure's bytes gathered beside the caller's text and appended in one
-// piece: its text and fields would otherwise be a few appends each.
-class GatheredFigure {
- public:
-  explicit GatheredFigure(std::string& out) : out_(out) {}
-  // Room for n bytes after those gathered, or null when n is more than the
-  // gathering holds (a field of hundreds of places).
-  char* Room(size_t n) {
-    if (used_ + n > sizeof bytes_) Flush();
-    return n <= sizeof bytes_ ? bytes_ + used_ : nullptr;
-  }
-  void Took(size_t n) { used_ += n; }
-  void AppendBlanks(size_t n) {
-    if (char* room = Room(n)) {
-      std::memset(room, ' ', n);
-      used_ += n;
-    } else {
-      out_.append(n, ' ');
-    }
-  }
-  void Append(std::string_view text) {
-    if (text.empty()) return;
-    if (char* room = Room(text.size())) {
-      std::memcpy(room, text.data(), text.size());
-      used_ += text.size();
-    } else {
-      out_.append(text);
-    }
-  }
-  // The caller's text with every gathered byte in it.
-  std::string& Flushed() {
-    Flush();
-    return out_;
-  }
-
- private:
-  void Flush() {
-    out_.append(bytes_, used_);
-    used_ = 0;
-  }
-  std::string& out_;
-  char bytes_[192];
-  size_t used_ = 0;
-};
-
-void AppendField(GatheredFigure& out, const Field& f, std::string_view digits, bool negative) {
+void AppendField(GatheredText& out, const Field& f, std::string_view digits, bool negative) {
   size_t room = FieldWidth(f) + digits.size() + 3;
   if (char* p = out.Room(room)) {
     out.Took(WriteField(f, digits, negative, p));
@@ -303,72 +258,118 @@ void AppendField(GatheredFigure& out, const Field& f, std::string_view digits, b
   text.resize(at + WriteField(f, digits, negative, &text[at]));
 }
 
-// Fields whose figures WriteShortField writes: none wider than this, and at
-// most 4 places.
-constexpr size_t kShortFieldWidth = 32;
-constexpr int kShortFieldDecimals = 4;
-
 // The blanks a short field starts from, copied in one piece of fixed size.
 struct ShortFieldBlanks {
-  char text[kShortFieldWidth];
+  char text[kShortFieldRoom];
   constexpr ShortFieldBlanks() : text{} {
     for (char& c : text) c = ' ';
   }
 };
 constexpr ShortFieldBlanks kShortFieldBlanks;
 
+// 10^k: the unit of the k-th place.
+constexpr uint32_t kPlaceUnits[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
+
+// The digits of v, none for 0: a few comparisons, the figures of most
+// columns lying below 10^5.
+__attribute__((always_inline)) inline size_t DigitCount(uint32_t v) {
+  if (v < 100000) return v < 100 ? (v < 10 ? (v > 0 ? 1 : 0) : 2) : v < 10000 ? (v < 1000 ? 3 : 4) : 5;
+  return v < 10000000 ? (v < 1000000 ? 6 : 7) : v < 1000000000 ? (v < 100000000 ? 8 : 9) : 10;
+}
+
+// The digits 00 to 99, two at a time: half the divisions of one at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// WriteShortField for a field with places, or (kWhole) without: most are
+// whole, and then nothing is scaled and no place is written.
+template <bool kWhole>
+size_t WriteShort(const Field& f, size_t width, double value, char* out) {
+  static constexpr double kPowers[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
+  double scaled = kWhole ? std::fabs(value) : std::fabs(value) * kPowers[f.decimals];
+  if (!(scaled < 1e9)) return 0;
+  // Below 10^9 the whole part fits 32 bits, where the conversions and the
+  // divisions by 10 are the cheapest.
+  auto whole = static_cast<int32_t>(scaled);
+  double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
+  uint32_t rounded = static_cast<uint32_t>(whole);
+  // Most figures are whole at the places shown. With no places the value
+  // is not scaled: a half is one, the sum of halves that quantities often
+  // are, and rounds away from zero.
+  if (fraction != 0) {
+    bool half = kWhole && fraction == 0.5;
+    if (!half && std::fabs(fraction - 0.5) <= 1e-5) return 0;
+    rounded += fraction >= 0.5 ? 1 : 0;
+  }
+  // The digit text's length first (the whole digits, the point, the
+  // places), so that each byte is written where it stays: at the field's
+  // end, or after the "%" of a figure too wide.
+  uint32_t integer = rounded;
+  if constexpr (!kWhole) integer /= kPlaceUnits[f.decimals];
+  size_t integer_digits = DigitCount(integer);
+  size_t digits = integer_digits + (kWhole ? 0 : (f.has_point ? 1 : 0) + static_cast<size_t>(f.decimals));
+  bool negative = value < 0 && rounded != 0;
+  size_t body = digits + (negative ? 1 : 0);
+  char* q;  // where the digit text starts
+  if (body > width) {
+    q = out;
+    *q++ = '%';
+    if (negative) *q++ = '-';
+    if (integer_digits == 0) *q++ = '0';
+  } else {
+    std::memcpy(out, kShortFieldBlanks.text, kShortFieldRoom);
+    q = out + width - digits;
+  }
+  char* p = q + digits;
+  uint32_t v = rounded;
+  if constexpr (!kWhole) {
+    for (int i = 0; i < f.decimals; ++i) {
+      uint32_t rest = v / 10;
+      *--p = static_cast<char>('0' + (v - rest * 10));
+      v = rest;
+    }
+    if (f.has_point) *--p = '.';
+  }
+  while (v >= 10) {
+    uint32_t rest = v / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v - rest * 100), 2);
+    v = rest;
+  }
+  if (v > 0) *--p = static_cast<char>('0' + v);
+  if (body > width) return static_cast<size_t>(q - out) + digits;
+  // The 0 before the point only where the sign leaves a position: "-0.50".
+  if (integer_digits == 0 && body < width) *--q = '0';
+  if (negative) *--q = '-';
+  return width;
+}
+
+}  // namespace
+
 // The figures of the reports are quantities, whole or of a few decimals, in
 // fields of a few positions. Below 10^9 at the places shown, the value
 // scaled by a multiplication lies within 10^-5 of the one the general way
 // rounds (its digits taken to 15 places at most); away from a half by more
 // than that, both round to the same whole number, and so does an unscaled
-// half. Its bytes are then written from the field's end, as WriteField lays
-// them out: the places, the point, the whole digits, a 0 when there are
-// none and a position is free, the minus sign, blanks before them. Near a
-// half, far above, not a number, or too wide for its field, the value is
-// left to the general way: false, and the bytes written are to be written
-// again.
-bool WriteShortField(const Field& f, size_t width, double value, char* out) {
-  static constexpr double kPowers[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
-  double scaled = std::fabs(value) * kPowers[f.decimals];
-  if (!(scaled < 1e9)) return false;
-  auto whole = static_cast<uint64_t>(scaled);
-  double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
-  // With no places the value is not scaled: a half is one, the sum of
-  // halves that quantities often are, and rounds away from zero.
-  bool half = f.decimals == 0 && fraction == 0.5;
-  if (!half && std::fabs(fraction - 0.5) <= 1e-5) return false;
-  uint64_t rounded = whole + (fraction >= 0.5 ? 1 : 0);
-  std::memcpy(out, kShortFieldBlanks.text, kShortFieldWidth);
-  char* p = out + width;
-  uint64_t v = rounded;
-  for (int i = 0; i < f.decimals; ++i) {
-    uint64_t rest = v / 10;
-    *--p = static_cast<char>('0' + (v - rest * 10));
-    v = rest;
-  }
-  if (f.has_point) *--p = '.';
-  bool integer_digits = v > 0;
-  while (v > 0) {
-    if (p == out) return false;
-    uint64_t rest = v / 10;
-    *--p = static_cast<char>('0' + (v - rest * 10));
-    v = rest;
-  }
-  bool negative = value < 0 && rounded != 0;
-  auto free_positions = static_cast<size_t>(p - out);
-  if (negative && free_positions == 0) return false;
-  // The 0 before the point only where the sign leaves a position: "-0.50".
-  if (!integer_digits && free_positions > (negative ? 1u : 0u)) *--p = '0';
-  if (negative) *--p = '-';
-  return true;
+// half. Its digit text (the whole digits, the point, the places) is then
+// laid out as WriteField lays it out: blanks, the minus sign and a 0 when
+// there are no whole digits and a position is free before it; too wide,
+// after a "%". Near a half, far above, or not a number, the value is left
+// to the general way: 0, and the bytes written are to be written again.
+size_t WriteShortField(const Field& f, size_t width, double value, char* out) {
+  // A field without places has no point either: "." starts places.
+  return f.decimals == 0 ? WriteShort<true>(f, width, value, out) : WriteShort<false>(f, width, value, out);
 }
 
-void AppendFormattedField(GatheredFigure& out, const Field& f, double value) {
+namespace {
+
+void AppendFormattedField(GatheredText& out, const Field& f, double value) {
   size_t width = FieldWidth(f);
-  if (width <= kShortFieldWidth && f.decimals <= kShortFieldDecimals) {
-    if (WriteShortField(f, width, value, out.Room(kShortFieldWidth))) {
-      out.Took(width);
+  if (width <= kShortFieldRoom && f.decimals <= kShortFieldDecimals) {
+    if (size_t written = WriteShortField(f, width, value, out.Room(kShortFieldRoom))) {
+      out.Took(written);
       return;
     }
   }
@@ -398,15 +399,22 @@ Picture::Picture(std::string_view picture) : text_(picture) {
     fields_.push_back(ReadField(text_, i));
     i = fields_.back().end;
   }
+  if (fields_.size() == 1 && FieldWidth(fields_[0]) <= kShortFieldRoom &&
+      fields_[0].decimals <= kShortFieldDecimals && text_.size() + kShortFieldRoom <= GatheredText::kRoom)
+    short_form_ = {true, fields_[0].begin, text_.size() - fields_[0].end, FieldWidth(fields_[0])};
 }
 
 void Picture::AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks) const {
-  GatheredFigure figure(out);
+  GatheredText figure(out);
   figure.AppendBlanks(blanks);
+  AppendTo(figure, numbers, count);
+  figure.Flushed();
+}
+
+void Picture::AppendAnyWay(GatheredText& figure, const double* numbers, size_t count) const {
   // A picture without a field is its text, whatever the numbers.
   if (fields_.empty()) {
     figure.Append(text_);
-    figure.Flushed();
     return;
   }
   size_t next = 0;
@@ -414,16 +422,12 @@ void Picture::AppendTo(std::string& out, const double* numbers, size_t count, si
     size_t text_start = 0;  // the text since the last field
     for (const Field& f : fields_) {
       figure.Append(std::string_view(text_.data() + text_start, f.begin - text_start));
-      if (next >= count) {
-        figure.Flushed();
-        return;
-      }
+      if (next >= count) return;
       AppendFormattedField(figure, f, numbers[next++]);
       text_start = f.end;
     }
     figure.Append(std::string_view(text_.data() + text_start, text_.size() - text_start));
   } while (next < count);
-  figure.Flushed();
 }
 
 std::string FormatPicture(std::string_view picture, const double* numbers, size_t count) {

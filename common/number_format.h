@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/gathered_text.h"
+
 namespace suite {
 
 // "#" marks a digit position and "." the decimal point of a field; every
@@ -47,15 +49,55 @@ class Picture {
   // After `blanks` blanks: those of a tab before the figure, appended with it.
   void AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks = 0) const;
   void AppendTo(std::string& out, double number) const { AppendTo(out, &number, 1); }
+  // The same, gathered with the other pieces of a text. Defined here: a
+  // line of figures printed by the thousand costs no call for the text
+  // around a figure.
+  void AppendTo(GatheredText& out, const double* numbers, size_t count) const {
+    if (count == 1 && short_form_.usable && AppendShort(out, numbers[0])) return;
+    AppendAnyWay(out, numbers, count);
+  }
   // True when every byte it writes is 32 or above: the fields' bytes always
   // are, and so is the picture's text.
   bool printable_only() const { return printable_only_; }
 
  private:
+  // The short form's figure and the text around it; false, with nothing
+  // taken, for a number that the short way does not write.
+  bool AppendShort(GatheredText& out, double number) const;
+  void AppendAnyWay(GatheredText& out, const double* numbers, size_t count) const;
+
   std::string text_;
   bool printable_only_ = true;
+  // One field that the short way writes, within a gathering's room with
+  // the text around it: the form of most pictures that print a column.
+  struct ShortForm {
+    bool usable = false;
+    size_t before = 0, after = 0;  // the text's bytes before and after the field
+    size_t width = 0;              // the field's
+  };
+  ShortForm short_form_;
   std::vector<PictureField> fields_;  // in the order of the picture
 };
+
+// The figures of the reports are quantities, whole or of a few decimals, in
+// fields of a few positions: this writes those a short way (number_format.cc
+// says which) into room for kShortFieldRoom bytes, which it may fill with
+// blanks, and returns the figure's length: the field's width, or more for
+// a figure too wide. 0 for a number it leaves to the general way.
+constexpr size_t kShortFieldRoom = 32;
+constexpr int kShortFieldDecimals = 4;
+size_t WriteShortField(const PictureField& f, size_t width, double value, char* out);
+
+inline bool Picture::AppendShort(GatheredText& out, double number) const {
+  const ShortForm& form = short_form_;
+  char* room = out.Room(form.before + kShortFieldRoom + form.after);
+  GatheredText::Copy(room, text_.data(), form.before);
+  size_t written = WriteShortField(fields_[0], form.width, number, room + form.before);
+  if (written == 0) return false;
+  GatheredText::Copy(room + form.before + written, text_.data() + text_.size() - form.after, form.after);
+  out.Took(form.before + written + form.after);
+  return true;
+}
 
 // What FormatPicture(picture, done x 100 / total) writes, computed with
 // integers for the progress figures that a loop shows once per record.

@@ -214,6 +214,49 @@ TEST(FormatPicture, NarrowFieldsOfTheShortWay) {
   for (const Case& c : cases) EXPECT_EQ(FormatPicture(c.picture, c.value), c.shown) << c.picture << " " << c.value;
 }
 
+// Narrow fields take the short way for figures that fit and for those too
+// wide, which it writes whole after a "%": both as the general way lays out
+// the digits it finds for a field of 40 positions, over whole numbers and
+// fractions of every size the short way takes, either sign.
+TEST(FormatPicture, NarrowFieldsOfTheShortWayAreLaidOutAsTheGeneralWayLaysThemOut) {
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 40000; ++i) {
+    uint64_t bits = random();
+    double v = 0;
+    switch (i % 4) {
+      case 0: v = static_cast<double>(bits % 100000000) / std::pow(10.0, static_cast<int>(bits % 9)); break;
+      case 1: v = static_cast<double>(bits % (uint64_t{1} << (bits % 31))); break;
+      case 2: v = static_cast<double>(bits % 2000) / 4; break;
+      default: v = static_cast<double>(bits % 1000000) / 7 / std::pow(10.0, static_cast<int>(bits % 4)); break;
+    }
+    if ((bits >> 40) & 1) v = -v;
+    int decimals = static_cast<int>((bits >> 41) % 5);
+    size_t positions = (bits >> 44) % 8;
+    std::string places = decimals == 0 ? "" : "." + std::string(static_cast<size_t>(decimals), '#');
+    if (positions == 0 && decimals == 0) positions = 1;
+    std::string narrow = std::string(positions, '#') + places;
+    // The general way's figure for a field wide enough: sign, a 0 before
+    // the point of a value below 1, the digits.
+    std::string wide = FormatPicture(std::string(40, '#') + places, v);
+    wide.erase(0, wide.find_first_not_of(' '));
+    bool negative = wide[0] == '-';
+    std::string digits = wide.substr(negative ? 1 : 0);
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+    size_t body = digits.size() + (negative ? 1 : 0);
+    std::string expected;
+    if (body > narrow.size()) {
+      expected = std::string("%") + (negative ? "-" : "") + (digits[0] == '.' ? "0" : "") + digits;
+    } else {
+      bool zero = digits[0] == '.' && body < narrow.size();
+      expected = std::string(narrow.size() - body - (zero ? 1 : 0), ' ') + (negative ? "-" : "") +
+                 (zero ? "0" : "") + digits;
+    }
+    ASSERT_EQ(FormatPicture(narrow, v), expected) << v << " in " << narrow;
+    // With text around the field, as the report columns have it.
+    ASSERT_EQ(FormatPicture("<" + narrow + " u>", v), "<" + expected + " u>") << v << " in " << narrow;
+  }
+}
+
 // A prepared picture used again and again writes each time what
 // FormatPicture writes, after what the text held.
 TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {

@@ -28,28 +28,6 @@ void Emit(Session& s, std::string_view bytes) {
   HandOverLongLine(s);
 }
 
-// Bytes of 32 and above, eight at a time: a byte below 32 is one with its
-// top three bits clear, and a word without such a byte counts whole.
-int PrintableCount(std::string_view text) {
-  constexpr uint64_t kTopBits = 0xE0E0E0E0E0E0E0E0u;
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  int printable = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    uint64_t top = word & kTopBits;
-    if (((top - kOnes) & ~top & kHighBits) == 0) {
-      printable += 8;
-      continue;
-    }
-    for (size_t k = i; k < i + 8; ++k) printable += static_cast<unsigned char>(text[k]) >= 32 ? 1 : 0;
-  }
-  for (; i < text.size(); ++i) printable += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
-  return printable;
-}
-
 // A line of blanks that tabs copy from: cheaper than filling them in.
 struct BlankLine {
   char text[160];
@@ -85,12 +63,46 @@ void Advance(Session& s, std::string_view text) {
 
 }  // namespace
 
+int PrintableBytes(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  const char* p = text.data();
+  size_t n = text.size();
+  if (n < 8) {
+    int printable = 0;
+    for (size_t i = 0; i < n; ++i) printable += static_cast<unsigned char>(p[i]) >= 32 ? 1 : 0;
+    return printable;
+  }
+  int control = 0;
+  size_t i = 0;
+  while (i + 8 <= n) {
+    // Up to 31 words add up in each byte before the top byte could pass 255.
+    uint64_t marks = 0;
+    for (size_t words = 0; words < 31 && i + 8 <= n; ++words, i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      marks += ControlMarks(word);
+    }
+    control += static_cast<int>((marks * kOnes) >> 56);
+  }
+  if (i < n) {
+    // The last eight bytes, without those counted already: the first of
+    // them in memory, the low ones of a little-endian load.
+    uint64_t word;
+    std::memcpy(&word, p + n - 8, sizeof word);
+    unsigned counted_bits = static_cast<unsigned>(8 * (8 - (n - i)));
+    uint64_t marks = ControlMarks(word);
+    marks &= __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ~uint64_t{0} << counted_bits : ~uint64_t{0} >> counted_bits;
+    control += static_cast<int>((marks * kOnes) >> 56);
+  }
+  return static_cast<int>(n) - control;
+}
+
 void SetPrinterWidth(Session& s, int width) { s.printer.width = width; }
 
 void PrintText(Session& s, std::string_view text) {
   // Wrapping is rare (the width is 150, the widest line 136), so the text is
   // counted first and sent whole unless it would pass the width.
-  int printable = PrintableCount(text);
+  int printable = PrintableBytes(text);
   if (FitsLine(s.printer, printable)) {
     s.printer.column += printable;
     Emit(s, text);
@@ -125,6 +137,22 @@ void PrintBlanks(Session& s, int blanks) {
   }
 }
 
+// The bytes from `start` to the end of the pending ones, written there in
+// place with `printable` bytes of 32 and above among them, printed as
+// PrintText of them prints: as they stand when they fit the line, else
+// taken back and given to PrintText, which wraps them.
+void PrintAppended(Session& s, size_t start, int printable) {
+  PrinterState& p = s.printer;
+  if (FitsLine(p, printable)) {
+    p.column += printable;
+    HandOverLongLine(s);
+    return;
+  }
+  std::string wrapped(p.pending, start);
+  p.pending.resize(start);
+  PrintText(s, wrapped);
+}
+
 }  // namespace
 
 void PrintTab(Session& s, int n) { PrintBlanks(s, BlanksBeforeTab(s, n)); }
@@ -144,19 +172,36 @@ void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numb
   picture.AppendTo(p.pending, numbers, count, static_cast<size_t>(blanks));
   p.column += blanks;
   std::string_view figure(p.pending.data() + start, p.pending.size() - start);
-  int printable = picture.printable_only() ? static_cast<int>(figure.size()) : PrintableCount(figure);
+  int printable = picture.printable_only() ? static_cast<int>(figure.size()) : PrintableBytes(figure);
+  // A figure that fits, as nearly every one does, stays as it stands.
   if (FitsLine(p, printable)) {
     p.column += printable;
     HandOverLongLine(s);
     return;
   }
-  std::string wrapped(figure);
-  p.pending.resize(start);
-  PrintText(s, wrapped);
+  PrintAppended(s, start, printable);
 }
 
-void PrintLineEnd(Session& s) {
-  Emit(s, "\r\n");
+int LongTextControlBytes(std::string_view text) {
+  return static_cast<int>(text.size()) - PrintableBytes(text);
+}
+
+void PrinterText::Print() {
+  std::string_view text = std::string_view(text_.Flushed()).substr(start_);
+  int printable = controls_unknown_ ? PrintableBytes(text) : static_cast<int>(text.size()) - controls_;
+  PrinterState& p = s_.printer;
+  // A line that fits, as nearly every one does, is printed as it stands.
+  if (FitsLine(p, printable) && p.pending.size() - p.settled < kPrinterChunk) {
+    p.column += printable;
+    return;
+  }
+  PrintAppended(s_, start_, printable);
+}
+
+namespace {
+
+// What a line end does after its bytes.
+void EndLine(Session& s) {
   s.printer.column = 1;
   s.printer.settled = s.printer.pending.size();
   // A device or a pipe takes each line as it ends, so that paper comes out
@@ -168,6 +213,32 @@ void PrintLineEnd(Session& s) {
     // would pass the size the allocator maps apart and unmaps on release.
     s.printer.pending.reserve(kGatheredLines + kPrinterChunk);
   }
+}
+
+}  // namespace
+
+void PrintLineEnd(Session& s) {
+  // Two bytes, where an append would cost a call.
+  s.printer.pending.push_back('\r');
+  s.printer.pending.push_back('\n');
+  HandOverLongLine(s);
+  EndLine(s);
+}
+
+void PrinterText::PrintLine() {
+  PrinterState& p = s_.printer;
+  size_t length = p.pending.size() + text_.gathered() - start_;
+  int printable = controls_unknown_ ? -1 : static_cast<int>(length) - controls_;
+  // A line that fits and that is no longer than a printer's chunk, as
+  // nearly every one, goes with its line end as it stands.
+  if (printable >= 0 && FitsLine(p, printable) && start_ + length + 2 - p.settled < kPrinterChunk) {
+    text_.Append("\r\n");
+    text_.Flushed();
+    EndLine(s_);
+    return;
+  }
+  Print();
+  PrintLineEnd(s_);
 }
 
 void HandOverSettledLines(Session& s) {

@@ -6,6 +6,8 @@
 // operator's key, only the bytes the printer had not taken are sent again.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,102 @@ void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numb
 inline void PrintFigureAt(Session& s, int n, const Picture& picture, double number) {
   PrintFigureAt(s, n, picture, &number, 1);
 }
+// Bytes below 32 (the escape of a print mode, the line end) do not advance
+// the column count. Such a byte is one with its top three bits clear: with
+// those bits alone kept, it is a zero byte, and the zero-byte test sets its
+// top bit; no other byte's (a kept byte is a multiple of 32, which a borrow
+// from below cannot take past its top bit unless that bit is set already).
+// The marks: 1 in the low bit of each byte of the word below 32, else 0.
+inline uint64_t ControlMarks(uint64_t word) {
+  constexpr uint64_t kTopBits = 0xE0E0E0E0E0E0E0E0u;
+  uint64_t top = word & kTopBits;
+  return ((top - 0x0101010101010101u) & ~top & 0x8080808080808080u) >> 7;
+}
+inline uint32_t ControlMarks(uint32_t word) {
+  constexpr uint32_t kTopBits = 0xE0E0E0E0u;
+  uint32_t top = word & kTopBits;
+  return ((top - 0x01010101u) & ~top & 0x80808080u) >> 7;
+}
+
+// The bytes of 32 and above of a text, eight at a time.
+int PrintableBytes(std::string_view text);
+
+// The bytes below 32 of a piece of a line. Pieces are short and mostly
+// have none: words that may overlap tell that for a piece of up to 32
+// bytes, and only a piece that has some is counted. Defined here, so that
+// for a piece of text known where it is printed the test comes to nothing.
+int LongTextControlBytes(std::string_view text);
+__attribute__((always_inline)) inline int ControlBytes(std::string_view text) {
+  const char* p = text.data();
+  size_t n = text.size();
+  if (n > 32) return LongTextControlBytes(text);
+  uint32_t marks = 0;
+  if (n > 16) {
+    uint64_t w[4];
+    std::memcpy(&w[0], p, 8);
+    std::memcpy(&w[1], p + 8, 8);
+    std::memcpy(&w[2], p + n - 16, 8);
+    std::memcpy(&w[3], p + n - 8, 8);
+    marks = (ControlMarks(w[0]) | ControlMarks(w[1]) | ControlMarks(w[2]) | ControlMarks(w[3])) != 0 ? 1 : 0;
+  } else if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + n - 8, sizeof tail);
+    marks = (ControlMarks(head) | ControlMarks(tail)) != 0 ? 1 : 0;
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + n - 4, sizeof tail);
+    marks = ControlMarks(head) | ControlMarks(tail);
+  } else {
+    for (size_t i = 0; i < n; ++i) marks |= static_cast<unsigned char>(p[i]) < 32 ? 1 : 0;
+  }
+  return marks == 0 ? 0 : static_cast<int>(n) - PrintableBytes(text);
+}
+
+// A text for the printer made of pieces (texts, figures, print modes)
+// gathered straight into the bytes for the printer, and printed by Print()
+// as PrintText of the whole text would print it: for lines printed by the
+// thousand, where a text made for each piece would cost more than the
+// printing. Nothing else may print between its making and its Print().
+class PrinterText {
+ public:
+  explicit PrinterText(Session& s) : s_(s), start_(s.printer.pending.size()), text_(s.printer.pending) {}
+  // Taken in line: a piece known where it is printed then costs its copy.
+  __attribute__((always_inline)) PrinterText& Text(std::string_view text) {
+    controls_ += ControlBytes(text);
+    text_.Append(text);
+    return *this;
+  }
+  // What FormatPicture(picture, numbers, count) writes.
+  PrinterText& Figure(const Picture& picture, const double* numbers, size_t count) {
+    picture.AppendTo(text_, numbers, count);
+    controls_unknown_ = controls_unknown_ || !picture.printable_only();
+    return *this;
+  }
+  PrinterText& Figure(const Picture& picture, double number) { return Figure(picture, &number, 1); }
+  // What PrintMode(s, mode) prints.
+  PrinterText& Mode(int mode) {
+    const char escape[] = {'\x1b', '!', static_cast<char>(mode)};
+    // The escape byte is below 32, the "!" is not, the mode byte may be.
+    controls_ += 1 + (static_cast<unsigned char>(mode) < 32 ? 1 : 0);
+    text_.Append(std::string_view(escape, sizeof escape));
+    return *this;
+  }
+  void Print();
+  // Print(), then PrintLineEnd().
+  void PrintLine();
+
+ private:
+  Session& s_;
+  size_t start_;  // where the text starts in the pending bytes
+  GatheredText text_;
+  // The bytes below 32 among the pieces, counted as they come, unless a
+  // figure's picture may write some.
+  int controls_ = 0;
+  bool controls_unknown_ = false;
+};
+
 // Carriage return and line feed; the line goes to the printer, or, when the
 // printer is a plain file, is gathered with the lines before it.
 void PrintLineEnd(Session& s);

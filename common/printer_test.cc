@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "common/error_codes.h"
 #include "common/keys.h"
 #include "os/posix_devices.h"
@@ -104,6 +107,109 @@ TEST(PrinterWidth, FiguresAtTabsPrintWhatTheTabAndTheirTextPrint) {
         EXPECT_EQ(figure.printer.paper(), text.printer.paper()) << before << " tab " << tab << " then " << v;
       }
     }
+  }
+}
+
+// A line made of pieces in the printer's bytes prints what PrintText of
+// each piece prints, on a device and on a plain file: texts with bytes
+// below 32 and above 127 anywhere, figures of pictures with text around
+// their fields and without fields, one whose text has a control byte,
+// numbers too wide for their fields, print modes of every byte; from any
+// column, at widths where the line wraps, pieces longer than the room the
+// pieces gather in, and a line longer than a printer's chunk. The column
+// count after each line shows in the tab that follows it.
+TEST(PrinterText, PrintsWhatPrintTextOfEveryPiecePrints) {
+  const char* const kPictures[] = {"#####", ">>> REGISTRO: #####", "#####  PTR #####", "###.##",
+                                   "\x1b!##", "TOTAL", "##/### u"};
+  const char kBytes[] = {'a', ' ', '!', '\x1b', '\x00', '\x1f', '\x7f', '\xcd', '\xff', '9'};
+  for (bool plain_file : {false, true}) {
+    FakeMachine pieces, whole;
+    LptPrinter lpt_pieces{pieces.dir.path()}, lpt_whole{whole.dir.path()};
+    if (plain_file) {
+      pieces.session.env.printer = lpt_pieces;
+      whole.session.env.printer = lpt_whole;
+    }
+    std::mt19937_64 random(plain_file ? 5 : 4);
+    auto text = [&](size_t n) {
+      std::string t;
+      for (size_t i = 0; i < n; ++i) t += kBytes[random() % sizeof kBytes];
+      return t;
+    };
+    for (int line = 0; line < 3000; ++line) {
+      int width = line % 7 == 0 ? 10 : line % 5 == 0 ? 40 : 150;
+      std::string before = text(random() % 12);
+      for (FakeMachine* m : {&pieces, &whole}) {
+        SetPrinterWidth(m->session, width);
+        PrintText(m->session, before);
+      }
+      PrinterText made(pieces.session);
+      for (size_t k = 0, count = random() % 9; k < count; ++k) {
+        switch (random() % 3) {
+          case 0: {
+            size_t n = random() % 50;
+            if (random() % 20 == 0) n = 300 + random() % 200;
+            if (line == 1000 && k == 0) n = 17000;
+            std::string t = text(n);
+            made.Text(t);
+            PrintText(whole.session, t);
+            break;
+          }
+          case 1: {
+            const char* picture = kPictures[random() % (sizeof kPictures / sizeof kPictures[0])];
+            double numbers[2] = {static_cast<double>(static_cast<int64_t>(random() % 2000000) - 1000000) /
+                                     static_cast<double>(1 + random() % 100),
+                                 static_cast<double>(random() % 100)};
+            size_t count_of_numbers = 1 + random() % 2;
+            made.Figure(Picture(picture), numbers, count_of_numbers);
+            PrintText(whole.session, FormatPicture(picture, numbers, count_of_numbers));
+            break;
+          }
+          default: {
+            int mode = static_cast<int>(random() % 256);
+            made.Mode(mode);
+            PrintMode(whole.session, mode);
+          }
+        }
+      }
+      if (random() % 2) {
+        made.PrintLine();
+        PrintLineEnd(whole.session);
+      } else {
+        made.Print();
+      }
+      ASSERT_EQ(pieces.session.printer.column, whole.session.printer.column) << "line " << line;
+      int tab = static_cast<int>(random() % 60);
+      bool line_end = random() % 3 == 0;
+      for (FakeMachine* m : {&pieces, &whole}) {
+        PrintTab(m->session, tab);
+        PrintText(m->session, "X");
+        if (line_end) PrintLineEnd(m->session);
+      }
+    }
+    for (FakeMachine* m : {&pieces, &whole}) EXPECT_EQ(FinishPrinting(m->session), 0u);
+    if (plain_file) {
+      EXPECT_EQ(pieces.dir.Read("LPT1"), whole.dir.Read("LPT1"));
+    } else {
+      EXPECT_EQ(pieces.printer.paper(), whole.printer.paper());
+    }
+  }
+}
+
+// The control bytes of a piece, found with words that may overlap, are
+// those a byte-by-byte count finds, wherever they stand in pieces of every
+// length up to and past the 32 bytes of the words.
+TEST(PrinterText, ControlBytesOfAPieceAreThoseCountedOneByOne) {
+  const char kBytes[] = {'a', ' ', '\x1b', '\x00', '\x1f', '\x20', '\x7f', '\x80', '\x9f', '\xe0', '\xff'};
+  std::mt19937_64 random(9);
+  for (int i = 0; i < 20000; ++i) {
+    size_t n = random() % 70;
+    std::string t(n, 'a');
+    // Mostly printable pieces with a few control bytes, as lines have them.
+    for (size_t k = 0, changes = random() % 4; k < changes && n > 0; ++k) t[random() % n] = kBytes[random() % sizeof kBytes];
+    int expected = 0;
+    for (char c : t) expected += static_cast<unsigned char>(c) < 32 ? 1 : 0;
+    ASSERT_EQ(ControlBytes(t), expected) << i;
+    ASSERT_EQ(PrintableBytes(t), static_cast<int>(n) - expected) << i;
   }
 }
 

@@ -5,7 +5,12 @@
 // number of sales. The same arguments always give the same bytes.
 //
 //   make_installation FOLDER [--sales N] [--plus N] [--concepts N]
-//                     [--ingredients N] [--depth 1|2|3]
+//                     [--ingredients N] [--depth 1|2|3] [--cards N]
+//                     [--unknown PER-MILLE]
+//
+// --cards is the number of card codes the sales are paid with (11 unless
+// given); --unknown the share, in thousandths, of sales of a PLU that is on
+// no concept and not in the PLU list (1000: every sale).
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -31,6 +36,8 @@ struct Size {
   long long concepts = 32767;
   long long ingredients = 30000;
   int depth = 3;
+  long long cards = 11;
+  long long unknown_per_mille = 0;
 };
 
 // A small generator of its own, so that the bytes never depend on the
@@ -89,7 +96,8 @@ struct Blocks {
 void Usage() {
   std::fprintf(stderr,
                "usage: make_installation FOLDER [--sales N] [--plus N] [--concepts N]\n"
-               "                         [--ingredients N] [--depth 1|2|3]\n");
+               "                         [--ingredients N] [--depth 1|2|3] [--cards N]\n"
+               "                         [--unknown PER-MILLE]\n");
   std::exit(2);
 }
 
@@ -101,16 +109,19 @@ Size ParseArguments(int argc, char** argv, std::string* folder) {
     if (i + 1 >= argc) Usage();
     std::string name = argv[i];
     long long value = std::atoll(argv[++i]);
-    if (value < 1) Usage();
+    if (value < (name == "--unknown" ? 0 : 1)) Usage();
     if (name == "--sales") size.sales = value;
     else if (name == "--plus") size.plus = value;
     else if (name == "--concepts") size.concepts = value;
     else if (name == "--ingredients") size.ingredients = value;
     else if (name == "--depth") size.depth = static_cast<int>(value);
+    else if (name == "--cards") size.cards = value;
+    else if (name == "--unknown") size.unknown_per_mille = value;
     else Usage();
   }
   if (size.depth < 1 || size.depth > 3 || size.plus > kPluCodes || size.concepts > 32767 ||
-      size.ingredients < 3)
+      size.ingredients < 3 || size.cards > 999 || size.unknown_per_mille > 1000 ||
+      (size.unknown_per_mille > 0 && size.plus >= kPluCodes))
     Usage();
   return size;
 }
@@ -214,6 +225,17 @@ void WriteParameters(const std::string& folder) {
   suite::testing::WriteFile(folder + "/PARAMT.QUE", group);
 }
 
+// The k-th card code (from 0): the eleven of a small restaurant, then
+// numbered ones.
+std::string CardCode(unsigned k) {
+  static const char* const kCards[] = {"VISA", "AMEX", "MC  ", "EFEC", "VALE", "CORT",
+                                       "DEBI", "CRED", "BONO", "CUPO", "PROM"};
+  if (k < 11) return kCards[k];
+  char code[16];
+  std::snprintf(code, sizeof code, "C%03u", k + 1);
+  return code;
+}
+
 // The day's queue, written as it is made: a header, a date record, the
 // sales with a few records of other types among them.
 void WriteQueue(const std::string& folder, const Size& size) {
@@ -224,19 +246,21 @@ void WriteQueue(const std::string& folder, const Size& size) {
   date[8] = '0';
   date.replace(9, 6, "122226");
   std::string buffer = header + date;
-  static const char* const kCards[] = {"VISA", "AMEX", "MC  ", "EFEC", "VALE", "CORT",
-                                       "DEBI", "CRED", "BONO", "CUPO", "PROM"};
   Random r;
   for (long long i = 0; i < size.sales; ++i) {
     SaleSpec s;
     unsigned roll = r.Next(1000);
     s.plu = roll == 0 ? "07777" : roll == 1 ? "90001" : PluCode(r.Next(static_cast<unsigned>(size.plus)));
+    // A PLU beyond the list: no concept has it, nor has ASC-B.
+    if (size.unknown_per_mille > 0 && r.Next(1000) < size.unknown_per_mille)
+      s.plu = PluCode(size.plus + r.Next(static_cast<unsigned>(kPluCodes - size.plus)));
     s.mark = roll == 2 ? 'V' : ' ';
     s.quantity = static_cast<char>('1' + r.Next(3));
     if (roll >= 900) s.decimal = "00001.50";
     if (roll == 3) s.decimal = "-0001.00";
-    s.card = roll >= 980 ? "    " : kCards[r.Next(roll < 500 ? 4 : 11)];
-    s.second_card = kCards[r.Next(11)];
+    const auto cards = static_cast<unsigned>(size.cards);
+    s.card = roll >= 980 ? "    " : CardCode(r.Next(roll < 500 ? std::min(4u, cards) : cards));
+    s.second_card = CardCode(r.Next(cards));
     s.item_text = "PLATILLO";
     char field[16];
     std::snprintf(field, sizeof field, "%02u", 1 + r.Next(12));

@@ -114,18 +114,23 @@ sample_cases() {
   settings=()
 }
 
-# Small installations of the benchmark: PLUs, sales, concepts, ingredients
-# and recipe depth.
-installations=("100 1000 300 600 3" "100 10000 300 600 1" "2000 20000 3000 6000 2")
+# Small installations of the benchmark: PLUs, sales, concepts, ingredients,
+# recipe depth and further arguments of make_installation: the shapes of the
+# benchmark's cases (every sale unknown, a list of 50,000 PLUs, 40 cards).
+installations=("100 1000 300 600 3" "100 10000 300 600 1" "2000 20000 3000 6000 2"
+  "100 2000 300 600 3 --unknown 1000" "50000 1000 300 600 1"
+  "2000 20000 3000 6000 3 --unknown 300 --cards 40")
 installation_cases() {
-  local side="$1" bin="$2" shape plus sales concepts ingredients depth name program
+  local side="$1" bin="$2" shape plus sales concepts ingredients depth extra name program
   for shape in "${installations[@]}"; do
-    read -r plus sales concepts ingredients depth <<<"$shape"
-    name="bench-$plus-$sales-$depth"
+    read -r plus sales concepts ingredients depth extra <<<"$shape"
+    # The further arguments by their initials: "--unknown 300" is "-u300".
+    name="bench-$plus-$sales-$depth$(echo "${extra:-}" | sed -E 's/--([a-z])[a-z]* ([0-9]+) ?/-\1\2/g')"
     rm -rf "$run"
     mkdir -p "$run"
+    # shellcheck disable=SC2086
     "$build/make_installation" "$run" --sales "$sales" --plus "$plus" --concepts "$concepts" \
-      --ingredients "$ingredients" --depth "$depth" >/dev/null
+      --ingredients "$ingredients" --depth "$depth" ${extra:-} >/dev/null
     for program in talsen-sales talsen talsen2 talsen3 talsen4 talsen5 talsen6; do
       rm -f "$run"/*.VTA
       case "$program" in
