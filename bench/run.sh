@@ -84,6 +84,8 @@ fi
 build="$(cd "$build" && pwd)"  # the programs run in the installations' folders
 have_valgrind=0
 command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null && have_valgrind=1
+# valgrind cannot run programs built with AddressSanitizer.
+grep -q '^TARVO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && have_valgrind=0
 if [ "$instructions" = 1 ] && [ "$have_valgrind" = 0 ]; then
   echo "bench: --instructions counts with callgrind: valgrind is not installed" >&2
   exit 1
