@@ -6,6 +6,7 @@
 #include "audit/sales.h"
 #include "scan/work_box.h"
 #include "common/printing_support.h"
+#include "common/recorded_run.h"
 #include "common/record_fields.h"
 
 namespace suite {
@@ -211,7 +212,10 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
-    if (s.frame.stop_result == StopResult::kCancelled) return;
+    if (s.frame.stop_result == StopResult::kCancelled) {
+      NoteConsumptionCutShort(s);
+      return;
+    }
     // Given for every concept: a pause at the stop check above shows it.
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;

@@ -7,6 +7,7 @@
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/record_fields.h"
+#include "common/run_record.h"
 #include "tests/support/fakes.h"
 #include "fixtures/installation.h"
 #include "tests/support/paper.h"
@@ -259,6 +260,13 @@ TEST_F(ConsumptionTest, NoIngredientsLeaveTheFileUntouchedAndACancelledPassIsSti
     auto pages = testing::ReadPaper(m.printer.paper());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0][9].find("INGREDIENTE I"), std::string::npos);
+    // The run ends normally, yet its record tells the station tools that
+    // VTAINS.VTA holds part of the day.
+    RunVerdict verdict = JudgeRunRecord(m.files);
+    EXPECT_TRUE(verdict.record.ended);
+    EXPECT_EQ(verdict.record.exit_status, 0);
+    EXPECT_TRUE(verdict.record.consumption_cut_short);
+    EXPECT_FALSE(verdict.whole) << verdict.account;
   }
 }
 

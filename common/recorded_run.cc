@@ -56,6 +56,8 @@ void NoteQueueDate(Session& s, const std::string& mmddyy) {
   WriteRecord(s, s.run_record);
 }
 
+void NoteConsumptionCutShort(Session& s) { s.run_record.consumption_cut_short = true; }
+
 void EndRunRecord(Session& s) {
   MarkEnded(s, s.exit_status);
   WriteRecord(s, s.run_record);

@@ -20,6 +20,10 @@ void StartRunRecord(Session& s, const std::string& program);
 // The queue's business date, MMDDYY, once the run has found it good; the
 // record is written again. Nothing in a program that keeps no record.
 void NoteQueueDate(Session& s, const std::string& mmddyy);
+// The operator cancelled the consumption count: VTAINS.VTA keeps what was
+// added so far and the run goes on to its report, so its end, written
+// later, tells the station tools that those figures are not the day's.
+void NoteConsumptionCutShort(Session& s);
 // The normal end, with the session's exit status, through the error
 // handler like the start.
 void EndRunRecord(Session& s);

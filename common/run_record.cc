@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kRunning = '0';
 constexpr char kEnded = '1';
+constexpr char kConsumptionCutShort = 'C';
 
 std::string Field(std::string_view bytes, size_t position, size_t width) {
   return TrimBlanks(bytes.substr(position - 1, width), TrimEnds::kTrailing);
@@ -78,6 +79,7 @@ std::string FormatRunRecord(const RunRecord& r) {
   PutText(bytes, 13, 10, r.start_date);
   PutText(bytes, 23, 8, r.start_time);
   PutText(bytes, 49, 6, r.queue_date);
+  if (r.consumption_cut_short) bytes[54] = kConsumptionCutShort;
   return bytes;
 }
 
@@ -96,12 +98,15 @@ bool ParseRunRecord(std::string_view bytes, RunRecord* record) {
   r.end_date = Field(bytes, 31, 10);
   r.end_time = Field(bytes, 41, 8);
   r.queue_date = Field(bytes, 49, 6);
+  if (bytes[54] != ' ' && bytes[54] != kConsumptionCutShort) return false;
+  r.consumption_cut_short = bytes[54] == kConsumptionCutShort;
   *record = r;
   return true;
 }
 
 bool GivesWholeFigures(const RunRecord& r) {
-  return r.ended && (r.exit_status == kExitNormal || r.exit_status == kExitStaleQueue);
+  return r.ended && !r.consumption_cut_short &&
+         (r.exit_status == kExitNormal || r.exit_status == kExitStaleQueue);
 }
 
 std::string RunAccount(const RunRecord& r) {
@@ -109,8 +114,10 @@ std::string RunAccount(const RunRecord& r) {
   if (!r.ended)
     return program + ", started at " + r.start_time + " on " + r.start_date +
            ", has not ended: it is still running, or it was killed or the machine stopped";
-  return program + " " + HowItEnded(r) + ", status " + std::to_string(r.exit_status) + ", at " +
-         r.end_time + " on " + r.end_date;
+  std::string account = program + " " + HowItEnded(r) + ", status " + std::to_string(r.exit_status) +
+                        ", at " + r.end_time + " on " + r.end_date;
+  if (r.consumption_cut_short) account += ", but the operator cancelled its consumption count half-way";
+  return account;
 }
 
 namespace {

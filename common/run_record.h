@@ -13,7 +13,10 @@
 //   31-40  end date and 41-48 end time; blanks while it runs
 //   49-54  the queue's business date as VENTAS.QUE holds it, MMDDYY;
 //          blanks until the run has found it
-//   55-64  blanks
+//   55     "C" when the operator cancelled the consumption count: the run
+//          ends normally and prints what was added so far, but VTAINS.VTA
+//          holds only part of the day; else blank
+//   56-64  blanks
 #pragma once
 
 #include <string>
@@ -33,6 +36,7 @@ struct RunRecord {
   std::string start_date, start_time;
   std::string end_date, end_time;  // once ended
   std::string queue_date;          // MMDDYY, "" until found
+  bool consumption_cut_short = false;  // cancelled during the consumption count
 };
 
 std::string FormatRunRecord(const RunRecord& record);
@@ -45,7 +49,8 @@ bool ParseRunRecord(std::string_view bytes, RunRecord* record);
 // queue copy failed (4), reports printed. Every other end stopped before
 // the count was done (1 the error line, 3 the index, 128 + n a signal), or
 // counted nothing (5: the queue's date was wrong); a run that has not
-// ended is still going or was killed.
+// ended is still going or was killed. A run whose consumption count the
+// operator cancelled gives none either, whatever its status.
 bool GivesWholeFigures(const RunRecord& record);
 
 // How the run went, as a sentence for the tools' messages: "talsen was

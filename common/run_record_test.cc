@@ -16,6 +16,11 @@ RunRecord Running() {
   return r;
 }
 
+RunRecord CutShort(RunRecord r) {
+  r.consumption_cut_short = true;
+  return r;
+}
+
 RunRecord Ended(int status, const std::string& queue_date = "122226") {
   RunRecord r = Running();
   r.program = "TALSEN4";
@@ -33,13 +38,15 @@ TEST(RunRecord, TheLayoutOfBothStates) {
   EXPECT_EQ(FormatRunRecord(Ended(143)),
             "TALSEN4 114312-22-202610:30:0012-22-202610:31:12122226" + std::string(10, ' '));
   EXPECT_EQ(FormatRunRecord(Ended(4)).substr(8, 4), "1004");
-  for (const RunRecord& r : {Running(), Ended(0), Ended(143, "")}) {
+  EXPECT_EQ(FormatRunRecord(CutShort(Ended(0))).substr(48, 8), "122226C ");
+  for (const RunRecord& r : {Running(), Ended(0), Ended(143, ""), CutShort(Ended(0))}) {
     RunRecord back;
     ASSERT_TRUE(ParseRunRecord(FormatRunRecord(r), &back));
     EXPECT_EQ(FormatRunRecord(back), FormatRunRecord(r));
     EXPECT_EQ(back.ended, r.ended);
     EXPECT_EQ(back.exit_status, r.exit_status);
     EXPECT_EQ(back.queue_date, r.queue_date);
+    EXPECT_EQ(back.consumption_cut_short, r.consumption_cut_short);
   }
 }
 
@@ -61,6 +68,7 @@ TEST(RunRecord, BytesThatAreNoRecordAreRefused) {
       with(10, "1a3"),
       with(10, " 43"),
       with(9, "0"),         // running, yet with a status
+      with(55, "X"),        // no mark of a cancelled count
   };
   for (const std::string& bytes : cases) {
     RunRecord r;
@@ -90,6 +98,9 @@ TEST(RunRecord, WhichEndsGiveWholeFiguresAndHowEachIsTold) {
        "talsen4 was stopped by signal 2 (SIGINT, Ctrl-C), status 130, at 10:31:12 on 12-22-2026"},
       {Ended(129), false, "talsen4 was stopped by signal 1 (SIGHUP), status 129, at 10:31:12 on 12-22-2026"},
       {Ended(2), false, "talsen4 ended, status 2, at 10:31:12 on 12-22-2026"},
+      {CutShort(Ended(0)), false,
+       "talsen4 ended normally, status 0, at 10:31:12 on 12-22-2026, but the operator cancelled its "
+       "consumption count half-way"},
       {Running(), false,
        "talsen, started at 10:30:00 on 12-22-2026, has not ended: it is still running, or it was"
        " killed or the machine stopped"},
