@@ -63,7 +63,7 @@ while [ $# -gt 0 ]; do
     --instructions) instructions=1; shift ;;
     --reference) reference="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
-    --build) build="$2"; shift 2 ;;
+    --build) build="$(cd "$2" && pwd)"; shift 2 ;;  # the script changes folder: made absolute
     --smoke) smoke=1; shift ;;
     *) sed -n '2,37p' "$0" >&2; exit 2 ;;
   esac
