@@ -35,4 +35,18 @@ size_t ReplyCache::bytes() const {
   return bytes_;
 }
 
+MakingTurns::Turn::Turn(MakingTurns& turns, std::string key) : turns_(turns), key_(std::move(key)) {
+  std::unique_lock<std::mutex> lock(turns_.mutex_);
+  turns_.ended_.wait(lock, [this] { return turns_.making_.count(key_) == 0; });
+  turns_.making_.insert(key_);
+}
+
+MakingTurns::Turn::~Turn() {
+  {
+    std::lock_guard<std::mutex> lock(turns_.mutex_);
+    turns_.making_.erase(key_);
+  }
+  turns_.ended_.notify_all();
+}
+
 }  // namespace talweb

@@ -6,9 +6,11 @@
 // left age out the same way.
 #pragma once
 
+#include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -39,6 +41,30 @@ class ReplyCache {
   std::list<Entry> recent_;  // most recently asked first
   std::unordered_map<std::string, std::list<Entry>::iterator> by_key_;
   size_t bytes_ = 0;
+};
+
+// One request at a time makes the reply of a key: a hundred managers who
+// open the year's page just after a save wait for the first one's page
+// rather than each making their own at once, which would take the memory
+// and the processors of a hundred.
+class MakingTurns {
+ public:
+  class Turn {
+   public:
+    Turn(MakingTurns& turns, std::string key);
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    MakingTurns& turns_;
+    std::string key_;
+  };
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::set<std::string> making_;
 };
 
 }  // namespace talweb

@@ -282,7 +282,13 @@ WebReply Site::Period(const WebRequest& request, QueryUse use) {
                                                      "&codigo=" + PercentEncoded(q.item);
     std::string key = suite::HistoryChangeMark(*db) + "\n" +
                       (chosen ? PeriodTarget(request.path, q, extra) : request.path);
-    if (std::shared_ptr<const WebReply> kept = period_replies_.Find(key)) {
+    std::shared_ptr<const WebReply> kept = period_replies_.Find(key);
+    std::unique_ptr<MakingTurns::Turn> turn;
+    if (!kept) {
+      turn = std::make_unique<MakingTurns::Turn>(period_making_, key);
+      kept = period_replies_.Find(key);  // made while this request waited its turn
+    }
+    if (kept) {
       history_.GiveBack(std::move(db));
       return *kept;
     }

@@ -58,6 +58,7 @@ class Site {
   std::shared_ptr<const DayView> day_;
   HistoryConnections history_;
   ReplyCache period_replies_;
+  MakingTurns period_making_;
 };
 
 }  // namespace talweb

@@ -7,7 +7,7 @@ namespace talweb {
 const char kDefaultPasswordFile[] = "/etc/tarvo/talweb.clave";
 
 const char kTalwebUsage[] =
-    "usage: talweb [--escuchar HOST:PORT] [--base URL] [--archivo-clave FILE]\n"
+    "usage: talweb [--escuchar HOST:PORT] [--base BASE] [--archivo-clave FILE]\n"
     "              [--certificado FILE --llave FILE]\n"
     "       talweb --clave [--archivo-clave FILE]\n"
     "       talweb [--help | --version]\n";
