@@ -6,14 +6,23 @@ with the same bytes as the first one; the script prints the throughput,
 the latency percentiles and talweb's memory before, during and after, and
 ends with status 1 when an answer was wrong.
 
-    bench/talweb_load.py [--build DIR] [--clients 100] [--seconds 10] [PATH ...]
+    bench/talweb_load.py [--build DIR] [--clients 100] [--seconds 10]
+                         [--days 365] [--items 300] [PATH ...]
 
-It lays the sample restaurant out in a scratch folder, runs talsen there and
-starts talweb on it; PATH are the pages to load (/ unless given). This is a
-measure, not a test: nothing here is timed by the test suite."""
+It lays the sample restaurant out in a scratch folder, runs talsen there,
+fills the folder's history (TALHIST.DB) with a year of one store's days
+(make_history: DAYS days of ITEMS concepts and ITEMS ingredients) and
+starts talweb on it; PATH are the pages to load: the day (/) and the
+year's period page of the store unless given. The first answer of a
+period page is checked against talhist's CSV of the same period: its
+sales and consumption tables must hold talhist's rows. This is a measure,
+not a test: nothing here is timed by the test suite."""
 
 import argparse
+import csv
+import html
 import http.client
+import io
 import multiprocessing
 import os
 import re
@@ -25,6 +34,7 @@ import time
 
 MAX_REQUESTS = 200000
 PROCESSES = 4
+STORE = "Tienda 000"  # make_history's first store
 
 
 def rss_kib(pid):
@@ -75,8 +85,37 @@ def fetch(port, path):
     return body
 
 
-def load(pid, port, path, clients, seconds):
+def page_rows(page, table):
+    """The cells of the body rows of a period page's table, as text."""
+    start = page.index('id="cifras-%s"' % table)
+    body = page[page.index("<tbody>", start):page.index("</tbody>", start)]
+    return [[html.unescape(re.sub("<[^>]*>", "", cell)) for cell in re.findall(r"<td[^>]*>(.*?)</td>", row)]
+            for row in re.findall(r"<tr>(.*?)</tr>", body)]
+
+
+def check_period(build, folder, env, path, page):
+    """The period page holds talhist's figures of its period and store."""
+    query = dict(re.findall(r"(desde|hasta|tienda)=([^&]*)", path))
+    args = ["--desde", query["desde"], "--hasta", query["hasta"]]
+    args += ["--tienda", query["tienda"].replace("%20", " ")] if "tienda" in query else ["--todas"]
+    for table in ("ventas", "consumo"):
+        out = subprocess.run([os.path.join(build, "talhist"), table, *args, "--csv"], cwd=folder, env=env,
+                             check=True, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL).stdout.decode()
+        expected = list(csv.reader(io.StringIO(out)))[1:]
+        shown = page_rows(page.decode(), table)
+        if shown != expected:
+            sys.exit("%s: the %s table is not talhist's (%d rows against %d)" % (path, table, len(shown),
+                                                                                  len(expected)))
+    print("%s: %d sales and %d consumption rows, talhist's" % (path, len(page_rows(page.decode(), "ventas")),
+                                                               len(page_rows(page.decode(), "consumo"))))
+
+
+def load(pid, port, path, clients, seconds, check=None):
+    started = time.monotonic()
     expected = fetch(port, path)
+    print("%s: first answer %d bytes in %.0f ms" % (path[:60], len(expected), (time.monotonic() - started) * 1000))
+    if check:
+        check(path, expected)
     memory = [rss_kib(pid)]
     deadline = time.monotonic() + seconds
     queue = multiprocessing.Queue()
@@ -104,6 +143,10 @@ def load(pid, port, path, clients, seconds):
     print("%-40s %7d requests %8.0f/s  p50 %6.1f ms  p99 %6.1f ms  max %6.1f ms  wrong %d  "
           "memory %d -> %d KiB (peak %d)" % (path[:40], n, n / elapsed, pct(50), pct(99), latencies[-1] * 1000,
                                                wrong, memory[0], memory[-1], max(memory)))
+    # Flat: what the first half of the load reached, the second half holds.
+    half = memory[1:len(memory) // 2 + 1], memory[len(memory) // 2 + 1:]
+    print("%-40s memory in the first half of the load up to %d KiB, in the second up to %d KiB"
+          % ("", max(half[0] or [0]), max(half[1] or [0])))
     return wrong == 0
 
 
@@ -112,15 +155,26 @@ def main():
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     parser.add_argument("--clients", type=int, default=100)
     parser.add_argument("--seconds", type=float, default=10)
-    parser.add_argument("paths", nargs="*", default=["/"])
+    parser.add_argument("--days", type=int, default=365)
+    parser.add_argument("--items", type=int, default=300)
+    parser.add_argument("paths", nargs="*")
     a = parser.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory(prefix="talweb_load.") as folder:
         env = dict(os.environ, TARVO_DRIVE_ROOT=os.path.join(folder, "drive"),
                    TARVO_NETWORK_ROOT=os.path.join(folder, "net"))
-        for program in (["make_sample", "."], ["talnew"], ["talnew2"], ["talsen"]):
+        env.pop("TARVO_HISTORY", None)
+        env.pop("TARVO_TIENDA", None)
+        for program in (["make_sample", "."], ["talnew"], ["talnew2"], ["talsen"],
+                        ["make_history", "TALHIST.DB", "--stores", "1", "--days", str(a.days),
+                         "--items", str(a.items), "--first", "2026-01-01"]):
             subprocess.run([os.path.join(build, program[0])] + program[1:], cwd=folder, env=env, check=True,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        last = subprocess.run([os.path.join(build, "talhist"), "dias", "--todas", "--csv"], cwd=folder, env=env,
+                              check=True, stdout=subprocess.PIPE).stdout.decode()
+        last = list(csv.reader(io.StringIO(last)))[-1][1]
+        year = "/periodo?desde=2026-01-01&hasta=%s&tienda=%s" % (last, STORE.replace(" ", "%20"))
+        paths = a.paths or ["/", year]
         log = open(os.path.join(folder, "talweb.log"), "w+")
         server = subprocess.Popen([os.path.join(build, "talweb"), "--escuchar", "127.0.0.1:0"], cwd=folder,
                                   env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
@@ -136,7 +190,8 @@ def main():
             if port is None:
                 sys.exit("talweb did not start")
             print("%d clients for %g s on 127.0.0.1:%d" % (a.clients, a.seconds, port))
-            ok = all([load(server.pid, port, path, a.clients, a.seconds) for path in a.paths])
+            check = lambda path, page: path.startswith("/periodo?") and check_period(build, folder, env, path, page)
+            ok = all([load(server.pid, port, path, a.clients, a.seconds, check) for path in paths])
         finally:
             server.terminate()
             server.wait(timeout=10)

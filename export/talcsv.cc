@@ -9,6 +9,7 @@
 #include "common/run_record.h"
 #include "common/trim_blanks.h"
 #include "common/csv_format.h"
+#include "export/run_lines.h"
 #include "export/where_used.h"
 #include "export/work_exports.h"
 #include "export/xlsx_workbook.h"
@@ -241,32 +242,6 @@ TalcsvResult NotWhole(const RunVerdict& verdict) {
   return TalcsvResult{kExitFatal, "",
                       "talcsv: not the figures of a whole run: " + verdict.account +
                           "; with --parcial they are written marked as partial\n"};
-}
-
-// The day of the figures, as the queue holds it (MMDDYY), for a reader.
-std::string QueueDay(const std::string& mmddyy) {
-  if (mmddyy.size() != 6) return mmddyy;
-  return mmddyy.substr(2, 2) + "/" + mmddyy.substr(0, 2) + "/" + mmddyy.substr(4, 2);
-}
-
-// The title of the group program that ran, as its report prints it.
-std::string GroupTitle(const std::string& program, const std::string& otherwise) {
-  const GroupVariant* variants[] = {&kTalsen2, &kTalsen3, &kTalsen4, &kTalsen5, &kTalsen6};
-  const char* names[] = {"TALSEN2", "TALSEN3", "TALSEN4", "TALSEN5", "TALSEN6"};
-  for (size_t i = 0; i < 5; ++i)
-    if (program == names[i]) return TrimBlanks(variants[i]->report_title, TrimEnds::kBoth);
-  return otherwise;
-}
-
-// What the workbook says of the run above each table.
-void AddRunLines(std::vector<ReportTable>& tables, const RunVerdict& verdict, bool partial) {
-  for (ReportTable& t : tables) {
-    if (t.sheet == "GRUPOS") t.title = GroupTitle(verdict.record.program, t.title);
-    // After the company, before what the table is about.
-    auto at = t.about.begin() + (t.about.empty() ? 0 : 1);
-    at = t.about.insert(at, {partial ? "PARCIAL" : "CORRIDA", verdict.account});
-    if (!verdict.record.queue_date.empty()) t.about.insert(at, {"FECHA", QueueDay(verdict.record.queue_date)});
-  }
 }
 
 std::string Reason(const FileError& e) {

@@ -54,8 +54,17 @@ std::string MaskedUrl(const std::string& url) {
 
 bool UrlHoldsPassword(const std::string& url) { return MaskedUrl(url) != url; }
 
+HistoryBase ChosenHistoryBase(const std::string& option, const Settings& settings, FileSystem& folder) {
+  if (!option.empty()) return HistoryBaseOf(option);
+  if (!settings.history.empty()) return HistoryBaseOf(settings.history);
+  HistoryBase station;
+  station.location = folder.Resolve(kStationHistoryFile);
+  return station;
+}
+
 std::unique_ptr<SqlDatabase> OpenHistoryBase(const HistoryBase& base, HistoryUse use) {
   if (base.server) return OpenPostgresDatabase(base.location);
+  if (use == HistoryUse::kRead) return OpenSqliteDatabase(base.location, SqliteOpening::kReadOnly, kReadingSqliteBusyMs);
   return OpenSqliteDatabase(base.location,
                             use == HistoryUse::kSave ? SqliteOpening::kCreate : SqliteOpening::kExisting);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "common/devices.h"
+#include "common/settings.h"
 #include "history/sql_database.h"
 
 namespace suite {
@@ -28,9 +30,15 @@ std::string MaskedUrl(const std::string& url);
 // True when the URL holds a password (after "user:", or password=).
 bool UrlHoldsPassword(const std::string& url);
 
+// The base a station tool uses: the one `option` (--base) names, else
+// TARVO_HISTORY's, else TALHIST.DB of the station folder.
+HistoryBase ChosenHistoryBase(const std::string& option, const Settings& settings, FileSystem& folder);
+
 enum class HistoryUse {
   kSave,    // a missing file is made
   kReport,  // a missing file is no history
+  kRead,    // as kReport, and a file is opened only for reading: a page
+            // that shows the history never writes it
 };
 
 // DatabaseError when the base cannot be opened or reached.

@@ -232,4 +232,14 @@ std::vector<ItemTotal> QueryLargestItems(SqlDatabase& db, const PeriodRequest& r
   return totals;
 }
 
+std::string HistoryChangeMark(SqlDatabase& db) {
+  std::string mark;
+  std::unique_ptr<SqlRows> rows = db.Query("SELECT COUNT(*), MAX(run_id), SUM(run_id) FROM runs", {});
+  if (rows->Next())
+    for (int c = 0; c < 3; ++c) mark += (rows->IsNull(c) ? "-" : std::to_string(rows->Integer(c))) + "/";
+  rows = db.Query("SELECT started, ended FROM runs WHERE run_id = (SELECT MAX(run_id) FROM runs)", {});
+  if (rows->Next()) mark += rows->Text(0) + "/" + rows->Text(1);
+  return mark;
+}
+
 }  // namespace suite

@@ -81,4 +81,11 @@ struct ItemTotal {
 };
 std::vector<ItemTotal> QueryLargestItems(SqlDatabase& db, const PeriodRequest& request, int count);
 
+// What tells one state of the history's runs from another, for a reader
+// that keeps what it made of them: a save adds a run or replaces one, which
+// changes the count or the ids, or, where the replacing run takes the id of
+// the newest (SQLite numbers a row after the largest id there is), that
+// run's start and end. Cheap: no figure is read.
+std::string HistoryChangeMark(SqlDatabase& db);
+
 }  // namespace suite

@@ -2,6 +2,7 @@
 
 #include "audit/consumption_report.h"
 #include "audit/sales_report.h"
+#include "common/collected_printer.h"
 #include "common/cp437.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
@@ -33,6 +34,26 @@ void Finish(Session& s) {
 }
 
 }  // namespace
+
+std::string PeriodCompany(const PeriodFigures& p) {
+  if (p.stores.size() == 1) return p.company;
+  std::string names;
+  for (const std::string& store : p.stores) names += (names.empty() ? "" : ", ") + store;
+  std::string all = std::to_string(p.stores.size()) + " TIENDAS";
+  return all.size() + 2 + names.size() <= 79 ? all + ": " + names : all;
+}
+
+std::string PeriodReportBytes(Session& s, const std::string& program, ItemKind kind, const PeriodFigures& p,
+                              const PeriodHeading& h, int selection) {
+  CollectedPrinter paper;
+  Env env = s.env;
+  env.printer = paper;
+  Session printing(env);
+  if (kind == ItemKind::kSales) PrintPeriodSales(printing, p, h);
+  if (kind == ItemKind::kConsumption) PrintPeriodConsumption(printing, p, h, selection);
+  if (kind == ItemKind::kPlu) PrintPeriodGroups(printing, *GroupVariantNamed(program), p, h);
+  return paper.paper();
+}
 
 std::string PeriodDateText(const PeriodHeading& h) {
   return "PERIODO: " + ReportDate(h.from) + " AL " + ReportDate(h.to);

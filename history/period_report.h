@@ -20,6 +20,11 @@ struct PeriodHeading {
   std::string company;  // UTF-8
 };
 
+// Whom a period's heading names: the company of one store, or the stores
+// ("3 TIENDAS: Centro, Norte, Sur", or "40 TIENDAS" when the names do not
+// fit the line).
+std::string PeriodCompany(const PeriodFigures& p);
+
 // "PERIODO: 01-Dic-2026 AL 07-Dic-2026", CP437.
 std::string PeriodDateText(const PeriodHeading& h);
 
@@ -30,6 +35,13 @@ void PrintPeriodConsumption(Session& s, const PeriodFigures& p, const PeriodHead
 // TALSEN2 to TALSEN5: the group report; TALSEN6: a receipt per point of sale.
 void PrintPeriodGroups(Session& s, const GroupVariant& variant, const PeriodFigures& p,
                        const PeriodHeading& h);
+
+// The report of the period's figures of `program` and `kind` (the group
+// report or receipts for kPlu) as printer bytes, printed through a session
+// of its own whose printer keeps them; `selection` as for
+// PrintPeriodConsumption.
+std::string PeriodReportBytes(Session& s, const std::string& program, ItemKind kind, const PeriodFigures& p,
+                              const PeriodHeading& h, int selection);
 
 // Whether an ingredient's flags put it in a selection (0: every one).
 bool InPeriodSelection(const std::string& selections, int selection);

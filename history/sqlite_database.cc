@@ -142,13 +142,13 @@ std::unique_ptr<SqlDatabase> OpenSqliteDatabase(const std::string& path, SqliteO
   // Opened for writing where the file allows it; a file this user may only
   // read is opened for reading (its reports still work, a save is refused).
   // One thread uses the connection: no mutex around every call.
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-              (opening == SqliteOpening::kCreate ? SQLITE_OPEN_CREATE : 0);
+  int flags = (opening == SqliteOpening::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+              SQLITE_OPEN_NOMUTEX | (opening == SqliteOpening::kCreate ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
-    if (opening == SqliteOpening::kExisting && (rc & 0xFF) == SQLITE_CANTOPEN)
+    if (opening != SqliteOpening::kCreate && (rc & 0xFF) == SQLITE_CANTOPEN)
       reason = "no history here (" + reason + ")";
     throw DatabaseError{DatabaseFault::kUnreachable, path + ": " + reason};
   }

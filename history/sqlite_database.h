@@ -11,10 +11,13 @@ namespace suite {
 enum class SqliteOpening {
   kCreate,    // a save: the file is made when it is missing
   kExisting,  // a report: a missing file is no history
+  kReadOnly,  // as kExisting, opened for reading only
 };
 
 // How long a save waits for another writer to let go of the file.
 constexpr int kDefaultSqliteBusyMs = 60000;
+// How long a reader that answers a person waits for a save to commit.
+constexpr int kReadingSqliteBusyMs = 5000;
 
 // Opens the file at path (a Linux path); DatabaseError kUnreachable when it
 // cannot be opened, kDamaged when it is not a SQLite database.

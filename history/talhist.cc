@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/collected_printer.h"
 #include "common/cp437.h"
 #include "common/exit_status.h"
 #include "common/run_record.h"
@@ -160,11 +159,7 @@ Request ParseRequest(const std::vector<std::string>& args) {
 }
 
 HistoryBase BaseOf(Session& s, const Request& r) {
-  if (!r.base.empty()) return HistoryBaseOf(r.base);
-  if (!s.env.settings.history.empty()) return HistoryBaseOf(s.env.settings.history);
-  HistoryBase station;
-  station.location = s.env.files->Resolve(kStationHistoryFile);
-  return station;
+  return ChosenHistoryBase(r.base, s.env.settings, *s.env.files);
 }
 
 // --- guardar
@@ -225,30 +220,9 @@ std::string Described(const PeriodRequest& p) {
   return text;
 }
 
-// Whom the heading names: the company of a store, or the stores.
-std::string HeadingCompany(const PeriodFigures& p) {
-  if (p.stores.size() == 1) return p.company;
-  std::string names;
-  for (const std::string& store : p.stores) names += (names.empty() ? "" : ", ") + store;
-  std::string all = std::to_string(p.stores.size()) + " TIENDAS";
-  return all.size() + 2 + names.size() <= 79 ? all + ": " + names : all;
-}
-
 PeriodHeading HeadingOf(const Request& r, const PeriodFigures& p) {
   return PeriodHeading{r.from.empty() ? p.first_date : r.from, r.to.empty() ? p.last_date : r.to,
-                       HeadingCompany(p)};
-}
-
-// The report printed through a session of its own, whose printer keeps
-// the bytes.
-template <typename Print>
-std::string Printed(Session& s, Print print) {
-  CollectedPrinter paper;
-  Env env = s.env;
-  env.printer = paper;
-  Session printing(env);
-  print(printing);
-  return paper.paper();
+                       PeriodCompany(p)};
 }
 
 // The base of a report, holding a history of this talhist's version.
@@ -290,11 +264,7 @@ TalhistResult Report(Session& s, const Request& r) {
     return result;
   }
   PeriodHeading heading = HeadingOf(r, p);
-  result.out = Printed(s, [&](Session& printing) {
-    if (kind == ItemKind::kSales) PrintPeriodSales(printing, p, heading);
-    if (kind == ItemKind::kConsumption) PrintPeriodConsumption(printing, p, heading, selection);
-    if (kind == ItemKind::kPlu) PrintPeriodGroups(printing, *GroupVariantNamed(r.program), p, heading);
-  });
+  result.out = PeriodReportBytes(s, r.program, kind, p, heading, selection);
   return result;
 }
 
@@ -337,7 +307,7 @@ TalhistResult Chart(Session& s, const Request& r) {
                   : r.program == "TALSEN" ? ItemKind::kSales
                                           : ItemKind::kPlu;
   StoredPeriod stored = StoredPeriodOf(s, r, kind);
-  ChartRequest chart{r.chart, r.item, r.largest, HeadingCompany(stored.figures)};
+  ChartRequest chart{r.chart, r.item, r.largest, PeriodCompany(stored.figures)};
   TalhistResult result;
   result.output_file = r.output;
   result.out = PeriodChart(*stored.db, stored.period, chart, *ChartFormatOf(r.output));

@@ -3,7 +3,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "export/read_only_files.h"
+#include "history/history_base.h"
 #include "os/atomic_file.h"
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
@@ -92,6 +97,32 @@ bool ReadPasswordHash(const talweb::TalwebOptions& o, std::string* hash, std::st
   return true;
 }
 
+// A folder of this process alone (mode 0700) under TMPDIR or /tmp, where a
+// workbook is made before it is sent; removed with what is left in it when
+// the server stops.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/talweb.XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    if (path_.empty()) return;
+    if (DIR* d = opendir(path_.c_str())) {
+      while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+          unlink((path_ + "/" + e->d_name).c_str());
+      closedir(d);
+    }
+    rmdir(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 int Serve(const talweb::TalwebOptions& o) {
   std::string hash, problem;
   if (!ReadPasswordHash(o, &hash, &problem)) return Fail(problem, 1);
@@ -110,7 +141,12 @@ int Serve(const talweb::TalwebOptions& o) {
   suite::PosixFileSystem folder(".", settings.roots);
   suite::ReadOnlyFiles files(folder);
   suite::RealSleeper sleeper;
-  talweb::Site site(talweb::SiteDevices{files, sleeper, settings});
+  suite::LocalClock clock;
+  ScratchFolder scratch;
+  if (scratch.path().empty()) return Fail(std::string("cannot make a scratch folder: ") + std::strerror(errno), 1);
+  suite::PosixFileSystem scratch_files(scratch.path());  // names below the scratch folder
+  suite::HistoryBase history = suite::ChosenHistoryBase(o.history_base, settings, files);
+  talweb::Site site(talweb::SiteDevices{files, sleeper, settings, history, &clock, &scratch_files});
   StandardErrorLog log;
   talweb::ServerSettings server_settings{o.address, hash, o.certificate, o.private_key};
   talweb::WebServer server(site, server_settings, log);

@@ -30,7 +30,10 @@ table.cifras tfoot th, table.cifras tfoot td { font-weight: bold; background: #e
 .hoja pre { background: #fff; border: 1px solid var(--linea); padding: .5rem; overflow-x: auto; font: 11px/1.2 "DejaVu Sans Mono", monospace; margin: 0; }
 .hoja figcaption { font-size: .85rem; color: #555; }
 form.periodo label { margin-right: .8rem; }
-.grafica { max-width: 100%; height: auto; background: #fff; border: 1px solid var(--linea); }
+.grafica { width: 100%; height: auto; background: #fff; border: 1px solid var(--linea); }
+.graficas { display: grid; grid-template-columns: repeat(auto-fit, minmax(18rem, 1fr)); gap: .6rem; margin: .5rem 0; }
+.papel summary { cursor: pointer; color: var(--marca); margin: .4rem 0; }
+form.periodo { display: flex; flex-wrap: wrap; gap: .4rem .8rem; align-items: center; }
 @media (max-width: 40rem) {
   body { font-size: 15px; }
   main { padding: .5rem; }
@@ -39,7 +42,9 @@ form.periodo label { margin-right: .8rem; }
 }
 @media print {
   body { background: #fff; font-size: 10pt; }
-  header nav, .descargas, .hoja figcaption a, script { display: none; }
+  header nav, .descargas, .hoja figcaption a, script, form.periodo, .al-periodo { display: none; }
+  .graficas { display: block; }
+  .grafica { break-inside: avoid; border: 0; }
   header { background: none; color: #000; padding: 0; }
   main { max-width: none; padding: 0; }
   .tabla { overflow: visible; }

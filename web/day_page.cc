@@ -1,5 +1,6 @@
 #include "web/day_page.h"
 
+#include "history/iso_dates.h"
 #include "web/html.h"
 
 namespace talweb {
@@ -29,7 +30,16 @@ std::string Downloads(const DayResults& day, const DayPaper& paper) {
   if (!paper.printout.pages.empty()) out += "<a href=\"/descargas/dia.pdf\" download>PDF del papel</a>";
   for (const DayTable& t : day.tables)
     out += "<a href=\"/descargas/" + t.name + ".csv\" download>CSV de " + t.name + "</a>";
+  if (!day.tables.empty()) out += "<a href=\"/descargas/dia.xlsx\" download>Libro XLSX</a>";
   return out + "</p>";
+}
+
+// The month of the run's business day up to that day, in the history.
+std::string PeriodLink(const DayResults& day) {
+  std::string date = suite::IsoDateOfQueue(day.verdict.record.queue_date);
+  if (date.empty()) return "<p class=\"al-periodo\"><a id=\"al-periodo\" href=\"/periodo\">El periodo en el historial</a></p>";
+  return "<p class=\"al-periodo\"><a id=\"al-periodo\" href=\"/periodo?desde=" + date.substr(0, 8) + "01&amp;hasta=" +
+         date + "\">El mes hasta este día en el historial</a></p>";
 }
 
 std::string Paper(const DayPaper& paper) {
@@ -52,6 +62,7 @@ std::string DayPage(const DayResults& day, const DayPaper& paper, const std::str
     body += "<p class=\"parcial\" id=\"parcial\">PARCIAL: estas cifras no son las de una corrida completa.</p>";
   if (!day.missing.empty()) body += "<p class=\"aviso\">" + Escape(day.missing) + "</p>";
   body += Downloads(day, paper);
+  body += PeriodLink(day);
   body += "<h2>Cifras</h2>";
   for (const DayTable& t : day.tables) {
     body += "<section class=\"informe\" id=\"cifras-" + t.name + "\">";

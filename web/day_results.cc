@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "common/cp437.h"
+#include "common/csv_format.h"
 #include "common/exit_status.h"
 #include "common/trim_blanks.h"
 #include "export/work_exports.h"
@@ -50,17 +51,20 @@ const suite::GroupVariant* VariantOf(const std::string& program) {
 std::vector<DayTable> Tables(suite::Session& s, const std::string& program) {
   std::vector<DayTable> tables;
   if (program == "TALSEN") {
-    tables.push_back({"ventas", "VENTA DE PLUS POR TARJETA", suite::ExportSales(s), {}});
+    tables.push_back({"ventas", "VENTA DE PLUS POR TARJETA", suite::SalesTable(s), "", {}});
     if (s.env.files->Exists("VTAINS.VTA"))
       tables.push_back({"consumo", "CONSUMO DE INSUMOS POR TARJETA",
-                        suite::ExportConsumption(s, suite::kSelectionOfParameters), {}});
+                        suite::ConsumptionTable(s, suite::kSelectionOfParameters), "", {}});
   } else {
     const suite::GroupVariant* variant = VariantOf(program);
     if (!variant) return tables;
     std::string title = suite::TrimBlanks(variant->report_title, suite::TrimEnds::kBoth);
-    tables.push_back({"grupos", title, suite::ExportGroups(s, variant->receipts), {}});
+    tables.push_back({"grupos", title, suite::GroupsTable(s, variant->receipts), "", {}});
   }
-  for (DayTable& t : tables) t.table = ReadCsvTable(t.csv);
+  for (DayTable& t : tables) {
+    suite::AppendCsvTable(t.csv, t.report, suite::CsvStyle());
+    t.table = ReadCsvTable(t.csv);
+  }
   return tables;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/report_table.h"
 #include "common/run_record.h"
 #include "common/session.h"
 #include "web/csv_table.h"
@@ -18,6 +19,7 @@ namespace talweb {
 struct DayTable {
   std::string name;   // ventas, consumo, grupos: the download's name
   std::string title;  // the report's title, as the paper prints it
+  suite::ReportTable report;  // as talcsv reads it from the work files
   std::string csv;    // as talcsv writes it
   CsvTable table;     // the same, read back for the page
 };

@@ -1,5 +1,6 @@
 #include "web/html.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,27 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+std::string PercentEncoded(const std::string& value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 std::string PageFrame(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
          "<title>" + Escape(title) + " · TARVO</title>"
          "<link rel=\"stylesheet\" href=\"/estilo.css\"></head><body>"
-         "<header><nav><a href=\"/\">El día</a></nav>"
+         "<header><nav><a href=\"/\">El día</a><a href=\"/periodo\">El periodo</a></nav>"
          "<h1>" + Escape(title) + "</h1></header><main>" + body +
          "</main><script src=\"/orden.js\"></script></body></html>\n";
 }
@@ -56,7 +72,7 @@ std::string FiguresTable(const CsvTable& table, size_t first_figure, bool totals
     for (size_t c = 0; c < row.size(); ++c) {
       out += c >= first_figure ? "<td class=\"n\">" : "<td>";
       bool linked = c == 0 && !link.empty() && !row[c].empty();
-      out += linked ? "<a href=\"" + Escape(link + row[c]) + "\">" + Escape(row[c]) + "</a></td>"
+      out += linked ? "<a href=\"" + Escape(link + PercentEncoded(row[c])) + "\">" + Escape(row[c]) + "</a></td>"
                     : Escape(row[c]) + "</td>";
       if (c >= first_figure && c < sums.size()) sums[c] += std::strtod(row[c].c_str(), nullptr);
     }

@@ -13,13 +13,18 @@ namespace talweb {
 // Text (UTF-8) as HTML text or attribute value: & < > " ' escaped.
 std::string Escape(const std::string& text);
 
+// A value as a query or a path holds it: every byte but letters, digits
+// and "-._~" percent-encoded.
+std::string PercentEncoded(const std::string& value);
+
 // A whole page around `body`; `title` is escaped here.
 std::string PageFrame(const std::string& title, const std::string& body);
 
 // A table whose columns sort on a click: `first_figure` is the first
 // column that holds figures (right-aligned, sorted as numbers; an empty
 // cell is 0); the foot adds up those columns when `totals`.
-// With a `link`, the first cell of each row links to link + the cell.
+// With a `link`, the first cell of each row links to link + the cell
+// (percent-encoded).
 std::string FiguresTable(const CsvTable& table, size_t first_figure, bool totals,
                          const std::string& caption, const std::string& link = "");
 

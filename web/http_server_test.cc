@@ -122,6 +122,12 @@ TEST(TalwebArgumentsTest, RefusedAndTaken) {
       {{"--escuchar"}, false},
       {{"--otro"}, false},
       {{"LPT1"}, false},
+      {{"--base", "/srv/historia.db"}, true},
+      {{"--base", "postgresql://tarvo@central/tarvo"}, true},
+      // A password on the command line is there for every user to read.
+      {{"--base", "postgresql://tarvo:secreto@central/tarvo"}, false},
+      {{"--base", "postgresql://tarvo@central/tarvo?password=secreto"}, false},
+      {{"--base", ""}, false},
   };
   for (const Case& c : cases) {
     TalwebOptions o;

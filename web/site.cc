@@ -1,11 +1,16 @@
 #include "web/site.h"
 
+#include <atomic>
 #include <exception>
 #include <regex>
 
 #include "common/csv_format.h"
 #include "common/null_devices.h"
 #include "common/session.h"
+#include "export/run_lines.h"
+#include "export/xlsx_workbook.h"
+#include "history/history_schema.h"
+#include "history/period_figures.h"
 #include "viewer/preview_files.h"
 #include "web/assets.h"
 #include "web/day_page.h"
@@ -14,6 +19,7 @@
 #include "web/html.h"
 #include "web/lock_patience.h"
 #include "web/origin_page.h"
+#include "web/period_page.h"
 
 namespace talweb {
 namespace {
@@ -27,7 +33,8 @@ class RequestSession {
  public:
   explicit RequestSession(const SiteDevices& d)
       : patience_(d.sleeper),
-        session_(suite::Env{none_.display, none_.keyboard, none_.printer, d.files, none_.shell, none_.clock,
+        session_(suite::Env{none_.display, none_.keyboard, none_.printer, d.files, none_.shell,
+                            d.clock ? *d.clock : static_cast<suite::Clock&>(none_.clock),
                             patience_, patience_, none_.log, none_.runner, d.settings}) {}
   suite::Session& session() { return session_; }
   // After a step that may have waited: a wait that ran out is no answer.
@@ -123,7 +130,12 @@ WebReply ErrorReply(int status, const std::string& message) {
   return reply;
 }
 
-Site::Site(SiteDevices devices) : devices_(devices) {}
+suite::HistoryBase HistoryOf(const SiteDevices& d) {
+  if (!d.history.location.empty()) return d.history;
+  return suite::ChosenHistoryBase("", d.settings, d.files);
+}
+
+Site::Site(SiteDevices devices) : devices_(devices), history_(HistoryOf(devices)) {}
 
 WebReply Site::Answer(const WebRequest& request) {
   if (request.method != "GET" && request.method != "HEAD") {
@@ -131,7 +143,7 @@ WebReply Site::Answer(const WebRequest& request) {
     reply.headers.push_back({"Allow", "GET, HEAD"});
     return reply;
   }
-  static const std::regex kDownload("/descargas/(dia\\.pdf|ventas\\.csv|consumo\\.csv|grupos\\.csv)");
+  static const std::regex kDownload("/descargas/(dia\\.pdf|dia\\.xlsx|ventas\\.csv|consumo\\.csv|grupos\\.csv)");
   static const std::regex kPageImage("/hoja/([1-9][0-9]{0,3})\\.png");
   std::smatch m;
   const std::string& path = request.path;
@@ -144,6 +156,8 @@ WebReply Site::Answer(const WebRequest& request) {
       return TakesNoQuery(request, &refusal) ? Download(request, m[1]) : refusal;
     if (std::regex_match(path, m, kPageImage))
       return TakesNoQuery(request, &refusal) ? PageImage(request, m[1]) : refusal;
+    if (path == "/periodo") return Period(request, QueryUse::kPage);
+    if (path == "/periodo/grafica.png") return Period(request, QueryUse::kChart);
     if (path.rfind("/origen/", 0) == 0) {
       if (!TakesNoQuery(request, &refusal)) return refusal;
       RequestSession session(devices_);
@@ -179,6 +193,7 @@ WebReply Site::Download(const WebRequest&, const std::string& name) {
     }
     return Attachment(std::move(pdf), "application/pdf", "dia.pdf");
   }
+  if (name == "dia.xlsx") return Workbook();
   std::string table = name.substr(0, name.size() - 4);
   for (const DayTable& t : day.results.tables) {
     if (t.name != table) continue;
@@ -204,6 +219,91 @@ WebReply Site::PageImage(const WebRequest&, const std::string& number) {
     return ErrorReply(500, std::string("La hoja no se pudo dibujar: ") + e.what());
   }
   return reply;
+}
+
+namespace {
+
+// The bytes of a file of the scratch folder; "" when it cannot be read.
+std::string ReadWhole(suite::FileSystem& files, const std::string& name) {
+  std::unique_ptr<suite::FileHandle> file;
+  uint64_t size = 0;
+  if (files.Open(name, suite::OpenMode::kReadOnly, suite::FileLock::kNone, &file).failed() ||
+      file->Size(&size).failed())
+    return "";
+  std::string bytes(size, '\0');
+  size_t got = 0;
+  if (file->ReadAt(0, bytes.data(), bytes.size(), &got).failed() || got != size) return "";
+  return bytes;
+}
+
+}  // namespace
+
+WebReply Site::Workbook() {
+  std::shared_ptr<const DayView> view = TheDay();
+  const DayView& day = *view;
+  if (day.results.tables.empty())
+    return ErrorReply(404, day.results.missing.empty() ? "La última corrida no dejó tablas." : day.results.missing);
+  if (devices_.scratch == nullptr) return ErrorReply(404, "Este servidor no hace libros XLSX.");
+  std::vector<suite::ReportTable> tables;
+  for (const DayTable& t : day.results.tables) tables.push_back(t.report);
+  suite::AddRunLines(tables, day.results.verdict, day.results.partial);
+  // Each request its own file: several may make a workbook at once.
+  static std::atomic<unsigned long> made{0};
+  std::string name = "dia-" + std::to_string(++made) + ".xlsx";
+  std::string failure = suite::WriteWorkbook(*devices_.scratch, name, tables);
+  std::string bytes = failure.empty() ? ReadWhole(*devices_.scratch, name) : "";
+  devices_.scratch->Remove(name);
+  if (bytes.empty())
+    return ErrorReply(500, "El libro XLSX no se pudo hacer" + (failure.empty() ? "." : ": " + failure));
+  return Attachment(std::move(bytes), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                    "dia.xlsx");
+}
+
+// A period page or chart. What it shows is kept, keyed by the query and
+// the state of the history's runs (HistoryChangeMark), for the next
+// request that asks the same before a save changes the history.
+WebReply Site::Period(const WebRequest& request, QueryUse use) {
+  PeriodQuery q;
+  bool chosen = false;
+  std::string problem;
+  if (!ReadPeriodQuery(request.query, use, &q, &chosen, &problem)) return ErrorReply(400, problem);
+  try {
+    std::unique_ptr<suite::SqlDatabase> db = history_.Take();
+    int version = suite::StoredSchemaVersion(*db);
+    if (version == 0) {
+      history_.GiveBack(std::move(db));
+      return ErrorReply(404, "El historial no tiene corridas guardadas todavía (talhist guardar las guarda).");
+    }
+    if (version != suite::CurrentSchemaVersion())
+      return ErrorReply(503, "El historial es de otra versión de talhist (esquema " + std::to_string(version) +
+                                 "): talhist lo pone al día, o uno más nuevo lo lee.");
+    std::string extra = use == QueryUse::kPage ? ""
+                                               : "&de=" + q.subject + "&programa=" + q.program +
+                                                     "&codigo=" + PercentEncoded(q.item);
+    std::string key = suite::HistoryChangeMark(*db) + "\n" +
+                      (chosen ? PeriodTarget(request.path, q, extra) : request.path);
+    std::shared_ptr<const WebReply> kept = period_replies_.Find(key);
+    std::unique_ptr<MakingTurns::Turn> turn;
+    if (!kept) {
+      turn = std::make_unique<MakingTurns::Turn>(period_making_, key);
+      kept = period_replies_.Find(key);  // made while this request waited its turn
+    }
+    if (kept) {
+      history_.GiveBack(std::move(db));
+      return *kept;
+    }
+    RequestSession session(devices_);
+    WebReply reply = use == QueryUse::kPage ? PeriodPage(*db, session.session(), q, chosen) : PeriodChartReply(*db, q);
+    history_.GiveBack(std::move(db));
+    if (reply.status == 200) period_replies_.Keep(key, std::make_shared<const WebReply>(reply));
+    return reply;
+  } catch (const suite::DatabaseError& e) {
+    bool missing = !history_.base().server && e.fault == suite::DatabaseFault::kUnreachable;
+    if (missing) return ErrorReply(404, "No hay historial de corridas: talhist guardar lo crea.");
+    WebReply reply = ErrorReply(503, "El historial no se pudo leer: " + e.message);
+    reply.headers.push_back({"Retry-After", "5"});
+    return reply;
+  }
 }
 
 }  // namespace talweb

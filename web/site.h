@@ -11,7 +11,11 @@
 #include <string>
 
 #include "common/devices.h"
+#include "history/history_base.h"
 #include "viewer/page_painter.h"
+#include "web/history_connections.h"
+#include "web/period_query.h"
+#include "web/reply_cache.h"
 #include "web/web_exchange.h"
 
 namespace talweb {
@@ -20,6 +24,13 @@ struct SiteDevices {
   suite::FileSystem& files;  // the station folder, read only
   suite::Sleeper& sleeper;   // for the short waits on a file another holds
   suite::Settings settings;
+  // The history of the period pages; with no location, the one talhist
+  // uses in the folder (TARVO_HISTORY, else TALHIST.DB).
+  suite::HistoryBase history = {};
+  suite::Clock* clock = nullptr;          // the time a period's receipts print
+  // A private folder outside the station's where a workbook is made before
+  // it is sent (the workbook library writes files); none: no workbook.
+  suite::FileSystem* scratch = nullptr;
 };
 
 // The last run as read once: its results, its paper and its page, kept
@@ -36,6 +47,8 @@ class Site {
   WebReply Day(const WebRequest& request);
   WebReply Download(const WebRequest& request, const std::string& name);
   WebReply PageImage(const WebRequest& request, const std::string& number);
+  WebReply Workbook();
+  WebReply Period(const WebRequest& request, QueryUse use);
   std::shared_ptr<const DayView> TheDay();
 
   SiteDevices devices_;
@@ -43,6 +56,9 @@ class Site {
   std::mutex painting_;  // one drawing at a time through the painter's fonts
   std::mutex day_mutex_;
   std::shared_ptr<const DayView> day_;
+  HistoryConnections history_;
+  ReplyCache period_replies_;
+  MakingTurns period_making_;
 };
 
 }  // namespace talweb

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "audit/talsen.h"
@@ -14,6 +15,11 @@
 #include "export/read_only_files.h"
 #include "export/work_exports.h"
 #include "fixtures/sample.h"
+#include "history/history_base.h"
+#include "history/history_save.h"
+#include "history/run_figures.h"
+#include "history/run_identity.h"
+#include "os/posix_file_system.h"
 #include "tests/support/fakes.h"
 #include "web/csv_table.h"
 #include "web/day_paper.h"
@@ -199,6 +205,129 @@ TEST_F(SiteTest, OnlyThePagesExistAndQueriesAreChecked) {
     EXPECT_EQ(reply.status, c.status) << c.method << " " << c.path;
     EXPECT_EQ(reply.body.find("<script>alert"), std::string::npos) << "unescaped in " << c.path;
   }
+}
+
+// The last run saved in the folder's history under `store`, as talhist
+// guardar saves it.
+void SaveUnder(suite::Session& s, const std::string& folder, const std::string& store) {
+  suite::SavedRun run;
+  run.identity = suite::IdentityOfRun(suite::JudgeRunRecord(*s.env.files));
+  suite::ReadRunFigures(s, run.identity.program, &run);
+  run.identity.store = store;
+  std::unique_ptr<suite::SqlDatabase> db =
+      suite::OpenHistoryBase(suite::HistoryBaseOf(folder + "/TALHIST.DB"), suite::HistoryUse::kSave);
+  suite::SaveRun(*db, run);
+}
+
+std::vector<std::vector<std::string>> Sorted(std::vector<std::vector<std::string>> rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+TEST_F(SiteTest, PeriodShowsTheHistoryAndFollowsItsSaves) {
+  RunTalsenAt("23:30:00");
+  const Fields day = {{"desde", "2026-12-22"}, {"hasta", "2026-12-22"}};
+  EXPECT_EQ(Get("/periodo", day).status, 404) << "no history yet";
+  SaveUnder(m.session, m.dir.path(), "Centro");
+  // A period of the one day saved holds the day's figures.
+  WebReply period = Get("/periodo", day);
+  ASSERT_EQ(period.status, 200) << period.body;
+  std::vector<std::vector<std::string>> day_rows = TableCells(Get("/").body, "ventas");
+  EXPECT_EQ(Sorted(TableCells(period.body, "ventas")).size(), day_rows.size());
+  std::vector<std::vector<std::string>> period_rows = TableCells(period.body, "ventas");
+  for (auto& row : period_rows) row[0] = std::regex_replace(row[0], std::regex("<[^>]*>"), "");
+  EXPECT_EQ(Sorted(period_rows), Sorted(day_rows));
+  EXPECT_NE(period.body.find("id=\"cifras-consumo\""), std::string::npos);
+  EXPECT_NE(period.body.find("PERIODO: 22-Dic-2026 AL 22-Dic-2026"), std::string::npos);
+
+  // A second store saved: every store adds both, one store is its own, and
+  // the page kept from before the save is not given again.
+  SaveUnder(m.session, m.dir.path(), "Norte");
+  std::vector<std::vector<std::string>> both = TableCells(Get("/periodo", day).body, "ventas");
+  ASSERT_EQ(both.size(), day_rows.size());
+  Fields north = day;
+  north.push_back({"tienda", "Norte"});
+  std::vector<std::vector<std::string>> one = TableCells(Get("/periodo", north).body, "ventas");
+  ASSERT_EQ(one.size(), both.size());
+  EXPECT_DOUBLE_EQ(std::stod(both[0].back()), 2 * std::stod(one[0].back()));
+  Fields south = day;
+  south.push_back({"tienda", "Sur <b>"});
+  WebReply unknown = Get("/periodo", south);
+  EXPECT_EQ(unknown.status, 400);
+  EXPECT_NE(unknown.body.find("Sur &lt;b&gt;"), std::string::npos);
+
+  // The charts: per card, the largest, one item; an item the period lacks.
+  std::string code = std::regex_replace(period_rows[0][0], std::regex("<[^>]*>"), "");
+  for (Fields extra : {Fields{{"de", "tarjetas"}}, Fields{{"de", "consumo"}}, Fields{{"de", "ventas"}, {"codigo", code}}}) {
+    Fields q = day;
+    q.insert(q.end(), extra.begin(), extra.end());
+    WebReply chart = Get("/periodo/grafica.png", q);
+    EXPECT_EQ(chart.status, 200) << extra[0].second << chart.body;
+    EXPECT_EQ(chart.body.substr(1, 3), "PNG");
+  }
+  Fields absent = day;
+  absent.insert(absent.end(), {{"de", "ventas"}, {"codigo", "6999999"}});
+  EXPECT_EQ(Get("/periodo/grafica.png", absent).status, 404);
+}
+
+TEST_F(SiteTest, PeriodQueriesAreChecked) {
+  RunTalsenAt("23:30:00");
+  SaveUnder(m.session, m.dir.path(), "Centro");
+  const std::string hostile = "'; DROP TABLE runs; --<script>alert(1)</script>";
+  struct Case {
+    std::string path;
+    Fields query;
+    int status;
+  };
+  const Case cases[] = {
+      {"/periodo", {}, 200},
+      {"/periodo", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"tienda", ""}}, 200},
+      {"/periodo", {{"desde", "2026-12-01"}}, 400},
+      {"/periodo", {{"desde", "2026-12-31"}, {"hasta", "2026-12-01"}}, 400},
+      {"/periodo", {{"desde", "2026-02-30"}, {"hasta", "2026-03-01"}}, 400},
+      {"/periodo", {{"desde", "2025-01-01"}, {"hasta", "2026-01-02"}}, 400},
+      {"/periodo", {{"desde", "2025-01-01"}, {"hasta", "2026-01-01"}}, 200},
+      {"/periodo", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"desde", "2026-12-02"}}, 400},
+      {"/periodo", {{"desde", hostile}, {"hasta", "2026-12-31"}}, 400},
+      {"/periodo", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"tienda", hostile}}, 400},
+      {"/periodo", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"tienda", "a\nb"}}, 400},
+      {"/periodo", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {hostile, "1"}}, 400},
+      {"/periodo", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", "ventas"}}, 400},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}}, 400},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", hostile}}, 400},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", "ventas"}, {"codigo", hostile}}, 400},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", "ventas"}, {"codigo", "1' OR '1'='1"}}, 404},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", "consumo"}, {"programa", "talsen2"}}, 400},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", "ventas"}, {"programa", hostile}}, 400},
+      {"/periodo/grafica.png", {{"desde", "2026-12-01"}, {"hasta", "2026-12-31"}, {"de", "tarjetas"}, {"programa", "talsen3"}}, 404},
+  };
+  for (const Case& c : cases) {
+    WebReply reply = Get(c.path, c.query);
+    std::string shown = c.path + (c.query.empty() ? "" : "?" + c.query[0].first + "=" + c.query[0].second);
+    EXPECT_EQ(reply.status, c.status) << shown << "\n" << reply.body;
+    EXPECT_EQ(reply.body.find("<script>alert"), std::string::npos) << shown;
+  }
+  // The history is whole after them.
+  Fields day = {{"desde", "2026-12-22"}, {"hasta", "2026-12-22"}};
+  EXPECT_NE(Get("/periodo", day).body.find("id=\"cifras-ventas\""), std::string::npos);
+}
+
+TEST_F(SiteTest, WorkbookHoldsTheDaysTablesAndLeavesNoFile) {
+  RunTalsenAt("23:30:00");
+  EXPECT_EQ(Get("/descargas/dia.xlsx").status, 404) << "no scratch folder, no workbook";
+  suite::testing::TempDir scratch_dir;
+  suite::PosixFileSystem scratch(scratch_dir.path());
+  Site with_scratch(SiteDevices{files, no_waits, m.settings, {}, nullptr, &scratch});
+  WebRequest r;
+  r.path = "/descargas/dia.xlsx";
+  WebReply book = with_scratch.Answer(r);
+  ASSERT_EQ(book.status, 200) << book.body;
+  EXPECT_EQ(book.body.substr(0, 2), "PK");
+  EXPECT_NE(book.headers.front().second.find("dia.xlsx"), std::string::npos);
+  std::vector<std::string> left;
+  scratch.List(".", &left);
+  for (const std::string& name : left) EXPECT_TRUE(name == "." || name == "..") << name;
+  EXPECT_NE(Get("/").body.find("href=\"/descargas/dia.xlsx\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "web/talweb.h"
 
+#include "history/history_base.h"
+
 namespace talweb {
 
 const char kDefaultPasswordFile[] = "/etc/tarvo/talweb.clave";
 
 const char kTalwebUsage[] =
-    "usage: talweb [--escuchar HOST:PORT] [--base URL] [--archivo-clave FILE]\n"
+    "usage: talweb [--escuchar HOST:PORT] [--base BASE] [--archivo-clave FILE]\n"
     "              [--certificado FILE --llave FILE]\n"
     "       talweb --clave [--archivo-clave FILE]\n"
     "       talweb [--help | --version]\n";
@@ -15,11 +17,17 @@ const char kTalwebHelp[] =
     "browser, reading only what the report programs, talcsv and talhist read and\n"
     "writing no file of the folder:\n"
     "  /                   the last run: how it ended, its reports as the paper\n"
-    "                      shows them, their figures as tables, PDF and CSV\n"
+    "                      shows them, their figures as tables, PDF, CSV, XLSX\n"
+    "  /origen/CODE        where an ingredient's consumption came from\n"
+    "  /periodo?desde=AAAA-MM-DD&hasta=AAAA-MM-DD[&tienda=NOMBRE]\n"
+    "                      the period reports of the history, as talhist prints\n"
+    "                      them, with their figures and charts (at most 366 days)\n"
     "\n"
     "  --escuchar HOST:PORT  where to listen (127.0.0.1:8080; port 0: any free\n"
     "                      one, said on standard error)\n"
-    "  --base URL          the history's database (as talhist --base)\n"
+    "  --base BASE         the history's database, as talhist --base (a SQLite\n"
+    "                      file or a postgresql:// URL without its password;\n"
+    "                      TARVO_HISTORY, else TALHIST.DB of the folder); only read\n"
     "  --archivo-clave FILE  the password file (/etc/tarvo/talweb.clave)\n"
     "  --certificado FILE, --llave FILE  a PEM certificate and its key: TLS\n"
     "  --clave             sets the password: read from the terminal twice\n"
@@ -69,6 +77,16 @@ bool ParseTalwebArguments(const std::vector<std::string>& args, TalwebOptions* o
       serving_option = true;
     } else if (a == "--base") {
       if (!Value(args, &i, &o->history_base, problem)) return false;
+      if (o->history_base.empty()) {
+        *problem = "--base takes a file or a postgresql:// URL";
+        return false;
+      }
+      if (suite::HistoryBaseOf(o->history_base).server && suite::UrlHoldsPassword(o->history_base)) {
+        *problem = "--base " + suite::MaskedUrl(o->history_base) +
+                   ": no password on the command line, where others can read it; put the URL in"
+                   " TARVO_HISTORY, or the password in ~/.pgpass";
+        return false;
+      }
       serving_option = true;
     } else if (a == "--archivo-clave") {
       if (!Value(args, &i, &o->password_file, problem)) return false;

@@ -25,7 +25,8 @@ struct TalwebOptions {
   std::string certificate, private_key;
 };
 
-// False with the reason on a bad argument.
+// False with the reason on a bad argument. A --base URL that holds a
+// password is refused: any user of the machine reads a command line.
 bool ParseTalwebArguments(const std::vector<std::string>& args, TalwebOptions* options, std::string* problem);
 
 extern const char kTalwebUsage[];

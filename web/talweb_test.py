@@ -3,8 +3,9 @@
 folder where the sample restaurant's talsen ran, read in headless Chromium
 (the figures on the page against the printed report, sorting, the
 downloads, screenshots at phone and desktop sizes kept in
-BUILD/talweb-screens), bad requests of every kind answered 4xx while the
-server keeps serving, and the password off the loopback.
+BUILD/talweb-screens), the period pages of a chain's history of a generated
+week against what talhist prints, bad requests of every kind answered 4xx
+while the server keeps serving, and the password off the loopback.
 
 Usage: talweb_test.py BUILD_DIR   (status 77 when Chromium, its driver or
 selenium is missing)"""
@@ -26,6 +27,14 @@ import unittest
 BUILD = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build"
 SCREENS = os.path.join(BUILD, "talweb-screens")
 WORK = tempfile.TemporaryDirectory(prefix="talweb_test.")
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "history"))
+import station_days  # noqa: E402
+
+try:
+    import openpyxl
+except ImportError:
+    openpyxl = None
 
 try:
     from selenium import webdriver
@@ -123,23 +132,65 @@ def paper_columns(text, title):
     return rows
 
 
-@unittest.skipIf(webdriver is None or not shutil.which("chromium") or not shutil.which("chromedriver"),
-                 "Chromium, chromium-driver or python3-selenium missing")
-class BrowserTest(unittest.TestCase):
+def workbook_cells(path):
+    """{sheet: [row values]} of a workbook, every cell's value."""
+    book = openpyxl.load_workbook(path, read_only=True)
+    return {sheet.title: [list(row) for row in sheet.iter_rows(values_only=True)] for sheet in book.worksheets}
+
+
+# A chain's history of a generated week: two stores save their days into
+# one base, Centro all seven, Norte the first five.
+WEEK = station_days.week()
+FIRST, LAST = station_days.iso(WEEK[0]), station_days.iso(WEEK[-1])
+_chain = {}
+
+
+def chain():
+    if not _chain:
+        base = os.path.join(WORK.name, "cadena.db")
+        for store, days in (("Centro", WEEK), ("Norte", WEEK[:5])):
+            st = station_days.Station(BUILD, WORK.name, "tienda-" + store, store=store)
+            for day in days:
+                st.run_day(day)
+                status, _, error = st.talhist("guardar", "--base", base)
+                if status != 0:
+                    raise AssertionError(error)
+        _chain.update(base=base, station=st)
+    return _chain
+
+
+def talhist(*args):
+    """talhist's standard output on the chain's base."""
+    c = chain()
+    status, out, error = c["station"].talhist(*args, "--base", c["base"])
+    if status != 0:
+        raise AssertionError(error)
+    return out
+
+
+def start_browser():
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--no-proxy-server", "--user-data-dir=" + tempfile.mkdtemp(dir=WORK.name)):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    service = webdriver.ChromeService(executable_path=shutil.which("chromedriver")) \
+        if hasattr(webdriver, "ChromeService") else webdriver.chrome.service.Service(shutil.which("chromedriver"))
+    return webdriver.Chrome(service=service, options=options)
+
+
+NO_BROWSER = webdriver is None or openpyxl is None or not shutil.which("chromium") or not shutil.which("chromedriver")
+
+
+class InBrowser(unittest.TestCase):
+    """A talweb on a folder and a browser that reads it."""
+
     @classmethod
-    def setUpClass(cls):
-        cls.folder, cls.env = station("browser")
-        cls.server = Talweb(cls.folder, cls.env, "--escuchar", "127.0.0.1:0")
-        options = webdriver.ChromeOptions()
-        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--no-proxy-server", "--user-data-dir=" + tempfile.mkdtemp(dir=WORK.name)):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        service = webdriver.ChromeService(executable_path=shutil.which("chromedriver")) \
-            if hasattr(webdriver, "ChromeService") else webdriver.chrome.service.Service(shutil.which("chromedriver"))
-        cls.browser = webdriver.Chrome(service=service, options=options)
+    def serve(cls, folder, env, *args):
+        cls.server = Talweb(folder, env, "--escuchar", "127.0.0.1:0", *args)
+        cls.browser = start_browser()
         cls.url = "http://127.0.0.1:%d" % cls.server.port
 
     @classmethod
@@ -150,6 +201,14 @@ class BrowserTest(unittest.TestCase):
     def table(self, name):
         rows = self.browser.find_elements(By.CSS_SELECTOR, "#cifras-%s tbody tr" % name)
         return [[td.text for td in tr.find_elements(By.TAG_NAME, "td")] for tr in rows]
+
+
+@unittest.skipIf(NO_BROWSER, "Chromium, chromium-driver, python3-selenium or python3-openpyxl missing")
+class BrowserTest(InBrowser):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder, cls.env = station("browser")
+        cls.serve(cls.folder, cls.env)
 
     def test_day_figures_are_the_printed_report(self):
         self.browser.get(self.url + "/")
@@ -217,6 +276,13 @@ class BrowserTest(unittest.TestCase):
             if link.endswith(".pdf"):
                 text = run(["pdftotext", "-layout", path, "-"], WORK.name).decode()
                 self.assertIn("VENTA DE PLUS POR TARJETA", text)
+            elif link.endswith(".xlsx"):
+                # The workbook opens, and holds the cells of talcsv's.
+                expected = os.path.join(WORK.name, "talcsv.xlsx")
+                run([os.path.join(BUILD, "talcsv"), "ventas", "consumo", "--xlsx", "-o", expected], self.folder,
+                    env=self.env)
+                self.assertEqual(workbook_cells(path), workbook_cells(expected))
+                self.assertIn("VENTA DE PLUS POR TARJETA", str(workbook_cells(path)))
             else:
                 table = os.path.basename(link)[:-4]
                 expected = run([os.path.join(BUILD, "talcsv"), table], self.folder, env=self.env)
@@ -239,6 +305,128 @@ class BrowserTest(unittest.TestCase):
                 "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
             self.assertLessEqual(overflow, 0, name)
         self.browser.set_window_size(1366, 900)
+
+
+def item_lines(text):
+    """The lines of a printed report that hold an item's figures, as printed."""
+    return [line.rstrip() for line in text.split("\n") if re.match(r"^ ?\d{7} ", line)]
+
+
+def paper_text(element):
+    """The text of the pages of a period report's paper on the page."""
+    return "\n".join(pre.get_attribute("textContent") for pre in element.find_elements(By.TAG_NAME, "pre"))
+
+
+@unittest.skipIf(NO_BROWSER, "Chromium, chromium-driver, python3-selenium or python3-openpyxl missing")
+class PeriodBrowserTest(InBrowser):
+    """The period pages of the chain's week, talweb --base on its history."""
+
+    @classmethod
+    def setUpClass(cls):
+        c = chain()
+        cls.serve(c["station"].folder, c["station"].env, "--base", c["base"])
+
+    def open_period(self, store=None):
+        target = "/periodo?desde=%s&hasta=%s" % (FIRST, LAST) + ("&tienda=" + store if store else "")
+        self.browser.get(self.url + target)
+
+    def test_figures_and_paper_are_talhists(self):
+        for store in (None, "Norte"):
+            stores = ["--tienda", store] if store else ["--todas"]
+            self.open_period(store)
+            runs = self.browser.find_element(By.ID, "periodo").text
+            self.assertIn("talsen %d" % (5 if store else 12), runs)
+            for command, table, title in (("ventas", "ventas", "VENTA DE PLUS POR TARJETA"),
+                                          ("consumo", "consumo", "CONSUMO DE INSUMOS POR TARJETA")):
+                period = ["--desde", FIRST, "--hasta", LAST] + stores
+                csv = talhist(command, *period, "--csv").decode()
+                expected = list(csv_module.reader(io.StringIO(csv)))[1:]
+                shown = self.table(table)
+                self.assertGreater(len(shown), 10, (store, table))
+                self.assertEqual(shown, expected, (store, table))
+                # The paper on the page is talhist's printed report.
+                printed = os.path.join(WORK.name, "periodo.lpt")
+                talhist(command, *period, "-o", printed)
+                paper = run([os.path.join(BUILD, "talview"), printed, "--text"], WORK.name).decode()
+                section = self.browser.find_element(By.ID, "papel-" + table)
+                on_page = paper_text(section)
+                self.assertEqual(item_lines(on_page), item_lines(paper), (store, table))
+                self.assertGreater(len(item_lines(on_page)), 10)
+                self.assertIn(title, on_page)
+                self.assertIn("PERIODO: 01-Dic-2026 AL 07-Dic-2026", on_page)
+
+    def test_charts_are_drawn_and_an_item_opens_its_own(self):
+        self.open_period()
+        images = self.browser.find_elements(By.CSS_SELECTOR, "img.grafica")
+        self.assertEqual(len(images), 3)
+        for image in images:
+            self.browser.execute_script("arguments[0].scrollIntoView()", image)
+        time.sleep(0.5)
+        widths = [self.browser.execute_script("return arguments[0].complete && arguments[0].naturalWidth", i)
+                  for i in images]
+        self.assertTrue(all(w and w > 800 for w in widths), widths)
+        link = self.browser.find_element(By.CSS_SELECTOR, "#cifras-consumo tbody td a")
+        code = link.text
+        status, headers, body = request(self.server.port, link.get_attribute("href")[len(self.url):])
+        self.assertEqual((status, headers["Content-Type"], body[:4]), (200, "image/png", b"\x89PNG"), code)
+
+    def test_the_day_links_to_its_month(self):
+        self.browser.get(self.url + "/")
+        self.browser.find_element(By.ID, "al-periodo").click()
+        # The folder served is Norte's, whose last day is the fifth.
+        last = station_days.iso(WEEK[4])
+        self.assertIn("/periodo?desde=2026-12-01&hasta=" + last, self.browser.current_url)
+        self.assertTrue(self.table("ventas"))
+
+    def test_screenshots_at_phone_and_desktop_sizes(self):
+        os.makedirs(SCREENS, exist_ok=True)
+        for name, width, height in (("telefono", 390, 844), ("escritorio", 1366, 900)):
+            self.browser.set_window_size(width, height)
+            self.open_period()
+            path = os.path.join(SCREENS, "periodo-%s.png" % name)
+            self.assertTrue(self.browser.save_screenshot(path))
+            overflow = self.browser.execute_script(
+                "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+            self.assertLessEqual(overflow, 0, name)
+        self.browser.set_window_size(1366, 900)
+
+
+class PeriodBadInputTest(unittest.TestCase):
+    """SQL and HTML in every parameter of the period pages: refused or shown
+    as text, the history unchanged and the server serving."""
+
+    @classmethod
+    def setUpClass(cls):
+        c = chain()
+        cls.base = c["base"]
+        cls.server = Talweb(c["station"].folder, c["station"].env, "--escuchar", "127.0.0.1:0", "--base", c["base"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def test_hostile_text_in_every_parameter(self):
+        hostile = ["'; DROP TABLE runs; --", "<script>alert(1)</script>", "\"><img src=x onerror=alert(1)>",
+                   "Norte' OR '1'='1", "%00", "../../etc/passwd"]
+        good = {"desde": FIRST, "hasta": LAST, "tienda": "Norte"}
+        chart = {"desde": FIRST, "hasta": LAST, "de": "ventas", "programa": "talsen", "codigo": "6010001"}
+        before = talhist("dias", "--todas")
+        for text in hostile:
+            quoted = "".join("%%%02X" % b for b in text.encode())
+            for path, params in (("/periodo", good), ("/periodo/grafica.png", chart)):
+                for name in params:
+                    query = "&".join("%s=%s" % (n, quoted if n == name else v) for n, v in params.items())
+                    status, _, body = request(self.server.port, path + "?" + query)
+                    self.assertIn(status, (400, 404), (path, name, text))
+                    self.assertNotIn(b"<script>alert", body, (path, name))
+                    self.assertNotIn(b"<img src=x", body, (path, name))
+                # As a parameter's name.
+                status, _, _ = request(self.server.port, path + "?" + quoted + "=1&desde=" + FIRST)
+                self.assertEqual(status, 400, (path, text))
+        self.assertEqual(talhist("dias", "--todas"), before)
+        status, _, body = request(self.server.port, "/periodo?desde=%s&hasta=%s&tienda=Norte" % (FIRST, LAST))
+        self.assertEqual(status, 200)
+        self.assertIn(b"VENTA DE PLUS POR TARJETA", body)
 
 
 class BadRequestTest(unittest.TestCase):
@@ -349,6 +537,6 @@ class PasswordTest(unittest.TestCase):
 if __name__ == "__main__":
     result = unittest.main(exit=False, verbosity=2).result
     skipped = len(result.skipped)
-    if result.wasSuccessful() and skipped and skipped == result.testsRun - 3:
+    if result.wasSuccessful() and skipped and skipped == result.testsRun - 4:
         sys.exit(77)
     sys.exit(0 if result.wasSuccessful() else 1)
