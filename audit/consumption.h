@@ -29,10 +29,10 @@ using Expansion = std::vector<Addition>;
 
 // Expands concept records one after another into their additions, in the
 // order of their sections, lines and the lines below them. The same code
-// always finds the same record while the pass runs, so a base recipe met
-// under many concepts is read, and its ingredients looked up, once: its
-// lines are kept resolved (memory grows with the base recipe file, never
-// with the queue).
+// always finds the same record while the pass runs, so a base or compound
+// recipe met under many concepts is read, and the codes of its lines looked
+// up, once: its lines are kept resolved (memory grows with the recipe
+// files, never with the queue).
 class ConceptExpander {
  public:
   ConceptExpander(Inventory& inv, bool allowance);
@@ -46,7 +46,14 @@ class ConceptExpander {
     int64_t ingredient;
     float quantity;
   };
-  // Where a base recipe's resolved lines lie in base_lines_.
+  // A line of a compound recipe: the base recipe (a code of type 4) or the
+  // ingredient its code finds, 0 when it finds none, and its quantity.
+  struct CompoundLine {
+    bool base_recipe;
+    int64_t record;
+    float quantity;
+  };
+  // Where a recipe's resolved lines lie in base_lines_ or compound_lines_.
   struct ResolvedRecipe {
     bool resolved = false;
     uint32_t first = 0, count = 0;
@@ -55,14 +62,19 @@ class ConceptExpander {
   void AddIngredient(std::string_view code, float a, float p);
   void Add(int64_t ingredient, float a, float p);
   void ExpandBaseRecipe(std::string_view code, float m, float p);
+  void ExpandBaseRecipe(int64_t number, float m, float p);
   void ExpandCompoundRecipe(std::string_view code, float m, float p);
-  const ResolvedRecipe& Resolve(int64_t number, std::string_view recipe);
+  // The base recipe at record `number`, whose lookup found it.
+  const ResolvedRecipe& Resolve(int64_t number);
+  const ResolvedRecipe& ResolveCompound(int64_t number, std::string_view recipe);
 
   Inventory& inv_;
   bool allowance_;
   Expansion out_;
   std::vector<ResolvedRecipe> base_recipes_;  // record n at [n - 1]
   std::vector<ResolvedLine> base_lines_;
+  std::vector<ResolvedRecipe> compound_recipes_;  // record n at [n - 1]
+  std::vector<CompoundLine> compound_lines_;
 };
 
 // A path quantity raised by an allowance percentage, in 4-byte reals

@@ -20,7 +20,8 @@ void CheckPrintStop(Session& s) {
   if (!s.env.printer->IsPlainFile()) FlushPrinter(s);
   std::string key = InKey(s);
   if (!key.empty()) FlushPrinter(s);
-  if (key != "P") {
+  // Nearly always no key came: nothing to compare.
+  if (key.empty() || key != "P") {
     s.frame.stop_result = StopResult::kNoPause;
     return;
   }
