@@ -71,7 +71,7 @@ TEST(ItemRecordNumber, AsTheValuesOfItsParts) {
     EXPECT_EQ(ItemRecordNumber(code, 100, 40), by_values(code)) << code;
   // Codes drawn at random, mostly digits, with the neighbours of the digits
   // and the other bytes codes hold anywhere in them.
-  const char kBytes[] = "0123456789/: .-+\xff\xb0A";
+  const char kBytes[] = "0123456789/: .-+\xff\xb0" "A";
   std::mt19937 random(8);
   for (int i = 0; i < 50000; ++i) {
     std::string code(random() % 3 == 0 ? random() % 9 : 7, '0');
