@@ -238,7 +238,6 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   // The cleared records, changed in place.
   int64_t held = ReachableIngredients(inv);
   char* records = files.consumption.HeldRecords(held);
-  Record sums;  // one concept's units sold, copied into the same room each time
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
@@ -246,8 +245,8 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     // Given for every concept: a pause at the stop check above shows it.
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
-    sums.assign(files.sums.View(c));
-    std::array<double, 10> sold = SalesSums(sums);
+    // Read in place: the pass writes VTAINS.VTA only.
+    std::array<double, 10> sold = SalesSums(files.sums.View(c));
     // The recipe is expanded once and applied to every slot that sold: the
     // same additions, in the same order, as expanding it slot by slot.
     if (!AnySold(sold)) continue;

@@ -46,11 +46,11 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
-// The figure at tab n.
-void PrintConsumptionFigure(Session& s, int n, double x, double loose_per_whole, bool whole_and_loose,
-                            bool row_total) {
+// The figure at tab n of the line.
+void AddConsumptionFigure(PrinterText& line, int n, double x, double loose_per_whole, bool whole_and_loose,
+                          bool row_total) {
   ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);
-  PrintFigureAt(s, n, *f.picture, f.numbers, f.count);
+  line.FigureAt(n, *f.picture, f.numbers, f.count);
 }
 
 }  // namespace
@@ -88,20 +88,18 @@ void PrintPageHeader(Session& s, const ConsumptionReportState& r, const Consumpt
 
 void PrintIngredientLine(Session& s, std::string_view ingredient, const IngredientFigures& f,
                          bool whole_and_loose) {
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, ingredient.substr(0, 7));  // the code
-  PrintTab(s, 11);
-  PrintText(s, ingredient.substr(8, 25));  // the description
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(ingredient.substr(0, 7));  // the code
+  line.Tab(11).Text(ingredient.substr(8, 25));        // the description
   for (int k = 1; k <= 10; ++k) {
     double v = f.slots[static_cast<size_t>(k - 1)];
     if (!(v > 0)) continue;  // also a value that is not a number
-    PrintConsumptionFigure(s, 9 * k + 28, v, f.loose_per_whole, whole_and_loose, false);
+    AddConsumptionFigure(line, 9 * k + 28, v, f.loose_per_whole, whole_and_loose, false);
   }
   if (f.total > 0) {
-    PrintConsumptionFigure(s, 127, f.total, f.loose_per_whole, whole_and_loose, true);
+    AddConsumptionFigure(line, 127, f.total, f.loose_per_whole, whole_and_loose, true);
   }
-  PrintLineEnd(s);
+  line.PrintLine();
 }
 
 void PrintTotals(Session& s, const ConsumptionReportState& r) {
@@ -149,14 +147,12 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
   int64_t n1 = inv.dimensions.IngredientCount();
   int64_t reachable = ReachableIngredients(inv);
   int selection = in.parameters.selection;
-  Record consumption_record;  // each ingredient's sums in turn, in room taken once
   for (int64_t n = 1; n <= reachable; ++n) {
     // Read in place: nothing else reads the ingredient file before the line is printed.
     std::string_view ingredient = inv.ingredients.View(n);
     if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
-    consumption_record.assign(in.consumption.View(n));
-    std::array<double, 10> sums = SalesSums(consumption_record);
+    std::array<double, 10> sums = SalesSums(in.consumption.View(n));
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
     r.printed = true;

@@ -34,14 +34,10 @@ void PrintPageHeader(Session& s, const SalesReportState& r, const std::string& c
 
 void PrintDetailLine(Session& s, SalesReportState& r, const ConceptEntry& concept,
                      const std::array<double, 10>& sums) {
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, concept.code);
-  PrintTab(s, 11);
-  PrintText(s, concept.plu);
-  PrintTab(s, 17);
-  PrintText(s, concept.description);
-  PrintQuantityColumns(s, sums, r.totals);
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(concept.code).Tab(11).Text(concept.plu).Tab(17).Text(concept.description);
+  AddQuantityColumns(line, sums, r.totals);
+  line.PrintLine();
 }
 
 }  // namespace
@@ -52,14 +48,13 @@ bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
   SalesReportState r;
   r.paging.lines_before_first_page = lines_on_sheet;
   r.cards = ParseCardTable(files.cards.Read(1));
-  Record sums_record;  // each concept's sums in turn, in room taken once
   for (int64_t n = 1; n <= concepts.walked; ++n) {
     if (!NextReportRecord(s, n, concepts.concept_count))
       break;
     const ConceptEntry& concept = concepts.at(n);
     if (!concept.live) continue;
-    sums_record.assign(files.sums.View(n));
-    std::array<double, 10> sums = SalesSums(sums_record);
+    // Read in place: nothing writes VTAPLU.VTA while the report prints.
+    std::array<double, 10> sums = SalesSums(files.sums.View(n));
     if (!AnyPositive(sums)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, company);
     r.printed = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/gathered_text.h"
+#include "common/whole_digits.h"
 
 namespace suite {
 
@@ -53,7 +54,7 @@ class Picture {
   // line of figures printed by the thousand costs no call for the text
   // around a figure.
   void AppendTo(GatheredText& out, const double* numbers, size_t count) const {
-    if (count == 1 && short_form_.usable && AppendShort(out, numbers[0])) return;
+    if (short_form_.usable && count == fields_.size() && AppendShort(out, numbers)) return;
     AppendAnyWay(out, numbers, count);
   }
   // True when every byte it writes is 32 or above: the fields' bytes always
@@ -61,19 +62,22 @@ class Picture {
   bool printable_only() const { return printable_only_; }
 
  private:
-  // The short form's figure and the text around it; false, with nothing
-  // taken, for a number that the short way does not write.
-  bool AppendShort(GatheredText& out, double number) const;
+  // The short form's figures, a number a field, and the text around them;
+  // false, with nothing taken, for a number that the short way does not
+  // write.
+  bool AppendShort(GatheredText& out, const double* numbers) const;
   void AppendAnyWay(GatheredText& out, const double* numbers, size_t count) const;
 
   std::string text_;
   bool printable_only_ = true;
-  // One field that the short way writes, within a gathering's room with
-  // the text around it: the form of most pictures that print a column.
+  // Fields that the short way writes, within a gathering's room with the
+  // text around them: the form of the pictures that print the columns.
   struct ShortForm {
     bool usable = false;
-    size_t before = 0, after = 0;  // the text's bytes before and after the field
-    size_t width = 0;              // the field's
+    // One field alone, without places: "#####", the picture of the
+    // quantity columns.
+    bool bare_whole = false;
+    size_t room = 0;  // the text's bytes, and kShortFieldRoom a field
   };
   ShortForm short_form_;
   std::vector<PictureField> fields_;  // in the order of the picture
@@ -85,17 +89,57 @@ class Picture {
 // blanks, and returns the figure's length: the field's width, or more for
 // a figure too wide. 0 for a number it leaves to the general way.
 constexpr size_t kShortFieldRoom = 32;
+static_assert(sizeof GatheredText::kBlanks == kShortFieldRoom, "a field's blanks in one block");
 constexpr int kShortFieldDecimals = 4;
 size_t WriteShortField(const PictureField& f, size_t width, double value, char* out);
 
-inline bool Picture::AppendShort(GatheredText& out, double number) const {
-  const ShortForm& form = short_form_;
-  char* room = out.Room(form.before + kShortFieldRoom + form.after);
-  GatheredText::Copy(room, text_.data(), form.before);
-  size_t written = WriteShortField(fields_[0], form.width, number, room + form.before);
-  if (written == 0) return false;
-  GatheredText::Copy(room + form.before + written, text_.data() + text_.size() - form.after, form.after);
-  out.Took(form.before + written + form.after);
+// What WriteShortField writes for a field without places and a whole
+// number from 0 up to 10^9, as most figures of the columns are: its digits
+// after blanks, a 0 for 0 (and for -0: a 0 has no sign); too wide, its
+// digits after a "%". 0 for any other number. Defined here, so that a
+// figure costs no call.
+inline size_t WriteWholeFigure(size_t width, double value, char* out) {
+  if (!(value >= 0 && value < 1e9)) return 0;
+  auto whole = static_cast<uint32_t>(value);
+  if (static_cast<double>(whole) != value) return 0;
+  size_t digits = DigitCount(whole);
+  if (digits > width) {
+    out[0] = '%';
+    WriteDigitsBefore(whole, out + 1 + digits);
+    return 1 + digits;
+  }
+  std::memcpy(out, GatheredText::kBlanks, kShortFieldRoom);
+  if (whole == 0) out[width - 1] = '0';
+  WriteDigitsBefore(whole, out + width);
+  return width;
+}
+
+inline bool Picture::AppendShort(GatheredText& out, const double* numbers) const {
+  if (short_form_.bare_whole) {
+    char* room = out.Room(kShortFieldRoom);
+    if (size_t written = WriteWholeFigure(text_.size(), numbers[0], room)) {
+      out.Took(written);
+      return true;
+    }
+  }
+  // The text before each field, its figure, the text after the last.
+  char* room = out.Room(short_form_.room);
+  char* p = room;
+  size_t text_start = 0;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const PictureField& f = fields_[i];
+    GatheredText::Copy(p, text_.data() + text_start, f.begin - text_start);
+    p += f.begin - text_start;
+    size_t width = f.end - f.begin;
+    size_t written = f.decimals == 0 ? WriteWholeFigure(width, numbers[i], p) : 0;
+    if (written == 0) written = WriteShortField(f, width, numbers[i], p);
+    if (written == 0) return false;
+    p += written;
+    text_start = f.end;
+  }
+  GatheredText::Copy(p, text_.data() + text_start, text_.size() - text_start);
+  p += text_.size() - text_start;
+  out.Took(static_cast<size_t>(p - room));
   return true;
 }
 

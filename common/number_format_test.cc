@@ -257,6 +257,36 @@ TEST(FormatPicture, NarrowFieldsOfTheShortWayAreLaidOutAsTheGeneralWayLaysThemOu
   }
 }
 
+// A picture of a few fields with a number for each writes the text before
+// each field, the field's figure as the field alone writes it, and the text
+// after the last; with fields of places, without, narrow and too wide.
+TEST(Picture, FieldsWithANumberEachAreTheirTextAndTheFiguresOfTheFieldsAlone) {
+  const char* const kFields[] = {"####", "###", "#", "##.#", "######.##", ".##", "########"};
+  const char* const kTexts[] = {"", "/", " TOTAL: ", "  PTR ", "x"};
+  std::mt19937_64 random(21);
+  for (int i = 0; i < 20000; ++i) {
+    size_t count = 1 + random() % 3;
+    std::string picture = kTexts[random() % 5];
+    std::string expected = picture;
+    std::vector<double> numbers;
+    for (size_t k = 0; k < count; ++k) {
+      const char* field = kFields[random() % 7];
+      double v = static_cast<double>(static_cast<int64_t>(random() % 4000000) - 1000000) /
+                 static_cast<double>(1 + random() % 1000);
+      if (random() % 3 == 0) v = std::trunc(v);
+      // Text between two fields keeps them apart: "##" and ".#" side by side are one field.
+      std::string text = kTexts[1 + random() % 4];
+      picture += field + text;
+      expected += FormatPicture(field, v) + text;
+      numbers.push_back(v);
+    }
+    ASSERT_EQ(FormatPicture(picture, numbers), expected) << picture;
+    std::string appended = "a";
+    Picture(picture).AppendTo(appended, numbers.data(), numbers.size());
+    ASSERT_EQ(appended, "a" + expected) << picture;
+  }
+}
+
 // A prepared picture used again and again writes each time what
 // FormatPicture writes, after what the text held.
 TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {

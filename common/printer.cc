@@ -225,9 +225,19 @@ void PrintLineEnd(Session& s) {
   EndLine(s);
 }
 
+PrinterText& PrinterText::TabAfterPrinting(int n) {
+  Print();
+  PrintTab(s_, n);
+  // The text goes on after the tab.
+  start_ = s_.printer.pending.size();
+  controls_ = 0;
+  controls_unknown_ = false;
+  return *this;
+}
+
 void PrinterText::PrintLine() {
   PrinterState& p = s_.printer;
-  size_t length = p.pending.size() + text_.gathered() - start_;
+  size_t length = this->length();
   int printable = controls_unknown_ ? -1 : static_cast<int>(length) - controls_;
   // A line that fits and that is no longer than a printer's chunk, as
   // nearly every one, goes with its line end as it stands.

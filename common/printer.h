@@ -103,6 +103,25 @@ class PrinterText {
     return *this;
   }
   PrinterText& Figure(const Picture& picture, double number) { return Figure(picture, &number, 1); }
+  // What PrintTab(s, n) prints after the text so far: blanks up to column
+  // n, gathered with the rest while the text so far fits the line (its
+  // column is then known) and stands before column n; blanks that pass the
+  // width wrap as text does when the line is printed. Else the text so far
+  // is printed, and the tab goes as PrintTab takes it.
+  PrinterText& Tab(int n) {
+    const PrinterState& p = s_.printer;
+    int column = p.column + static_cast<int>(length()) - controls_;
+    if (!controls_unknown_ && column <= n && column - 1 <= p.width) {
+      text_.AppendBlanks(static_cast<size_t>(n - column));
+      return *this;
+    }
+    return TabAfterPrinting(n);
+  }
+  // What PrintFigureAt(s, n, picture, number) prints.
+  PrinterText& FigureAt(int n, const Picture& picture, double number) { return Tab(n).Figure(picture, number); }
+  PrinterText& FigureAt(int n, const Picture& picture, const double* numbers, size_t count) {
+    return Tab(n).Figure(picture, numbers, count);
+  }
   // What PrintMode(s, mode) prints.
   PrinterText& Mode(int mode) {
     const char escape[] = {'\x1b', '!', static_cast<char>(mode)};
@@ -116,6 +135,10 @@ class PrinterText {
   void PrintLine();
 
  private:
+  // The bytes of the text so far.
+  size_t length() const { return s_.printer.pending.size() + text_.gathered() - start_; }
+  PrinterText& TabAfterPrinting(int n);
+
   Session& s_;
   size_t start_;  // where the text starts in the pending bytes
   GatheredText text_;

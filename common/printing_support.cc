@@ -68,14 +68,6 @@ void SetProgressPosition(Session& s) {
   s.console.Locate(19, 70);
 }
 
-void ShowProgressPercent(Session& s, int64_t done, int64_t total) {
-  if (total == 0) total = 1;
-  // Shown once per report record: kept as its numbers until the screen is
-  // looked at, then written as at the progress position in its colour.
-  s.console.PrintFigure(19, 70, ColourByte(15, 7), "###.##%", done, total);
-  s.console.Refresh(false);
-}
-
 void ClearProgressBox(Session& s) {
   s.console.SetColour(15, 7);
   for (int row = 17; row <= 21; ++row) {

@@ -5,6 +5,7 @@
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/printer.h"
+#include "common/record_fields.h"
 #include "common/report_page.h"
 
 namespace suite {
@@ -31,21 +32,35 @@ void PrintPageHeader(Session& s, const GroupVariant& variant, const GroupReportS
   PrintHeadingBox(s, kBox, r.groups.codes);
 }
 
+// What the report reads of a record of VTAPLU.VTA, where it lies.
+struct ReportedPlu {
+  std::string_view code, name;
+  std::array<double, 10> quantities;
+};
+
+ReportedPlu ReadReportedPlu(std::string_view record) {
+  ReportedPlu plu{record.substr(0, 5), record.substr(5, 24), {}};
+  for (size_t k = 0; k < 10; ++k) plu.quantities[k] = GetDouble(record, kQuantitiesPosition + 8 * k);
+  return plu;
+}
+
+bool Lists(const GroupParameters& parameters, std::string_view code, const std::array<double, 10>& quantities) {
+  return code != "     " && AnyPositive(quantities) && PrefixSelects(parameters, code);
+}
+
 // Only PLUs with a positive quantity are printed, so the row total always
 // follows.
-void PrintDetailLine(Session& s, GroupReportState& r, const PluRecord& plu) {
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, plu.code);
-  PrintTab(s, 9);
-  PrintText(s, plu.name);
-  PrintQuantityColumns(s, plu.quantities, r.totals);
+void PrintDetailLine(Session& s, GroupReportState& r, const ReportedPlu& plu) {
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(plu.code).Tab(9).Text(plu.name);
+  AddQuantityColumns(line, plu.quantities, r.totals);
+  line.PrintLine();
 }
 
 }  // namespace
 
 bool GroupReportLists(const GroupParameters& parameters, const PluRecord& plu) {
-  return plu.code != "     " && AnyPositive(plu.quantities) && PrefixSelects(parameters, plu.code);
+  return Lists(parameters, plu.code, plu.quantities);
 }
 
 void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParameters& parameters,
@@ -53,12 +68,11 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   BeginReportPrinting(s);
   GroupReportState r;
   r.groups = ParseCardTable(files.groups.Read(1));
-  Record plu_record;  // each PLU's record in turn, in room taken once
   for (int64_t n = 1; n <= list.count(); ++n) {
-    plu_record.assign(files.plus.View(n));
-    PluRecord plu = ParsePluRecord(plu_record);
+    // Read in place: nothing writes VTAPLU.VTA while the report prints.
+    ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
     if (!NextReportRecord(s, n, list.count())) break;
-    if (!GroupReportLists(parameters, plu)) continue;
+    if (!Lists(parameters, plu.code, plu.quantities)) continue;
     if (StartDetailLine(s, r.paging)) PrintPageHeader(s, variant, r, parameters.company);
     r.printed = true;
     PrintDetailLine(s, r, plu);

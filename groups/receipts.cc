@@ -45,18 +45,19 @@ void PrintSectionHeading(Session& s, const std::string& company, const CardTable
   PrintLineEnd(s);
 }
 
-void PrintAmountColumns(Session& s, double quantity, double amount) {
+// The quantity and the amount, added to the line, which is then printed
+// with its line end.
+void PrintAmountColumns(PrinterText& line, double quantity, double amount) {
   // Read once for the lines of every receipt.
   static const Picture kQuantity("#####");
   static const Picture kAmount("#######.##");
-  PrintFigureAt(s, 25, kQuantity, quantity);
-  PrintFigureAt(s, 31, kAmount, amount);
-  PrintLineEnd(s);
+  line.FigureAt(25, kQuantity, quantity).FigureAt(31, kAmount, amount).PrintLine();
 }
 
 void PrintSectionEnd(Session& s, int lines, double quantity, double amount) {
-  PrintText(s, FormatPicture("      TOTALES #### Plus", lines));
-  PrintAmountColumns(s, quantity, amount);
+  PrinterText line(s);
+  line.Text(FormatPicture("      TOTALES #### Plus", lines));
+  PrintAmountColumns(line, quantity, amount);
   for (int i = 0; i < 8; ++i) PrintLineEnd(s);
   PrintText(s, "\x1bi ");  // the paper cut
   PrintLineEnd(s);
@@ -83,11 +84,9 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
       if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;
       double amount = GetDouble(plu, kAmountsPosition + 8 * c);
       if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
-      PrintTab(s, 1);
-      PrintText(s, code);
-      PrintTab(s, 7);
-      PrintText(s, plu.substr(5, 18));  // the first 18 characters of the name
-      PrintAmountColumns(s, q, amount);
+      PrinterText line(s);
+      line.Tab(1).Text(code).Tab(7).Text(plu.substr(5, 18));  // the first 18 characters of the name
+      PrintAmountColumns(line, q, amount);
       ++lines;
       quantity_total += q;
       amount_total += amount;

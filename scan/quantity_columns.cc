@@ -5,7 +5,7 @@
 
 namespace suite {
 
-std::array<double, 10> SalesSums(const Record& record) {
+std::array<double, 10> SalesSums(std::string_view record) {
   std::array<double, 10> sums{};
   for (size_t k = 0; k < 10; ++k) sums[k] = GetDouble(record, 8 * k + 1);
   return sums;
@@ -18,7 +18,7 @@ bool AnyPositive(const std::array<double, 10>& sums) {
 }
 
 
-void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, QuantityTotals& t) {
+void AddQuantityColumns(PrinterText& line, const std::array<double, 10>& quantities, QuantityTotals& t) {
   // Read once for the thousands of lines of a report.
   static const Picture kQuantity("#####");
   static const Picture kRowTotal("######");
@@ -28,14 +28,13 @@ void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, 
     // Zero and negative figures stay blank and count nowhere, and so does a
     // value of a damaged record that is not a number.
     if (!(v > 0)) continue;
-    PrintFigureAt(s, 9 * k + 30, kQuantity, v);
+    line.FigureAt(9 * k + 30, kQuantity, v);
     row_total += v;
     t.columns[static_cast<size_t>(k - 1)] += v;
   }
   if (row_total > 0) {
-    PrintFigureAt(s, 129, kRowTotal, row_total);
+    line.FigureAt(129, kRowTotal, row_total);
   }
-  PrintLineEnd(s);
   t.grand += row_total;
   ++t.listed;
 }
