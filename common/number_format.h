@@ -54,6 +54,7 @@ class Picture {
   // line of figures printed by the thousand costs no call for the text
   // around a figure.
   void AppendTo(GatheredText& out, const double* numbers, size_t count) const {
+    if (short_form_.bare_whole && count == 1 && AppendBareWhole(out, numbers[0])) return;
     if (short_form_.usable && count == fields_.size() && AppendShort(out, numbers)) return;
     AppendAnyWay(out, numbers, count);
   }
@@ -66,6 +67,10 @@ class Picture {
   // false, with nothing taken, for a number that the short way does not
   // write.
   bool AppendShort(GatheredText& out, const double* numbers) const;
+  // The figure of a picture that is one field without places, for a whole
+  // number (WriteWholeFigure); false, with nothing taken, for another. Taken
+  // in line: it is most figures of the columns.
+  __attribute__((always_inline)) bool AppendBareWhole(GatheredText& out, double number) const;
   void AppendAnyWay(GatheredText& out, const double* numbers, size_t count) const;
 
   std::string text_;
@@ -98,7 +103,7 @@ size_t WriteShortField(const PictureField& f, size_t width, double value, char* 
 // after blanks, a 0 for 0 (and for -0: a 0 has no sign); too wide, its
 // digits after a "%". 0 for any other number. Defined here, so that a
 // figure costs no call.
-inline size_t WriteWholeFigure(size_t width, double value, char* out) {
+__attribute__((always_inline)) inline size_t WriteWholeFigure(size_t width, double value, char* out) {
   if (!(value >= 0 && value < 1e9)) return 0;
   auto whole = static_cast<uint32_t>(value);
   if (static_cast<double>(whole) != value) return 0;
@@ -114,14 +119,14 @@ inline size_t WriteWholeFigure(size_t width, double value, char* out) {
   return width;
 }
 
+inline bool Picture::AppendBareWhole(GatheredText& out, double number) const {
+  char* room = out.Room(kShortFieldRoom);
+  size_t written = WriteWholeFigure(text_.size(), number, room);
+  out.Took(written);
+  return written != 0;
+}
+
 inline bool Picture::AppendShort(GatheredText& out, const double* numbers) const {
-  if (short_form_.bare_whole) {
-    char* room = out.Room(kShortFieldRoom);
-    if (size_t written = WriteWholeFigure(text_.size(), numbers[0], room)) {
-      out.Took(written);
-      return true;
-    }
-  }
   // The text before each field, its figure, the text after the last.
   char* room = out.Room(short_form_.room);
   char* p = room;
