@@ -2,6 +2,7 @@
 // "HOJA: ###", "####/###") or in the list form of the error line (" 53 ").
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -98,15 +99,20 @@ static_assert(sizeof GatheredText::kBlanks == kShortFieldRoom, "a field's blanks
 constexpr int kShortFieldDecimals = 4;
 size_t WriteShortField(const PictureField& f, size_t width, double value, char* out);
 
-// What WriteShortField writes for a field without places and a whole
-// number from 0 up to 10^9, as most figures of the columns are: its digits
-// after blanks, a 0 for 0 (and for -0: a 0 has no sign); too wide, its
-// digits after a "%". 0 for any other number. Defined here, so that a
-// figure costs no call.
+// What WriteShortField writes for a field without places and a number
+// from 0 up to 10^9, as most figures of the columns are: rounded to a whole
+// number as the short way rounds (a half away from zero; near a half but
+// not at it, left to the general way), its digits after blanks, a 0 for 0
+// (and for -0: a 0 has no sign); too wide, its digits after a "%". 0 for
+// any other number. Defined here, so that a figure costs no call.
 __attribute__((always_inline)) inline size_t WriteWholeFigure(size_t width, double value, char* out) {
   if (!(value >= 0 && value < 1e9)) return 0;
   auto whole = static_cast<uint32_t>(value);
-  if (static_cast<double>(whole) != value) return 0;
+  double fraction = value - static_cast<double>(whole);  // exact below 2^52
+  if (fraction != 0) {
+    if (fraction != 0.5 && std::fabs(fraction - 0.5) <= 1e-5) return 0;
+    whole += fraction >= 0.5 ? 1 : 0;
+  }
   size_t digits = DigitCount(whole);
   if (digits > width) {
     out[0] = '%';
