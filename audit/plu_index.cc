@@ -116,8 +116,8 @@ void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
     const Record* match = FindPlu(*index, plu);
     if (match == nullptr) continue;
     int64_t n = GetInt16(*match, 13);
-    if (n < 1 || n > static_cast<int64_t>(concepts.entries.size()) || !concepts.at(n).live) continue;
-    index->live_concepts.Remember(plu, n);
+    bool live = n >= 1 && n <= static_cast<int64_t>(concepts.entries.size()) && concepts.at(n).live;
+    index->live_concepts.Remember(plu, live ? n : kNoLiveConcept);
   }
 }
 

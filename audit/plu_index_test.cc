@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,42 @@ TEST(FindPlu, AnswersAsTheHalvingSearch) {
     std::vector<std::string> asked = plus;
     for (const char* absent : {"00000", "99999", "123  ", "2222"}) asked.push_back(absent);
     for (const std::string& plu : asked) EXPECT_EQ(FindPlu(index, plu), LookUpPlu(index, plu)) << plu;
+  }
+}
+
+// The sales take FindLiveConcept's answer without a second search: 0 only
+// where FindPlu finds nothing, a record number only where FindPlu's record
+// points at a live concept, and kNoLiveConcept for the rest. Indexes drawn
+// at random: out of order, codes twice, pointers 0, past the directory and
+// at concepts not in use.
+TEST(FindLiveConcept, AnswersAsFindPluAndTheConceptItPointsAt) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    ConceptDirectory concepts;
+    concepts.entries.resize(1 + random() % 30);
+    for (ConceptEntry& e : concepts.entries) e.live = random() % 4 != 0;
+    PluIndex index;
+    for (size_t k = 0, count = random() % 40; k < count; ++k) {
+      Record r(kIndexRecordLength, ' ');
+      PutText(r, 1, 5, std::to_string(10000 + random() % 60));
+      PutInt16(r, 13, static_cast<int16_t>(static_cast<int>(random() % (concepts.entries.size() + 3)) - 1));
+      index.records.push_back(r);
+    }
+    if (round % 2 == 0) std::sort(index.records.begin(), index.records.end());
+    RememberIndexAnswers(&index);
+    RememberLiveConcepts(concepts, &index);
+    for (int code = 9990; code < 10070; ++code) {
+      std::string plu = std::to_string(code);
+      const Record* match = FindPlu(index, plu);
+      int64_t live = FindLiveConcept(index, plu);
+      if (match == nullptr) {
+        EXPECT_EQ(live, 0) << plu;
+        continue;
+      }
+      int64_t n = GetInt16(*match, 13);
+      bool points_at_live = n >= 1 && n <= static_cast<int64_t>(concepts.entries.size()) && concepts.at(n).live;
+      EXPECT_EQ(live, points_at_live ? n : kNoLiveConcept) << plu << " round " << round;
+    }
   }
 }
 

@@ -29,19 +29,15 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
 
 namespace {
 
-// The pictures of the diagnostic lines, read once for the lines of a queue
-// whose PLUs the index does not know, one a sale.
-struct DiagnosticPictures {
-  Picture record{">>> REGISTRO: #####"};
-  Picture quantity{"#####"};
-  Picture quantity_and_pointer{"#####  PTR #####"};
-};
-
 // The line's start: the record, the PLU and the item text; the caller
-// adds why the sale is not counted and prints it.
-PrinterText& DiagnosticStart(PrinterText& line, const DiagnosticPictures& pictures, const Sale& sale) {
+// adds why the sale is not counted and prints it. The figures of the
+// diagnostic lines (the record number, the quantity, the pointer) are each
+// "#####", the text around them apart: ">>> REGISTRO: #####" writes its
+// text, then what "#####" writes.
+PrinterText& DiagnosticStart(PrinterText& line, const Picture& figure, const Sale& sale) {
   return line.Mode(4)
-      .Figure(pictures.record, static_cast<double>(sale.record_number))
+      .Text(">>> REGISTRO: ")
+      .Figure(figure, static_cast<double>(sale.record_number))
       .Text("  PLU ")
       .Text(sale.plu)
       .Text("  ")
@@ -51,28 +47,34 @@ PrinterText& DiagnosticStart(PrinterText& line, const DiagnosticPictures& pictur
 }  // namespace
 
 bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
-                       const ConceptDirectory& concepts, const Sale& sale, int slot) {
-  static const DiagnosticPictures kPictures;
-  const Record* match = FindPlu(index, sale.plu);
+                       const ConceptDirectory& concepts, const Sale& sale, int slot, int64_t live) {
+  // Read once for the lines of a queue whose PLUs the index does not know,
+  // one a sale.
+  static const Picture kFigure("#####");
+  // A PLU the index does not know, as most of these are, needs no search.
+  const Record* match = live == 0 ? nullptr : FindPlu(index, sale.plu);
   if (match == nullptr) {
     PrinterText line(s);
-    DiagnosticStart(line, kPictures, sale).Figure(kPictures.quantity, sale.quantity).Text("  * PLU NO TIENE RECETA");
+    DiagnosticStart(line, kFigure, sale).Figure(kFigure, sale.quantity).Text("  * PLU NO TIENE RECETA");
     line.PrintLine();
     return true;
   }
   int64_t n = GetInt16(*match, 13);
   if (n == 0) {
-    const double numbers[] = {sale.quantity, 0.0};
     PrinterText line(s);
-    DiagnosticStart(line, kPictures, sale).Figure(kPictures.quantity_and_pointer, numbers, 2).Text("  * PTR PLU INCORRECTO");
+    DiagnosticStart(line, kFigure, sale)
+        .Figure(kFigure, sale.quantity)
+        .Text("  PTR ")
+        .Figure(kFigure, 0.0)
+        .Text("  * PTR PLU INCORRECTO");
     line.PrintLine();
     return true;
   }
   const ConceptEntry& concept = concepts.at(n);
   if (!concept.live) {
     PrinterText line(s);
-    DiagnosticStart(line, kPictures, sale)
-        .Figure(kPictures.quantity, sale.quantity)
+    DiagnosticStart(line, kFigure, sale)
+        .Figure(kFigure, sale.quantity)
         .Text("  CONCEPTO ")
         .Text(concept.code)
         .Text("  * CONCEPTO NO EXISTE");
