@@ -390,7 +390,8 @@ Picture::Picture(std::string_view picture) : text_(picture) {
     short_fields = short_fields && FieldWidth(f) <= kShortFieldRoom && f.decimals <= kShortFieldDecimals;
   if (short_fields) {
     bool bare_whole = fields_.size() == 1 && fields_[0].decimals == 0 && text_.size() == FieldWidth(fields_[0]);
-    short_form_ = {true, bare_whole, room};
+    bool whole_pair = fields_.size() == 2 && fields_[0].decimals == 0 && fields_[1].decimals == 0;
+    short_form_ = {true, bare_whole, whole_pair, room};
   }
 }
 

@@ -56,6 +56,7 @@ class Picture {
   // around a figure.
   void AppendTo(GatheredText& out, const double* numbers, size_t count) const {
     if (short_form_.bare_whole && count == 1 && AppendBareWhole(out, numbers[0])) return;
+    if (short_form_.whole_pair && count == 2 && AppendWholePair(out, numbers)) return;
     if (short_form_.usable && count == fields_.size() && AppendShort(out, numbers)) return;
     AppendAnyWay(out, numbers, count);
   }
@@ -72,6 +73,11 @@ class Picture {
   // number (WriteWholeFigure); false, with nothing taken, for another. Taken
   // in line: it is most figures of the columns.
   __attribute__((always_inline)) bool AppendBareWhole(GatheredText& out, double number) const;
+  // The figures of a picture of two fields without places and the text
+  // around them ("####/###", the consumption report's whole and loose
+  // units), for two numbers that WriteWholeFigure writes; false, with
+  // nothing taken, for others. Two fields spelt out, not walked.
+  bool AppendWholePair(GatheredText& out, const double* numbers) const;
   void AppendAnyWay(GatheredText& out, const double* numbers, size_t count) const;
 
   std::string text_;
@@ -83,6 +89,8 @@ class Picture {
     // One field alone, without places: "#####", the picture of the
     // quantity columns.
     bool bare_whole = false;
+    // Two fields without places.
+    bool whole_pair = false;
     size_t room = 0;  // the text's bytes, and kShortFieldRoom a field
   };
   ShortForm short_form_;
@@ -130,6 +138,27 @@ inline bool Picture::AppendBareWhole(GatheredText& out, double number) const {
   size_t written = WriteWholeFigure(text_.size(), number, room);
   out.Took(written);
   return written != 0;
+}
+
+inline bool Picture::AppendWholePair(GatheredText& out, const double* numbers) const {
+  const PictureField& first = fields_[0];
+  const PictureField& second = fields_[1];
+  char* room = out.Room(short_form_.room);
+  char* p = room;
+  GatheredText::Copy(p, text_.data(), first.begin);
+  p += first.begin;
+  size_t written = WriteWholeFigure(first.end - first.begin, numbers[0], p);
+  if (written == 0) return false;
+  p += written;
+  GatheredText::Copy(p, text_.data() + first.end, second.begin - first.end);
+  p += second.begin - first.end;
+  written = WriteWholeFigure(second.end - second.begin, numbers[1], p);
+  if (written == 0) return false;
+  p += written;
+  GatheredText::Copy(p, text_.data() + second.end, text_.size() - second.end);
+  p += text_.size() - second.end;
+  out.Took(static_cast<size_t>(p - room));
+  return true;
 }
 
 inline bool Picture::AppendShort(GatheredText& out, const double* numbers) const {
