@@ -61,15 +61,16 @@ float WithAllowance(float a, float p) {
   return raised / 100.0f;
 }
 
-ConceptExpander::ConceptExpander(Inventory& inv, bool allowance)
-    : inv_(inv),
-      allowance_(allowance),
-      base_recipes_(static_cast<size_t>(std::max<int64_t>(0, inv.base_recipes.RecordCount()))),
-      compound_recipes_(static_cast<size_t>(std::max<int64_t>(0, inv.compound_recipes.RecordCount()))) {}
+ConceptExpander::ConceptExpander(Inventory& inv, bool allowance) : inv_(inv), allowance_(allowance) {}
 
 // A path ends at an ingredient: the addition carries the line's allowance.
 void ConceptExpander::Add(int64_t ingredient, float a, float p) {
   out_.push_back({ingredient, allowance_ ? WithAllowance(a, p) : a});
+  if (trace_) {
+    at_.quantity = a;
+    at_.allowance = p;
+    paths_.push_back(at_);
+  }
 }
 
 void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
@@ -79,6 +80,8 @@ void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
 }
 
 const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number) {
+  // The table reaches as far as the highest record looked up so far.
+  if (static_cast<size_t>(number) > base_recipes_.size()) base_recipes_.resize(static_cast<size_t>(number));
   ResolvedRecipe& r = base_recipes_[static_cast<size_t>(number - 1)];
   if (r.resolved) return r;
   r.resolved = true;
@@ -98,6 +101,8 @@ const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number) 
 // and ingredients (any other code).
 const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompound(int64_t number,
                                                                          std::string_view recipe) {
+  if (static_cast<size_t>(number) > compound_recipes_.size())
+    compound_recipes_.resize(static_cast<size_t>(number));
   ResolvedRecipe& r = compound_recipes_[static_cast<size_t>(number - 1)];
   if (r.resolved) return r;
   r.resolved = true;
@@ -107,16 +112,22 @@ const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompound(int64_t 
     int64_t n = 0;
     bool base_recipe = line.code[0] == '4';
     bool known = base_recipe ? LookUpBaseRecipe(inv_, line.code, &found, &n) : LookUpIngredient(inv_, line.code, &found, &n);
-    compound_lines_.push_back({base_recipe, known ? n : 0, line.quantity});
+    CompoundLine resolved{known ? n : 0, line.quantity, base_recipe, {}};
+    line.code.copy(resolved.code.data(), resolved.code.size());
+    compound_lines_.push_back(resolved);
   }
   r.count = static_cast<uint32_t>(compound_lines_.size()) - r.first;
   return r;
 }
 
-void ConceptExpander::ExpandBaseRecipe(int64_t number, float m, float p) {
+void ConceptExpander::ExpandBaseRecipe(int64_t number, std::string_view code, float m, float p) {
   const ResolvedRecipe& r = Resolve(number);
   for (uint32_t i = r.first; i < r.first + r.count; ++i) {
     const ResolvedLine& line = base_lines_[i];
+    if (trace_) {
+      code.copy(at_.base.data(), at_.base.size());
+      at_.base_line = static_cast<uint8_t>(i - r.first + 1);
+    }
     float a = m * line.quantity;
     if (line.ingredient != 0) Add(line.ingredient, a, p);
   }
@@ -125,7 +136,7 @@ void ConceptExpander::ExpandBaseRecipe(int64_t number, float m, float p) {
 void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) {
   std::string_view recipe;
   int64_t n = 0;
-  if (LookUpBaseRecipe(inv_, code, &recipe, &n)) ExpandBaseRecipe(n, m, p);
+  if (LookUpBaseRecipe(inv_, code, &recipe, &n)) ExpandBaseRecipe(n, code, m, p);
 }
 
 void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float p) {
@@ -135,10 +146,16 @@ void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float
   const ResolvedRecipe& r = ResolveCompound(n, recipe);
   for (uint32_t i = r.first; i < r.first + r.count; ++i) {
     const CompoundLine& line = compound_lines_[i];
+    if (trace_) {
+      code.copy(at_.compound.data(), at_.compound.size());
+      at_.compound_line = static_cast<uint8_t>(i - r.first + 1);
+      at_.base = {};
+      at_.base_line = 0;
+    }
     float a = m * line.quantity;
     if (line.record == 0) continue;
     if (line.base_recipe) {
-      ExpandBaseRecipe(line.record, a, p);
+      ExpandBaseRecipe(line.record, std::string_view(line.code.data(), line.code.size()), a, p);
     } else {
       Add(line.record, a, p);
     }
@@ -147,10 +164,16 @@ void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float
 
 const Expansion& ConceptExpander::Expand(std::string_view concept) {
   out_.clear();  // its room is kept from one concept to the next
+  paths_.clear();
   for (int k = 0; k < 3; ++k) {
     // The concept's lines are walked once a run: read where they lie.
     RecipeLineData line;
     for (size_t i = 0; i < 10 && RecipeLineAt(concept, kSectionStarts[k], i, &line); ++i) {
+      if (trace_) {
+        at_ = AdditionPath();
+        at_.section = static_cast<uint8_t>(k + 1);
+        at_.line = static_cast<uint8_t>(i + 1);
+      }
       float p = k == 0 ? GetFloat(concept, kAllowanceStart + 4 * i) : 0.0f;
       unsigned char t = static_cast<unsigned char>(line.code[0]);
       if (t < '4') {
@@ -164,6 +187,18 @@ const Expansion& ConceptExpander::Expand(std::string_view concept) {
     }
   }
   return out_;
+}
+
+ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view concept,
+                                     std::string_view sums) {
+  ConceptConsumption c;
+  c.sold = SalesSums(sums);
+  for (double sold : c.sold) {
+    if (!SlotSold(sold)) continue;
+    c.expansion = &expander.Expand(concept);
+    break;
+  }
+  return c;
 }
 
 int64_t ReachableIngredients(Inventory& inv) {
@@ -203,7 +238,7 @@ void ApplyExpansion(RecordFile& consumption, char* records, int64_t held, const 
   std::array<size_t, 10> slots;
   size_t selling = 0;
   for (size_t slot = 0; slot < 10; ++slot)
-    if (sold[slot] != 0) slots[selling++] = slot;
+    if (SlotSold(sold[slot])) slots[selling++] = slot;
   for (const Addition& add : expansion) {
     auto quantity = static_cast<double>(add.quantity);
     if (records != nullptr && add.ingredient >= 1 && add.ingredient <= held) {
@@ -217,12 +252,6 @@ void ApplyExpansion(RecordFile& consumption, char* records, int64_t held, const 
         consumption.AddToDouble(add.ingredient, 8 * slots[k] + 1, quantity * sold[slots[k]]);
     }
   }
-}
-
-bool AnySold(const std::array<double, 10>& sold) {
-  for (double v : sold)
-    if (v != 0) return true;
-  return false;
 }
 
 }  // namespace
@@ -245,12 +274,12 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     // Given for every concept: a pause at the stop check above shows it.
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
-    // Read in place: the pass writes VTAINS.VTA only.
-    std::array<double, 10> sold = SalesSums(files.sums.View(c));
-    // The recipe is expanded once and applied to every slot that sold: the
-    // same additions, in the same order, as expanding it slot by slot.
-    if (!AnySold(sold)) continue;
-    ApplyExpansion(files.consumption, records, held, expander.Expand(concept), sold);
+    // Read in place: the pass writes VTAINS.VTA only. The recipe is
+    // expanded once and applied to every slot that sold: the same
+    // additions, in the same order, as expanding it slot by slot.
+    ConceptConsumption consumed = ExpandSoldConcept(expander, concept, files.sums.View(c));
+    if (consumed.expansion == nullptr) continue;
+    ApplyExpansion(files.consumption, records, held, *consumed.expansion, consumed.sold);
   }
 }
 

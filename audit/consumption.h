@@ -4,6 +4,7 @@
 // VTAINS.VTA, ten 8-byte sums per ingredient record, in recipe units.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -27,6 +28,20 @@ struct Addition {
 };
 using Expansion = std::vector<Addition>;
 
+// Where an addition came from: the concept's section and line, and the
+// lines of the compound and the base recipe it went through (line 0 and a
+// blank code where it went through none), with the path quantity before
+// the allowance and the allowance percentage that went with it.
+struct AdditionPath {
+  uint8_t section = 0;        // 1 to 3
+  uint8_t line = 0;           // 1 to 10
+  uint8_t compound_line = 0;  // 1 to 20
+  uint8_t base_line = 0;      // 1 to 20
+  std::array<char, 7> compound{}, base{};  // the recipes' codes
+  float quantity = 0;                      // one unit's quantity along the path
+  float allowance = 0;  // the line's percentage in section 1, 0 in the others
+};
+
 // Expands concept records one after another into their additions, in the
 // order of their sections, lines and the lines below them. The same code
 // always finds the same record while the pass runs, so a base or compound
@@ -38,6 +53,11 @@ class ConceptExpander {
   ConceptExpander(Inventory& inv, bool allowance);
   // The additions of one concept record, valid until the next call.
   const Expansion& Expand(std::string_view concept);
+  // From now on each expansion also tells where each addition came from:
+  // Paths()[i] is the path of addition i (the consumption pass has no use
+  // for them and does not ask).
+  void TracePaths() { trace_ = true; }
+  const std::vector<AdditionPath>& Paths() const { return paths_; }
 
  private:
   // A line of a base recipe: the ingredient record its code finds (0 when
@@ -49,9 +69,10 @@ class ConceptExpander {
   // A line of a compound recipe: the base recipe (a code of type 4) or the
   // ingredient its code finds, 0 when it finds none, and its quantity.
   struct CompoundLine {
-    bool base_recipe;
     int64_t record;
     float quantity;
+    bool base_recipe;
+    std::array<char, 7> code;  // the line's code, for the paths when tracing
   };
   // Where a recipe's resolved lines lie in base_lines_ or compound_lines_.
   struct ResolvedRecipe {
@@ -62,7 +83,8 @@ class ConceptExpander {
   void AddIngredient(std::string_view code, float a, float p);
   void Add(int64_t ingredient, float a, float p);
   void ExpandBaseRecipe(std::string_view code, float m, float p);
-  void ExpandBaseRecipe(int64_t number, float m, float p);
+  // The base recipe at record `number`, which `code` found.
+  void ExpandBaseRecipe(int64_t number, std::string_view code, float m, float p);
   void ExpandCompoundRecipe(std::string_view code, float m, float p);
   // The base recipe at record `number`, whose lookup found it.
   const ResolvedRecipe& Resolve(int64_t number);
@@ -71,11 +93,30 @@ class ConceptExpander {
   Inventory& inv_;
   bool allowance_;
   Expansion out_;
-  std::vector<ResolvedRecipe> base_recipes_;  // record n at [n - 1]
+  // Record n at [n - 1], as far as the recipes reach: the records looked
+  // up, not the size of the file.
+  std::vector<ResolvedRecipe> base_recipes_;
   std::vector<ResolvedLine> base_lines_;
-  std::vector<ResolvedRecipe> compound_recipes_;  // record n at [n - 1]
+  std::vector<ResolvedRecipe> compound_recipes_;  // as base_recipes_
   std::vector<CompoundLine> compound_lines_;
+  bool trace_ = false;
+  AdditionPath at_;  // the path being walked, when tracing
+  std::vector<AdditionPath> paths_;
 };
+
+// What one live concept record adds to the consumption: the units it sold
+// per card slot and, when some slot sold, the additions of one unit, the
+// same for every slot that sold. The consumption pass and the where-used
+// read the concepts through it, so both count the same sales.
+struct ConceptConsumption {
+  std::array<double, 10> sold{};
+  const Expansion* expansion = nullptr;  // null when no slot sold
+};
+ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view concept,
+                                     std::string_view sums);
+
+// A slot's sales are expanded when they are not 0: returns count too.
+inline bool SlotSold(double sold) { return sold != 0; }
 
 // A path quantity raised by an allowance percentage, in 4-byte reals
 // operation by operation: (100 + p) x a / 100.

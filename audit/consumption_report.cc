@@ -36,13 +36,10 @@ struct ConsumptionPictures {
 ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, bool whole_and_loose,
                                            bool row_total) {
   static const ConsumptionPictures kPictures;
-  if (whole_and_loose) {
-    double whole = std::trunc(x);
-    double loose = RoundTenThousandths((x - whole) * loose_per_whole) / 10000;
-    if (loose <= 999)
-      return {row_total ? &kPictures.total_whole_and_loose : &kPictures.slot_whole_and_loose,
-              {whole, loose}, 2};
-  }
+  double whole = 0, loose = 0;
+  if (whole_and_loose && WholeAndLooseParts(x, loose_per_whole, &whole, &loose))
+    return {row_total ? &kPictures.total_whole_and_loose : &kPictures.slot_whole_and_loose,
+            {whole, loose}, 2};
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
@@ -55,6 +52,12 @@ void AddConsumptionFigure(PrinterText& line, int n, double x, double loose_per_w
 
 }  // namespace
 
+bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose) {
+  *whole = std::trunc(x);
+  *loose = RoundTenThousandths((x - *whole) * loose_per_whole) / 10000;
+  return *loose <= 999;
+}
+
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {
   ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);
   std::string text;
@@ -64,17 +67,10 @@ std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_l
 
 namespace {
 
-struct ConsumptionReportState {
-  ReportPaging paging;
-  bool printed = false;
-  int listed = 0;
-  CardTable cards;
-};
-
-void PrintPageHeader(Session& s, const ConsumptionReportState& r, const ConsumptionReportInput& in) {
-  PrintHeadingTop(s, r.paging, "CONSUMO DE INSUMOS POR TARJETA", 12, in.company);
+void PrintPageHeader(Session& s, const ConsumptionPages& r) {
+  PrintHeadingTop(s, r.paging, r.heading);
   PrintTab(s, 30);
-  PrintText(s, "S:" + in.parameters.selection_text);
+  PrintText(s, "S:" + r.selection_text);
   PrintHeadingTime(s);
   static const HeadingBox kBox = {
       Cp437("╒═══════╤═════════════════════════╤════════╤════════╤════════╤════════╤════════╤"
@@ -83,31 +79,7 @@ void PrintPageHeader(Session& s, const ConsumptionReportState& r, const Consumpt
       Cp437("└───────┴─────────────────────────┴────────┴────────┴────────┴────────┴────────┴"
             "────────┴────────┴────────┴────────┴────────┴──────────┘"),
       29, 118};
-  PrintHeadingBox(s, kBox, r.cards.codes);
-}
-
-void PrintIngredientLine(Session& s, std::string_view ingredient, const IngredientFigures& f,
-                         bool whole_and_loose) {
-  PrinterText line(s);
-  line.Mode(4).Tab(3).Text(ingredient.substr(0, 7));  // the code
-  line.Tab(11).Text(ingredient.substr(8, 25));        // the description
-  for (int k = 1; k <= 10; ++k) {
-    double v = f.slots[static_cast<size_t>(k - 1)];
-    if (!(v > 0)) continue;  // also a value that is not a number
-    AddConsumptionFigure(line, 9 * k + 28, v, f.loose_per_whole, whole_and_loose, false);
-  }
-  if (f.total > 0) {
-    AddConsumptionFigure(line, 127, f.total, f.loose_per_whole, whole_and_loose, true);
-  }
-  line.PrintLine();
-}
-
-void PrintTotals(Session& s, const ConsumptionReportState& r) {
-  PrintMode(s, 20);
-  PrintLineEnd(s);
-  PrintText(s, FormatPicture(" TOTAL: #### INSUMOS ", r.listed));
-  PrintMode(s, 4);
-  PrintLineEnd(s);
+  PrintHeadingBox(s, kBox, r.codes);
 }
 
 // Selection n (1 to 20) holds the ingredient when flag character n is "1".
@@ -136,11 +108,48 @@ bool ConsumptionReportLists(std::string_view ingredient, const std::array<double
   return selection == 0 || InSelection(exi, n, selection);
 }
 
+ConsumptionPages ConsumptionPagesOf(std::string company, std::string date_text) {
+  ConsumptionPages r;
+  r.heading =
+      ReportHeading{"CONSUMO DE INSUMOS POR TARJETA", 12, std::move(company), std::move(date_text)};
+  return r;
+}
+
+void PrintConsumptionLine(Session& s, ConsumptionPages& r, std::string_view code,
+                          std::string_view description, const IngredientFigures& f) {
+  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
+  r.printed = true;
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(code.substr(0, 7)).Tab(11).Text(description.substr(0, 25));
+  for (int k = 1; k <= 10; ++k) {
+    double v = f.slots[static_cast<size_t>(k - 1)];
+    if (!(v > 0)) continue;  // also a value that is not a number
+    AddConsumptionFigure(line, 9 * k + 28, v, f.loose_per_whole, r.whole_and_loose, false);
+  }
+  if (f.total > 0) {
+    AddConsumptionFigure(line, 127, f.total, f.loose_per_whole, r.whole_and_loose, true);
+  }
+  line.PrintLine();
+  ++r.listed;
+}
+
+void EndConsumptionPages(Session& s, ConsumptionPages& r) {
+  if (!r.printed) return;
+  PrintMode(s, 20);
+  PrintLineEnd(s);
+  PrintText(s, FormatPicture(" TOTAL: #### INSUMOS ", r.listed));
+  PrintMode(s, 4);
+  PrintLineEnd(s);
+  FillLastPage(s, r.paging);
+}
+
 bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in) {
   BeginReportPrinting(s);
-  ConsumptionReportState r;
+  ConsumptionPages r = ConsumptionPagesOf(in.company, HeadingDate(s));
+  r.selection_text = in.parameters.selection_text;
+  r.whole_and_loose = in.parameters.whole_and_loose;
   r.paging.lines_before_first_page = in.lines_on_sheet;
-  r.cards = ParseCardTable(in.cards.Read(1));
+  r.codes = ParseCardTable(in.cards.Read(1)).codes;
   // Walked beside the ingredient file, in read-ahead windows.
   RecordFile exi(s, FileNameOf(ExiName(inv.names.ingredients)), kExiLength, OpenMode::kReadOnly, 0,
                  Caching::kReadAhead);
@@ -154,16 +163,10 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
     if (!IsLive(ingredient)) continue;
     std::array<double, 10> sums = SalesSums(in.consumption.View(n));
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
-    if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, in);
-    r.printed = true;
-    PrintIngredientLine(s, ingredient, WholeUnitFigures(ingredient, sums),
-                        in.parameters.whole_and_loose);
-    ++r.listed;
+    PrintConsumptionLine(s, r, ingredient.substr(0, 7), ingredient.substr(8, 25),
+                         WholeUnitFigures(ingredient, sums));
   }
-  if (r.printed) {
-    PrintTotals(s, r);
-    FillLastPage(s, r.paging);
-  }
+  EndConsumptionPages(s, r);
   EndReportPrinting(s);
   return r.printed;
 }

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "scan/inventory.h"
+#include "common/report_page.h"
 #include "params/parameters.h"
+#include "scan/inventory.h"
 
 namespace suite {
 
@@ -16,6 +17,11 @@ namespace suite {
 // parameters ask for them and the loose part is at most 999, else decimals.
 // A slot takes eight positions, a row total ten.
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total);
+
+// The two numbers of x in whole and loose units, before the picture rounds
+// the loose part: false when its loose part is above 999, so that the
+// report prints x in decimals instead.
+bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose);
 
 // An ingredient's figures as the report counts them: the consumption of
 // each slot in whole units (the slot's sum divided by W, the loose units per
@@ -43,5 +49,26 @@ struct ConsumptionReportInput {
 
 // True when a page was printed.
 bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput in);
+
+// The report's pages line by line, for the day's report and for the
+// history's report of a period, which names its own date text and codes.
+struct ConsumptionPages {
+  ReportHeading heading;
+  std::string selection_text;        // after "S:" in the header
+  bool whole_and_loose = false;      // the figures' form
+  std::array<std::string, 9> codes;  // the column headings, four characters
+  ReportPaging paging;
+  bool printed = false;
+  int listed = 0;
+};
+ConsumptionPages ConsumptionPagesOf(std::string company, std::string date_text);
+
+// An ingredient's line (code and description cut to their columns), after
+// a page header when a page begins.
+void PrintConsumptionLine(Session& s, ConsumptionPages& r, std::string_view code,
+                          std::string_view description, const IngredientFigures& figures);
+// After the last line: the totals and the last page filled, when a page
+// was printed.
+void EndConsumptionPages(Session& s, ConsumptionPages& r);
 
 }  // namespace suite

@@ -6,21 +6,13 @@
 #include "common/number_format.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
-#include "common/report_page.h"
 #include "common/screen_frame.h"
 
 namespace suite {
 namespace {
 
-struct SalesReportState {
-  ReportPaging paging;
-  bool printed = false;
-  QuantityTotals totals;
-  CardTable cards;
-};
-
-void PrintPageHeader(Session& s, const SalesReportState& r, const std::string& company) {
-  PrintHeadingTop(s, r.paging, "VENTA DE PLUS POR TARJETA", 14, company);
+void PrintPageHeader(Session& s, const SalesPages& r) {
+  PrintHeadingTop(s, r.paging, r.heading);
   PrintHeadingTime(s);
   static const HeadingBox kBox = {
       Cp437("╒═══════╤═════╤════════════════════╤════════╤════════╤════════╤════════╤════════╤"
@@ -29,25 +21,40 @@ void PrintPageHeader(Session& s, const SalesReportState& r, const std::string& c
       Cp437("└───────┴─────┴────────────────────┴────────┴────────┴────────┴────────┴────────┴"
             "────────┴────────┴────────┴────────┴────────┴─────────┘"),
       30, 119};
-  PrintHeadingBox(s, kBox, r.cards.codes);
-}
-
-void PrintDetailLine(Session& s, SalesReportState& r, const ConceptEntry& concept,
-                     const std::array<double, 10>& sums) {
-  PrinterText line(s);
-  line.Mode(4).Tab(3).Text(concept.code).Tab(11).Text(concept.plu).Tab(17).Text(concept.description);
-  AddQuantityColumns(line, sums, r.totals);
-  line.PrintLine();
+  PrintHeadingBox(s, kBox, r.codes);
 }
 
 }  // namespace
 
+SalesPages SalesPagesOf(std::string company, std::string date_text) {
+  SalesPages r;
+  r.heading = ReportHeading{"VENTA DE PLUS POR TARJETA", 14, std::move(company), std::move(date_text)};
+  return r;
+}
+
+void PrintSalesLine(Session& s, SalesPages& r, std::string_view code, std::string_view plu,
+                    std::string_view description, const std::array<double, 10>& sums) {
+  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
+  r.printed = true;
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(code.substr(0, 7)).Tab(11).Text(plu.substr(0, 5));
+  line.Tab(17).Text(description.substr(0, ConceptDescription::kWidth));
+  AddQuantityColumns(line, sums, r.totals);
+  line.PrintLine();
+}
+
+void EndSalesPages(Session& s, SalesPages& r) {
+  if (!r.printed) return;
+  PrintQuantityTotals(s, " TOTAL: #### CONCEPTOS ", r.totals);
+  FillLastPage(s, r.paging);
+}
+
 bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirectory& concepts,
                       SalesFiles files, int lines_on_sheet) {
   BeginReportPrinting(s);
-  SalesReportState r;
+  SalesPages r = SalesPagesOf(company, HeadingDate(s));
   r.paging.lines_before_first_page = lines_on_sheet;
-  r.cards = ParseCardTable(files.cards.Read(1));
+  r.codes = ParseCardTable(files.cards.Read(1)).codes;
   for (int64_t n = 1; n <= concepts.walked; ++n) {
     if (!NextReportRecord(s, n, concepts.concept_count))
       break;
@@ -56,14 +63,9 @@ bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
     // Read in place: nothing writes VTAPLU.VTA while the report prints.
     std::array<double, 10> sums = SalesSums(files.sums.View(n));
     if (!AnyPositive(sums)) continue;
-    if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r, company);
-    r.printed = true;
-    PrintDetailLine(s, r, concept, sums);
+    PrintSalesLine(s, r, concept.code, concept.plu, concept.description, sums);
   }
-  if (r.printed) {
-    PrintQuantityTotals(s, " TOTAL: #### CONCEPTOS ", r.totals);
-    FillLastPage(s, r.paging);
-  }
+  EndSalesPages(s, r);
   EndReportPrinting(s);
   return r.printed;
 }

@@ -8,11 +8,13 @@
 #include "scan/inventory.h"
 #include "audit/plu_index.h"
 #include "scan/queue.h"
+#include "scan/run_lock.h"
 #include "audit/sales.h"
 #include "audit/sales_report.h"
 #include "scan/work_box.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
+#include "common/recorded_run.h"
 #include "common/screen_frame.h"
 #include "params/parameters.h"
 
@@ -29,6 +31,7 @@ enum Step {
 
 // The run state of one TALSEN run.
 struct TalsenRun {
+  // First, so that it goes last: the work files are written back under it.
   AuditParameters parameters;
   std::string company;
   std::unique_ptr<Inventory> inventory;
@@ -156,9 +159,7 @@ void EndRun(Session& s) {
   ShowRunEnded(s);
 }
 
-}  // namespace
-
-void RunTalsen(Session& s) {
+void RunSteps(Session& s) {
   TalsenRun run;
   s.frame.stop_result = StopResult::kNotChecked;
   ReadParameters(s, run);          // steps 1 to 4
@@ -176,6 +177,16 @@ void RunTalsen(Session& s) {
   ComputeAndPrintConsumption(s, run);      // step 16
   CloseWorkFiles(run);
   EndRun(s);                               // steps 17 and 18
+}
+
+}  // namespace
+
+void RunTalsen(Session& s) {
+  // One report run at a time in the folder, held before the run record is
+  // written: a second run waits, so it neither mixes its sums and paper
+  // into this one's nor writes over its record.
+  std::unique_ptr<FileHandle> folder_held = HoldFolderForRun(s, kStepWorkFiles);
+  RunKeepingRecord(s, "TALSEN", [&s] { RunSteps(s); });
 }
 
 }  // namespace suite

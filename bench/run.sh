@@ -84,6 +84,8 @@ fi
 build="$(cd "$build" && pwd)"  # the programs run in the installations' folders
 have_valgrind=0
 command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null && have_valgrind=1
+# valgrind cannot run programs built with AddressSanitizer.
+grep -q '^TARVO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && have_valgrind=0
 if [ "$instructions" = 1 ] && [ "$have_valgrind" = 0 ]; then
   echo "bench: --instructions counts with callgrind: valgrind is not installed" >&2
   exit 1
@@ -201,13 +203,17 @@ run_cat() {
   elapsed "$t0" "$t1" >"$out.cat"
 }
 
-# Printer bytes with the time of day masked, then the work files and the
-# screen: what must not change from one build to the next.
+# Printer bytes with the time of day masked, then the work files (the run
+# record's start and end masked as well) and the screen: what must not
+# change from one build to the next.
 fingerprint() {
   local dir="$1" out="$2"
   {
     if [ -f "$dir/LPT1" ]; then mask_time_of_day "$dir/LPT1" | md5sum; fi
-    for f in "$dir"/*.VTA; do echo "$(basename "$f") $(md5sum <"$f")"; done
+    for f in "$dir"/*.VTA; do
+      if [ "$(basename "$f")" = TALRUN.VTA ]; then echo "TALRUN.VTA $(mask_time_of_day "$f" | md5sum)"
+      else echo "$(basename "$f") $(md5sum <"$f")"; fi
+    done
     md5sum <"$out.screen"
   } >"$out.fingerprint"
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_codes.h"
 #include "common/file_error.h"
 #include "common/settings.h"
 
@@ -111,9 +112,23 @@ enum class OpenMode {
 
 // What a name stands for, links followed.
 struct FileFacts {
-  enum Kind { kMissing, kRegular, kFolder, kOther };
+  enum Kind { kMissing, kRegular, kFolder, kNamedPipe, kSocket, kDevice };
   Kind kind = kMissing;
   bool executable = false;  // this user may run it as a program
+  // The name is a link that leads out of the working folder: the link's
+  // target as it is written ("../OUT/x"). Nothing is written through it.
+  std::string outside_link;
+};
+
+// The lock a handle holds on its file from its opening to its end: the way
+// processes and stations of the installation hold a file. Readers share a
+// lock; a writer holds one alone. Opening with a lock that another's lock
+// conflicts with fails with 70 (file held by another), naming the holder
+// when the lock tells it; a missing file opened for reading only holds none.
+enum class FileLock {
+  kNone,
+  kShared,     // reading: keeps writers out, lets other readers in
+  kExclusive,  // writing: keeps everybody out; only with kReadWrite
 };
 
 class FileSystem {
@@ -125,7 +140,16 @@ class FileSystem {
   // written is matched without regard to case.
   // A failure names the file as `name` gives it, and so do the failures of
   // the handle opened.
-  virtual FileError Open(const std::string& name, OpenMode mode,
+  //
+  // Only regular files are opened, and opening never waits: a named pipe,
+  // a socket or a device in a file's place is refused (75, with its kind as
+  // the reason), except /dev/null opened for reading only, which reads as
+  // empty. A name that is a link may be read through wherever it leads,
+  // but what may be written or created (kReadWrite, kReadCreated when the
+  // file is missing, ReplaceWhole, OpenTemporary, Rename's new name) is
+  // refused when the link leads out of the working folder (75, the reason
+  // naming the link's target).
+  virtual FileError Open(const std::string& name, OpenMode mode, FileLock lock,
                          std::unique_ptr<FileHandle>* file) = 0;
   virtual FileError Remove(const std::string& name) = 0;
   virtual bool Exists(const std::string& name) = 0;
@@ -153,6 +177,10 @@ class FileSystem {
   virtual std::string Resolve(const std::string& name) const = 0;
   // The path of the file itself, every link followed; "" when it is missing.
   virtual FileError RealPath(const std::string& name, std::string* path) = 0;
+  // A new empty folder, and the removal of an empty one, for the command
+  // interpreter's MD and RD. A file system that keeps no folders refuses.
+  virtual FileError MakeFolder(const std::string& name) { return FileError{kPathFileAccess, 0, name}; }
+  virtual FileError RemoveFolder(const std::string& name) { return FileError{kPathFileAccess, 0, name}; }
 };
 
 // Runs DOS command lines: COPY is built in, anything else is a program.

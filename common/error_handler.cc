@@ -25,6 +25,23 @@ constexpr int kLockRetryMilliseconds = 50;
   throw ProgramEnd{kExitFatal};
 }
 
+// "pd..." and a pause before the next try. The log gets one line for a
+// wait, not one for every try: the failure, which names the file and, as
+// far as the lock tells, who holds it; `held` tells one wait from another.
+void WaitForHeldFile(Session& s, const std::string& failure, const std::string& held) {
+  bool retrying = s.console.Text(23, 1, 5) == "pd...";
+  if (!retrying || held != s.lock_wait_logged) {
+    ReportFault(s, ErrorLogLine(kPermissionDenied, failure));
+    s.lock_wait_logged = held;
+  }
+  s.console.Locate(23, 1);
+  s.console.SetColour(16, 15);
+  s.console.PrintLine("pd...");
+  if (!retrying) LogShown(s, "pd...");
+  s.console.Refresh();
+  s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
+}
+
 }  // namespace
 
 std::string FatalErrorLine(int code, int location) {
@@ -38,6 +55,8 @@ std::string DescribeFailure(const std::string& action, const std::string& subjec
 }
 
 std::string DescribeFailure(const std::string& action, const FileError& error) {
+  if (!error.holder.empty()) return action + " " + error.file + ": locked by " + error.holder;
+  if (!error.reason.empty()) return action + " " + error.file + ": " + error.reason;
   return DescribeFailure(action, error.file, error.system_error);
 }
 
@@ -49,17 +68,9 @@ std::string ErrorLogLine(int code, const std::string& failure) {
 void HandleError(Session& s, int code, int location, const std::string& failure) {
   CheckInterrupt(s);
   switch (code) {
-    case kPermissionDenied: {
-      // The log gets one line for a lock, not one for every try.
-      bool retrying = s.console.Text(23, 1, 5) == "pd...";
-      s.console.Locate(23, 1);
-      s.console.SetColour(16, 15);
-      s.console.PrintLine("pd...");
-      if (!retrying) LogShown(s, "pd...");
-      s.console.Refresh();
-      s.env.sleeper->SleepMilliseconds(kLockRetryMilliseconds);
+    case kPermissionDenied:
+      WaitForHeldFile(s, failure, failure);
       return;
-    }
     case kDeviceTimeout:
     case kDeviceFault:
     case kOutOfPaper:
@@ -77,7 +88,10 @@ void HandleError(Session& s, int code, int location, const std::string& failure)
 }
 
 void HandleFileError(Session& s, const FileError& error, const char* action, int location) {
-  HandleError(s, error.code, location, DescribeFailure(action, error));
+  if (error.code != kPermissionDenied) return HandleError(s, error.code, location, DescribeFailure(action, error));
+  // One wait for one file, however its holder changes while it lasts.
+  CheckInterrupt(s);
+  WaitForHeldFile(s, DescribeFailure(action, error), action + (" " + error.file));
 }
 
 }  // namespace suite

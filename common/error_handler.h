@@ -10,7 +10,8 @@
 
 namespace suite {
 
-// 70 (file held by another station): "pd..." on row 23 and retry at once.
+// 70 (file held by another station): "pd..." on row 23, one line for the
+// wait in the log, and retry after a short pause.
 // 24, 25, 27 (printer): "Verifique el impresor...      ", a key, retry.
 // Anything else: the error line, one key, the program ends (ProgramEnd).
 // `failure` tells what failed and why ("opening VTAPLU.VTA: Permission
@@ -25,7 +26,9 @@ void HandleFileError(Session& s, const FileError& error, const char* action, int
 // What a step did and the system's reason, for HandleError: "opening
 // VTAPLU.VTA: Permission denied"; without the reason when system_error is 0.
 std::string DescribeFailure(const std::string& action, const std::string& subject, int system_error);
-// The same of a failed file step: "reading VTAINS.VTA: Is a directory".
+// The same of a failed file step: "reading VTAINS.VTA: Is a directory", for
+// a file another holds "opening ORDER.QUE: locked by process 4242 (pos)",
+// for a file refused "opening ASC-B: is a named pipe, not a file".
 std::string DescribeFailure(const std::string& action, const FileError& error);
 
 // The log's line for a failure:

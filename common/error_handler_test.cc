@@ -22,7 +22,54 @@ TEST(ErrorHandler, ALockedFileIsRetriedWithoutAKey) {
   EXPECT_EQ(m.session.console.At(23, 1).colour, ColourByte(16, 15));
   EXPECT_EQ(m.session.console.row(), 24);  // the line was ended
   EXPECT_EQ(m.log.shown, std::vector<std::string>{"pd..."});  // once for the lock, not for each try
-  EXPECT_TRUE(m.log.faults.empty());
+  EXPECT_EQ(m.log.faults, std::vector<std::string>{"error 70 (permission denied) opening VENTAS.QUE"});
+}
+
+TEST(ErrorHandler, AFileHeldByAnotherIsWaitedForWithAPauseAndOneLogLineNamingTheHolder) {
+  FakeMachine m;
+  m.files.HoldByAnother("ORDER.QUE", 5, "process 4242 (pos)");
+  m.files.HoldByAnother("ART.ALM", 2, "another process");
+  RecordFile queue(m.session, "ORDER.QUE", 128, OpenMode::kReadOnly);
+  RecordFile inventory(m.session, "ART.ALM", 10, OpenMode::kReadOnly);
+  EXPECT_EQ(m.files.opens("ORDER.QUE"), 6);
+  EXPECT_EQ(m.files.opens("ART.ALM"), 3);
+  // Each try after a pause of 50 ms, so that a share's server is not hammered.
+  EXPECT_EQ(m.sleeper.calls, 7);
+  EXPECT_EQ(m.sleeper.total_ms, 7 * 50);
+  EXPECT_EQ(m.keyboard.waits(), 0);
+  EXPECT_EQ(m.session.console.Text(23, 1, 5), "pd...");
+  // One line for each wait, not for each try.
+  EXPECT_EQ(m.log.faults, (std::vector<std::string>{
+                              "error 70 (permission denied) opening ORDER.QUE: locked by process 4242 (pos)",
+                              "error 70 (permission denied) opening ART.ALM: locked by another process"}));
+  EXPECT_EQ(m.log.shown, std::vector<std::string>{"pd..."});
+}
+
+// Sets a stop signal once the program has paused `pauses` times.
+class SignalAfterPauses : public Sleeper {
+ public:
+  SignalAfterPauses(testing::CuedInterrupts& interrupts, int pauses) : interrupts_(interrupts), left_(pauses) {}
+  void SleepMilliseconds(int) override {
+    if (--left_ == 0) interrupts_.signal = 15;
+  }
+
+ private:
+  testing::CuedInterrupts& interrupts_;
+  int left_;
+};
+
+TEST(ErrorHandler, AStopSignalEndsTheWaitForAFileHeldForGood) {
+  FakeMachine m;
+  m.files.HoldByAnother("PARAME.QUE", 1000000, "process 4242 (talcfg)");
+  SignalAfterPauses sleeper(m.interrupts, 3);
+  m.session.env.sleeper = sleeper;
+  try {
+    RecordFile file(m.session, "PARAME.QUE", 128, OpenMode::kReadWrite, 3, Caching::kDirect, FileLock::kShared);
+    FAIL() << "the wait did not end";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exit_code, 143);
+  }
+  EXPECT_EQ(m.files.opens("PARAME.QUE"), 4);  // the try after the signal's pause is the last
 }
 
 TEST(ErrorHandler, FatalLineOneKeyAndWrittenRecordsStay) {

@@ -9,7 +9,7 @@ int NoPrinter::Write(const char*, size_t, size_t* written) {
   return kDeviceFault;
 }
 
-FileError NoFiles::Open(const std::string& name, OpenMode, std::unique_ptr<FileHandle>*) {
+FileError NoFiles::Open(const std::string& name, OpenMode, FileLock, std::unique_ptr<FileHandle>*) {
   return FileError{kPathFileAccess, 0, name};
 }
 

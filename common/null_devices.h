@@ -37,7 +37,8 @@ class NoPrinter : public PrinterDevice {
 // No file can be opened, replaced or removed (75); none exists.
 class NoFiles : public FileSystem {
  public:
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string&) override { return false; }
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;

@@ -11,27 +11,31 @@ namespace {
 
 // As large as the reads of cat: a scan costs about what reading the file does.
 constexpr size_t kReadAheadBytes = 128 * 1024;
+// A file held in memory is read in as far as the run reaches into it, in
+// pieces of at least this size: a walk costs a read per piece, and the
+// records past the last one the run touches are never held.
+constexpr uint64_t kHoldAheadBytes = 1024 * 1024;
+
+// The lock a file is opened with when its opener names none.
+FileLock LockFor(OpenMode mode) { return mode == OpenMode::kReadWrite ? FileLock::kNone : FileLock::kShared; }
 
 }  // namespace
 
 RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
                        int location, Caching caching)
+    : RecordFile(s, name, record_length, mode, location, caching, LockFor(mode)) {}
+
+RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
+                       int location, Caching caching, FileLock lock)
     : s_(s), name_(name), record_length_(record_length), location_(location), caching_(caching) {
   for (;;) {
-    FileError error = s_.env.files->Open(name, mode, &file_);
+    FileError error = s_.env.files->Open(name, mode, lock, &file_);
     if (!error.failed()) break;
     HandleFileError(s_, error, "opening", location_);
   }
   if (caching_ == Caching::kInMemory) {
     for (;;) {
-      uint64_t size = 0;
-      size_t got = 0;
-      FileError error = file_->Size(&size);
-      if (!error.failed()) {
-        memory_.assign(size, '\0');
-        error = file_->ReadAt(0, memory_.data(), memory_.size(), &got);
-        memory_.resize(got);
-      }
+      FileError error = file_->Size(&unheld_end_);
       if (!error.failed()) break;
       HandleFileError(s_, error, "reading", location_);
     }
@@ -64,6 +68,7 @@ std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   if (number < 1 || !file_) return PartialRecord(nullptr, 0, beyond_end);
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
+    Hold(offset + record_length_);
     if (offset + record_length_ <= memory_.size()) return std::string_view(memory_).substr(offset, record_length_);
     return offset < memory_.size() ? PartialRecord(memory_.data() + offset, memory_.size() - offset, beyond_end)
                                    : PartialRecord(nullptr, 0, beyond_end);
@@ -126,6 +131,8 @@ void RecordFile::Write(int64_t number, const Record& record) {
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   size_t given = std::min(record.size(), record_length_);
   if (caching_ == Caching::kInMemory) {
+    // The bytes before the record stay the file's.
+    Hold(offset);
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
     // A short record is padded with blanks.
     char* at = memory_.data() + offset;
@@ -146,7 +153,8 @@ void RecordFile::Write(int64_t number, const Record& record) {
 
 char* RecordFile::HeldRecords(int64_t count) {
   uint64_t size = static_cast<uint64_t>(std::max<int64_t>(count, 0)) * record_length_;
-  if (caching_ != Caching::kInMemory || !file_ || size > memory_.size()) return nullptr;
+  if (caching_ != Caching::kInMemory || !file_ || size > SizeInBytes()) return nullptr;
+  Hold(size);
   if (size > 0) {
     // The first and the last: the range written covers all between.
     MarkDirty(0);
@@ -159,7 +167,11 @@ void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
   if (position < 1 || position - 1 + bytes.size() > record_length_) return;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
-  if (caching_ == Caching::kInMemory) {
+  // Memory holds whole records or none. A record it does not hold, where
+  // the file has bytes it does not hold either, is written where it lies:
+  // the file's bytes are not to be read in now.
+  bool held = offset < memory_.size() || memory_.size() >= unheld_end_;
+  if (caching_ == Caching::kInMemory && held) {
     // As Write does: the file grows by whole records.
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
     std::memcpy(memory_.data() + offset + position - 1, bytes.data(), bytes.size());
@@ -167,6 +179,26 @@ void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view
     return;
   }
   file_->WriteAt(offset + position - 1, bytes.data(), bytes.size());
+}
+
+void RecordFile::HoldMore(uint64_t end) {
+  uint64_t held = memory_.size();
+  // Whole records up to a piece ahead, or the rest of the file.
+  uint64_t wanted = std::max(end, held + kHoldAheadBytes);
+  wanted = (wanted + record_length_ - 1) / record_length_ * record_length_;
+  uint64_t upto = std::min(wanted, unheld_end_);
+  memory_.resize(upto);
+  size_t got = 0;
+  for (;;) {
+    FileError error = file_->ReadAt(held, memory_.data() + held, upto - held, &got);
+    if (!error.failed()) break;
+    HandleFileError(s_, error, "reading", location_);
+  }
+  if (got < upto - held) {
+    // The file is shorter than it was when opened: what is gone reads as beyond its end.
+    memory_.resize(held + got);
+    unheld_end_ = memory_.size();
+  }
 }
 
 void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double value) {
@@ -180,13 +212,14 @@ void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double va
   // A record past the end of a file held in memory: the file grows to hold
   // it, and the sum is then added where it lies.
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+  Hold(offset + record_length_);
   if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
   AddToDouble(number, position, value);
 }
 
 uint64_t RecordFile::SizeInBytes() {
   if (read_only_) return read_only_size_;
-  if (caching_ == Caching::kInMemory) return memory_.size();
+  if (caching_ == Caching::kInMemory) return std::max<uint64_t>(memory_.size(), unheld_end_);
   uint64_t size = 0;
   for (;;) {
     FileError error = file_->Size(&size);
@@ -213,19 +246,45 @@ void RecordFile::WriteBack() {
 
 namespace {
 
-// The whole file, or what failed.
-FileError ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes) {
-  std::unique_ptr<FileHandle> file;
-  FileError error = files.Open(name, OpenMode::kReadWrite, &file);
-  uint64_t size = 0;
-  if (!error.failed()) error = file->Size(&size);
-  if (!error.failed()) {
-    bytes->assign(size, '\0');
+constexpr size_t kCopyPiece = 128 * 1024;
+
+// Copies the file into a temporary file beside it, a piece at a time, puts
+// the records over the copy and renames it over the file; what failed, if
+// anything, with the temporary file removed.
+FileError ReplaceRecordsOnce(FileSystem& files, const std::string& name, size_t record_length,
+                             const std::vector<std::pair<int64_t, Record>>& records) {
+  std::unique_ptr<FileHandle> file, copy;
+  std::string temporary;
+  FileError error = files.Open(name, OpenMode::kReadWrite, FileLock::kExclusive, &file);
+  if (!error.failed()) error = files.OpenTemporary(name, &copy, &temporary);
+  if (error.failed()) return error;
+  std::string piece(kCopyPiece, '\0');
+  for (uint64_t offset = 0; !error.failed();) {
     size_t got = 0;
-    error = file->ReadAt(0, bytes->data(), bytes->size(), &got);
-    bytes->resize(got);
+    error = file->ReadAt(offset, piece.data(), piece.size(), &got);
+    if (!error.failed() && got > 0) error = copy->WriteAt(offset, piece.data(), got);
+    offset += got;
+    if (got == 0) break;
   }
-  return error;
+  // A record past the end lengthens the copy, with zero bytes between.
+  for (const auto& [number, record] : records) {
+    if (error.failed()) break;
+    Record r = record;
+    r.resize(record_length, ' ');
+    error = copy->WriteAt(static_cast<uint64_t>(number - 1) * record_length, r.data(), r.size());
+  }
+  if (!error.failed()) error = copy->Sync();
+  if (!error.failed()) {
+    error = files.Rename(temporary, name);
+    // Named after the file replaced, as the other failures are.
+    if (error.failed()) error.file = name;
+  }
+  if (error.failed()) {
+    // Removed while still held, so that no cleaner takes it meanwhile.
+    files.Remove(temporary);
+    return error;
+  }
+  return files.SyncFolder(name);
 }
 
 }  // namespace
@@ -233,18 +292,7 @@ FileError ReadWholeFile(FileSystem& files, const std::string& name, std::string*
 void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location) {
   for (;;) {
-    std::string bytes;
-    FileError error = ReadWholeFile(*s.env.files, name, &bytes);
-    if (!error.failed()) {
-      for (const auto& [number, record] : records) {
-        size_t offset = static_cast<size_t>(number - 1) * record_length;
-        if (bytes.size() < offset + record_length) bytes.resize(offset + record_length, '\0');
-        Record r = record;
-        r.resize(record_length, ' ');
-        bytes.replace(offset, record_length, r);
-      }
-      error = s.env.files->ReplaceWhole(name, bytes);
-    }
+    FileError error = ReplaceRecordsOnce(*s.env.files, name, record_length, records);
     if (!error.failed()) return;
     HandleFileError(s, error, "replacing", location);
   }

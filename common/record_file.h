@@ -5,9 +5,16 @@
 //
 // A queue may be read through a read-ahead window (kReadAhead).
 //
-// A work file may be held in memory (kInMemory): it is read whole when
-// opened and written back by Close(), leaving the bytes that record-by-record
-// access would have left, without a system call per record. A normal end
+// A file opened for reading only is read under a shared lock, as it may be
+// another station's (an inventory file, the queue); a file opened for
+// writing holds the lock it is opened with, none unless told: a report
+// run's work files are held by the lock of the run (scan/run_lock.h).
+//
+// A work file may be held in memory (kInMemory): memory holds its records
+// from the first on, read in as far as the run reaches into the file, and
+// Close() writes them back, leaving the bytes that record-by-record access
+// would have left, without a system call per record. What memory holds
+// follows the records the run touches, never the size of the file. A normal end
 // closes its files, so that a failed write-back ends the program through the
 // error handler; when the program ends otherwise (the fatal path, a stop
 // signal) the destructor writes back what it can, reporting nothing.
@@ -29,7 +36,7 @@ namespace suite {
 
 enum class Caching {
   kDirect,     // every read and write goes to the file
-  kInMemory,   // whole file in memory, written back at close
+  kInMemory,   // the file in memory as far as it is used, written back at close
   kReadAhead,  // read-only: records come from a window of the file read in
                // one piece, so a sequential scan costs a read per window
 };
@@ -39,6 +46,8 @@ class RecordFile {
   RecordFile(Session& s, const std::string& name, size_t record_length,
              OpenMode mode = OpenMode::kReadWrite, int location = 0,
              Caching caching = Caching::kDirect);
+  RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode, int location,
+             Caching caching, FileLock lock);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -70,8 +79,8 @@ class RecordFile {
   size_t record_length() const { return record_length_; }
   // The bytes of records 1 to count of a file held in memory, to be changed
   // in place: they count as written, and stay where they lie until the file
-  // is next written past its end. Null when the file is not held in memory
-  // or does not hold those records whole.
+  // is next read or written past them. Null when the file is not held in
+  // memory or does not hold those records whole.
   char* HeldRecords(int64_t count);
   // On the way out of a run that the fatal path or a stop signal ends: puts
   // bytes at a 1-based position of a record as far as it can, in one try,
@@ -108,6 +117,12 @@ class RecordFile {
 
  private:
   void WriteBack();
+  // Reads into memory the file's bytes up to `end` that it does not hold
+  // yet, in whole records and at least a piece at a time (kInMemory).
+  void Hold(uint64_t end) {
+    if (end > memory_.size() && memory_.size() < unheld_end_) HoldMore(end);
+  }
+  void HoldMore(uint64_t end);
   uint64_t SizeInBytes();
   std::string_view ViewElsewhere(int64_t number, char beyond_end);
   std::string_view ViewThroughWindow(uint64_t offset, char beyond_end);
@@ -130,7 +145,9 @@ class RecordFile {
   int location_;
   Caching caching_;
   std::unique_ptr<FileHandle> file_;
-  std::string memory_;          // the whole file, or the read-ahead window
+  std::string memory_;          // the file's first bytes, or the read-ahead window
+  // kInMemory: the file's bytes from memory_.size() to here are on disk only.
+  uint64_t unheld_end_ = 0;
   uint64_t window_offset_ = 0;  // where the read-ahead window starts
   size_t window_size_ = 0;      // bytes of memory_ that the last read filled
   bool window_valid_ = false;
@@ -141,9 +158,13 @@ class RecordFile {
   uint64_t dirty_end_ = 0;
 };
 
-// Rewrites records of a small file in one piece: the file holds the old
-// records or the new ones, never a mixture, also after a crash or a full
-// disk; every other byte of the file stays as it was.
+// Rewrites records of a file in one piece: the file holds the old records
+// or the new ones, never a mixture, also after a crash or a full disk;
+// every other byte of the file stays as it was. The file is copied a piece
+// at a time beside itself, whatever its size.
+// The old file is held under an exclusive lock from its reading to its
+// replacement, so that no reader that locks is reading it meanwhile and no
+// other writer's records are lost.
 void ReplaceRecords(Session& s, const std::string& name, size_t record_length,
                     const std::vector<std::pair<int64_t, Record>>& records, int location = 0);
 

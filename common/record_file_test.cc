@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 
 #include "common/error_codes.h"
 #include "tests/support/fakes.h"
@@ -169,6 +170,68 @@ TEST(RecordFile, RecordsHeldInMemoryAreChangedInPlace) {
   EXPECT_EQ(f.Read(2), "bXbb");
   f.Close();
   EXPECT_EQ(m.dir.Read("S.VTA"), "aaaabXbb");
+}
+
+// A file held in memory is read in as far as the run reaches into it, a
+// piece of 1 MiB at a time, and leaves the bytes that record-by-record
+// access leaves: across pieces, past the end, and for a record written on
+// the way out that memory does not hold yet.
+TEST(RecordFile, AFileHeldInMemoryIsReadInAsFarAsTheRunReaches) {
+  std::string bytes;
+  for (int i = 0; i < 3500; ++i) bytes += std::string(1000, static_cast<char>('A' + i % 26));
+  bytes += std::string(300, 'p');  // a partial last record
+  std::map<Caching, std::string> left;
+  for (Caching caching : {Caching::kDirect, Caching::kInMemory}) {
+    FakeMachine m;
+    m.dir.Write("BIG.VTA", bytes);
+    RecordFile f(m.session, "BIG.VTA", 1000, OpenMode::kReadWrite, 0, caching);
+    EXPECT_EQ(f.View(1), std::string_view(bytes).substr(0, 1000));
+    if (caching == Caching::kInMemory) {
+      EXPECT_EQ(m.files.reads("BIG.VTA"), 1);
+    }
+    f.WriteOnWayOut(3400, 5, "WAY");
+    f.Write(1500, "X");
+    // The record past the first piece brings in the next.
+    if (caching == Caching::kInMemory) {
+      EXPECT_EQ(m.files.reads("BIG.VTA"), 2);
+    }
+    f.AddToDouble(2500, 9, 1.5);
+    EXPECT_EQ(f.View(3501), std::string(300, 'p') + std::string(700, '\0'));
+    std::string way = bytes.substr(3399 * 1000, 1000).replace(4, 3, "WAY");
+    EXPECT_EQ(f.View(3400), way);
+    f.Write(3700, "END");
+    EXPECT_EQ(f.RecordCount(), 3700);
+    f.Close();
+    left[caching] = m.dir.Read("BIG.VTA");
+  }
+  EXPECT_EQ(left[Caching::kInMemory], left[Caching::kDirect]);
+}
+
+// The records replaced, a record past the end with zero bytes before it,
+// and every other byte as it was, in a file of more than one piece of the
+// copy; a replacement that fails leaves the file whole and no copy beside it.
+TEST(ReplaceRecords, PutsTheRecordsOverACopyOfTheWholeFile) {
+  FakeMachine m;
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += std::string(128, static_cast<char>('a' + i % 26));
+  bytes += "part";
+  m.dir.Write("P.QUE", bytes);
+  ReplaceRecords(m.session, "P.QUE", 128, {{1, "NEW"}, {3002, "END"}});
+  std::string expected = bytes;
+  expected.replace(0, 128, "NEW" + std::string(125, ' '));
+  expected.resize(3001 * 128, '\0');
+  expected += "END" + std::string(125, ' ');
+  EXPECT_EQ(m.dir.Read("P.QUE"), expected);
+  // The disk fills at the first write of the copy (after the opening of
+  // the file and of the copy, and a read).
+  m.files.FailCall(m.files.faults().calls + 4, kDiskFull);
+  m.keyboard.TypeText("x");
+  EXPECT_THROW(ReplaceRecords(m.session, "P.QUE", 128, {{2, "LOST"}}), ProgramEnd);
+  EXPECT_EQ(m.files.faults().failed_call.substr(0, 8), "WriteAt ");
+  EXPECT_EQ(m.dir.Read("P.QUE"), expected);
+  std::vector<std::string> names;
+  ASSERT_FALSE(m.real_files.List(".", &names).failed());
+  EXPECT_EQ(names, std::vector<std::string>{"P.QUE"});
 }
 
 TEST(RecordFile, ANameNotFoundAsWrittenTakesTheFileInAnyCase) {

@@ -51,13 +51,16 @@ void FillLastPage(Session& s, ReportPaging& p) {
   for (int i = 0; i < blanks; ++i) PrintLineEnd(s);
 }
 
+std::string HeadingDate(const Session& s) {
+  const FrameState& f = s.frame;
+  return "FECHA: " + f.header_day + "-" + f.header_month + "-" + f.header_year;
+}
+
 // The headings are a page's first lines, each formed in the printer's bytes
 // as the report lines are: a report prints one every 52 lines.
-void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title, int title_tab,
-                     const std::string& company) {
+void PrintHeadingTop(Session& s, const ReportPaging& p, const ReportHeading& heading) {
   static const std::string kRule(79, '\xCD');  // "═"
   static const Picture kPage("HOJA: ###");
-  const FrameState& f = s.frame;
   {
     PrinterText line(s);
     line.Mode(8).Text(" ").PrintLine();
@@ -68,16 +71,15 @@ void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title
   }
   {
     PrinterText line(s);
-    line.Tab(2).Text("FECHA: ").Text(f.header_day).Text("-").Text(f.header_month).Text("-").Text(f.header_year);
-    line.Tab(71).Figure(kPage, p.page).PrintLine();
+    line.Tab(2).Text(heading.date_text).Tab(71).Figure(kPage, p.page).PrintLine();
   }
   {
     PrinterText line(s);
-    line.Mode(41).Tab(title_tab).Text(title).PrintLine();
+    line.Mode(41).Tab(heading.title_tab).Text(heading.title).PrintLine();
   }
   {
     PrinterText line(s);
-    line.Mode(0).Tab(CentreColumn(company, 79)).Text(company).PrintLine();
+    line.Mode(0).Tab(CentreColumn(heading.company, 79)).Text(heading.company).PrintLine();
   }
   // The line goes on with what the report adds, then the time.
   PrinterText line(s);

@@ -39,10 +39,22 @@ bool StartDetailLine(Session& s, ReportPaging& p);
 // page 1.
 void FillLastPage(Session& s, ReportPaging& p);
 
+// What the first lines of a page header name: the report's title (double
+// width at its tab), the company centred below it, and on line 3 the date
+// the report is of.
+struct ReportHeading {
+  std::string title;
+  int title_tab;
+  std::string company;
+  std::string date_text;  // "FECHA: 25-Dic-2026", or a period
+};
+
+// The date text of the day's reports: the header date of the session.
+std::string HeadingDate(const Session& s);
+
 // Lines 1 to 5 of a page header and the start of line 6 ("SISTEMA TARVO"):
 // the caller adds its own items, then PrintHeadingTime ends line 6.
-void PrintHeadingTop(Session& s, const ReportPaging& p, const std::string& title, int title_tab,
-                     const std::string& company);
+void PrintHeadingTop(Session& s, const ReportPaging& p, const ReportHeading& heading);
 void PrintHeadingTime(Session& s);
 
 // Lines 7 to 9 of a page header: the box top, the column headings (the

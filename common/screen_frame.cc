@@ -42,9 +42,13 @@ void CheckDate(Session& s, const std::string& date) {
   s.frame.check_result = ok ? CheckResult::kPassed : CheckResult::kFailed;
 }
 
+std::string MonthName(int month) {
+  return kMonthNames.substr(static_cast<size_t>(3 * month - 3), 3);
+}
+
 void SetMonthName(Session& s) {
   int n = (s.frame.working_date[2] - '0') * 10 + (s.frame.working_date[3] - '0');
-  s.frame.month = kMonthNames.substr(static_cast<size_t>(3 * n - 3), 3);
+  s.frame.month = MonthName(n);
 }
 
 void StartUpDate(Session& s) {

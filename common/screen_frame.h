@@ -11,6 +11,8 @@ namespace suite {
 
 // Checks a date of the form YYMMDD: sets the date parts and the check result.
 void CheckDate(Session& s, const std::string& date);
+// The three-letter name of month 1 to 12 ("Ene" .. "Dic").
+std::string MonthName(int month);
 // Replaces the month part by its three-letter name (from the working date).
 void SetMonthName(Session& s);
 // Forms the working date from the clock, falls back to 1 January 1993 when

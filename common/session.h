@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "common/devices.h"
 #include "common/exit_status.h"
+#include "common/run_record.h"
 
 namespace suite {
 
@@ -79,9 +80,15 @@ struct Session {
   PrinterState printer;
   FrameState frame;
   EditorState editor;
+  // The file step last logged as waiting for a file held by another: a
+  // wait is logged once, not at every try.
+  std::string lock_wait_logged;
   // The status of the run's normal end (kExitNormal, kExitStaleQueue,
   // kExitNoQueueDate); the fatal path and the signals throw their own.
   int exit_status = kExitNormal;
+  // What the run record of a report program says so far (recorded_run.h);
+  // no program while none is kept.
+  RunRecord run_record;
 };
 
 // Notes how a run that goes on to its normal end went: of several outcomes

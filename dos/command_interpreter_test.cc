@@ -10,11 +10,13 @@
 #include "common/error_codes.h"
 #include "common/null_devices.h"
 #include "dos/dos_path.h"
+#include "tests/support/command_station.h"
 #include "tests/support/fakes.h"
 
 namespace suite {
 namespace {
 
+using testing::CommandFixture;
 using testing::ProgramRun;
 using testing::TempDir;
 
@@ -63,55 +65,6 @@ struct HandOverDisplay : Display {
   std::vector<std::string>* events = nullptr;
 };
 
-// The interpreter over a temporary working folder, its file calls recorded
-// (and failed on cue), its programs run by a fake runner.
-struct CommandFixture : ::testing::Test {
-  TempDir dir;
-  NullDevices none;
-  Console console{none.display};
-  testing::RecordingLog log;
-  testing::RecordingRunner runner;
-  testing::CuedInterrupts interrupts;
-  PosixFileSystem linux_files = PosixFileSystem::LinuxPaths();
-  testing::FaultyFileSystem files{linux_files};
-  Settings settings = testing::StationSettings(dir.path());
-  Display* display = &none.display;
-
-  int Run(const std::string& line, FileSystem* through = nullptr) {
-    Env env{*display,    none.keyboard, none.printer, none.files, none.shell, none.clock,
-            none.sleeper, interrupts,    log,          runner,     settings};
-    DosCommandInterpreter shell(console, env, through != nullptr ? *through : files, dir.path());
-    return shell.Run(line);
-  }
-  std::string Screen() {
-    std::string s;
-    for (int row = 1; row <= 3; ++row) s += console.Text(row) + "|";
-    return s;
-  }
-  std::vector<std::string> Rows(int count) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= count; ++row) {
-      std::string text = console.Text(row);
-      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-    }
-    return rows;
-  }
-  // What the folder holds besides the given names: left-over temporary files.
-  std::vector<std::string> Others(const std::vector<std::string>& expected) {
-    std::vector<std::string> names, others;
-    linux_files.List(dir.path(), &names);
-    for (const std::string& n : names)
-      if (std::find(expected.begin(), expected.end(), n) == expected.end()) others.push_back(n);
-    return others;
-  }
-  std::string Real(const std::string& name) {
-    char* real = ::realpath(dir.File(name).c_str(), nullptr);
-    std::string path = real != nullptr ? real : "";
-    std::free(real);
-    return path;
-  }
-};
-
 TEST_F(CommandFixture, CopiesOverTheDestination) {
   dir.Write("ORDER.QUE", "new queue");
   dir.Write("VENTAS.QUE", "old queue, longer");
@@ -146,6 +99,45 @@ TEST_F(CommandFixture, AFailedWriteLeavesTheOldDestinationWhole) {
   }
 }
 
+// A copy reads no named pipe, which would keep it waiting for a writer,
+// and writes over no such thing or a link that leads out of the working
+// folder: each is refused naming the file and what it is, and stays. A link
+// inside the folder is replaced by the copy, as it always was.
+TEST_F(CommandFixture, ACopyFromOrOntoWhatIsNoFileOrOntoALinkOutIsRefused) {
+  TempDir outside;
+  outside.Write("victim", "victim's bytes");
+  dir.Write("ORDER.QUE", "new queue");
+  ::mkfifo(dir.File("PIPE").c_str(), 0600);
+  ::symlink(outside.File("victim").c_str(), dir.File("OUT").c_str());
+  ::mkdir(dir.File("SUB").c_str(), 0700);
+  ::symlink(outside.File("victim").c_str(), dir.File("SUB/ORDER.QUE").c_str());
+  const std::string out = " is a link to " + outside.File("victim") + ", outside the working folder";
+  struct Case { const char* line; std::string message; };
+  const Case cases[] = {
+      {"COPY PIPE VENTAS.QUE", "PIPE is a named pipe, not a file"},
+      {"COPY ORDER.QUE PIPE", "PIPE is a named pipe, not a file"},
+      {"COPY ORDER.QUE out", "out" + out},
+      {"COPY ORDER.QUE SUB", "ORDER.QUE" + out},
+  };
+  for (const Case& c : cases) {
+    log.faults.clear();
+    log.shown.clear();
+    EXPECT_EQ(Run(c.line), 1) << c.line;
+    EXPECT_EQ(log.shown, (std::vector<std::string>{c.message, "        0 file(s) copied"})) << c.line;
+    EXPECT_EQ(log.faults, std::vector<std::string>{std::string(c.line) + ": " + c.message});
+  }
+  EXPECT_FALSE(dir.Exists("VENTAS.QUE"));
+  struct stat st;
+  EXPECT_TRUE(::stat(dir.File("PIPE").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  EXPECT_EQ(outside.Read("victim"), "victim's bytes");
+  EXPECT_EQ(Others({"ORDER.QUE", "PIPE", "OUT", "SUB"}), std::vector<std::string>{});
+  ::symlink("SUB/KEPT", dir.File("INSIDE").c_str());
+  dir.Write("SUB/KEPT", "kept");
+  EXPECT_EQ(Run("COPY ORDER.QUE INSIDE"), 0);
+  EXPECT_EQ(dir.Read("INSIDE"), "new queue");
+  EXPECT_EQ(dir.Read("SUB/KEPT"), "kept");
+}
+
 // Every file call of a copy fails in turn: the copy says so, and the
 // destination is the old one (or, once renamed, the new one whole), with no
 // temporary file beside it.
@@ -168,10 +160,22 @@ TEST_F(CommandFixture, EachFailingFileCallOfACopyLeavesTheDestinationWhole) {
     EXPECT_EQ(now, renamed ? queue : "old queue") << call;
     EXPECT_EQ(Others({"ORDER.QUE", "VENTAS.QUE"}), std::vector<std::string>{}) << call;
     ASSERT_EQ(log.faults.size(), 1u) << call;
-    bool of_source = call.find("ORDER.QUE") != std::string::npos && call.rfind("ReadAt", 0) != 0;
-    EXPECT_EQ(log.faults[0], of_source ? "COPY ORDER.QUE VENTAS.QUE: File not found - ORDER.QUE"
-                                       : "COPY ORDER.QUE VENTAS.QUE: Insufficient disk space or write error")
-        << call;
+    // A failure with no errno behind it is a plain read or write error: a
+    // read when it was about the source, a write when about the copy; the
+    // looks at the folder and at the destination may be either.
+    std::string kind = call.substr(0, call.find(' '));
+    bool of_source = call.find("ORDER.QUE") != std::string::npos;
+    bool writing = kind == "WriteAt" || kind == "Sync" || kind == "OpenTemporary" || kind == "Rename" ||
+                   kind == "SyncFolder";
+    const std::string read_error = "COPY ORDER.QUE VENTAS.QUE: Read error";
+    const std::string write_error = "COPY ORDER.QUE VENTAS.QUE: Write error";
+    if (of_source) {
+      EXPECT_EQ(log.faults[0], read_error) << call;
+    } else if (writing) {
+      EXPECT_EQ(log.faults[0], write_error) << call;
+    } else {
+      EXPECT_TRUE(log.faults[0] == read_error || log.faults[0] == write_error) << call << ": " << log.faults[0];
+    }
   }
 }
 
@@ -232,6 +236,27 @@ TEST_F(CommandFixture, ProgramsRunDirectlyWithTheirWordsNeverThroughAShell) {
   // One that may not be executed is no program.
   ::chmod(dir.File("drive/KALALM2/kalpre").c_str(), 0644);
   EXPECT_EQ(Run("\\KALALM2\\KALPRE"), 1);
+  EXPECT_EQ(runner.runs.size(), 1u);
+}
+
+// A program's name lies in the places like any other; a link there may
+// lead to the program wherever the station keeps it.
+TEST_F(CommandFixture, AProgramIsNamedInThePlacesAndMayBeALinkToElsewhere) {
+  TempDir elsewhere;
+  elsewhere.Write("kalpre", "");
+  ::chmod(elsewhere.File("kalpre").c_str(), 0755);
+  elsewhere.Write("OTHER", "");
+  ::chmod(elsewhere.File("OTHER").c_str(), 0755);
+  ::mkdir(dir.File("drive").c_str(), 0700);
+  ::mkdir(dir.File("drive/KALALM2").c_str(), 0700);
+  ::symlink(elsewhere.File("kalpre").c_str(), dir.File("drive/KALALM2/KALPRE").c_str());
+  ::symlink(elsewhere.path().c_str(), dir.File("OUT").c_str());
+  EXPECT_EQ(Run("\\KALALM2\\KALPRE"), 0);
+  ASSERT_EQ(runner.runs.size(), 1u);
+  EXPECT_EQ(runner.runs[0].program, Real("drive/KALALM2") + "/KALPRE");
+  std::string up = "..\\" + BaseName(elsewhere.path()) + "\\OTHER";
+  EXPECT_EQ(Run(up), 1);
+  EXPECT_EQ(Run("OUT\\OTHER"), 1);
   EXPECT_EQ(runner.runs.size(), 1u);
 }
 
@@ -331,8 +356,9 @@ TEST_F(CommandFixture, BatchLinesThatAreNotUnderstoodShowBadCommandAndTheBatchGo
   dir.Write("PLUS.TXT", "p");
   dir.Write("RUN.BAT",
             "ECHO Inicio\n"
-            "SET X=1\n"
-            "TYPE PLUS.TXT > HACKED\n"
+            "LISTAR X=1\n"
+            "TYPE PLUS.TXT | FIND \"p\" > HACKED\n"
+            "SORT < PLUS.TXT\n"
             "@COPY PLUS.TXT ASC-B\n"
             "ECHO.\n"
             ":fin\n");
@@ -340,9 +366,10 @@ TEST_F(CommandFixture, BatchLinesThatAreNotUnderstoodShowBadCommandAndTheBatchGo
   EXPECT_FALSE(dir.Exists("HACKED"));
   EXPECT_EQ(dir.Read("ASC-B"), "p");
   // ECHO is on: each line is shown before it runs, except after "@".
-  EXPECT_EQ(Rows(9), (std::vector<std::string>{"ECHO Inicio", "Inicio", "SET X=1", "Bad command or file name",
-                                               "TYPE PLUS.TXT > HACKED", "Bad command or file name",
-                                               "        1 file(s) copied", "ECHO.", ""}));
+  EXPECT_EQ(Rows(10), (std::vector<std::string>{"ECHO Inicio", "Inicio", "LISTAR X=1", "Bad command or file name",
+                                                "TYPE PLUS.TXT | FIND \"p\" > HACKED", "Bad command or file name",
+                                                "SORT < PLUS.TXT", "Bad command or file name",
+                                                "        1 file(s) copied", "ECHO."}));
 }
 
 TEST_F(CommandFixture, BatchFilesDeleteAndChangeFolderOnlyBelowTheWorkingFolder) {
@@ -388,10 +415,10 @@ TEST_F(CommandFixture, TheBatchFileIsFoundOnThePathWithoutRegardToCaseAndRunsHer
   EXPECT_FALSE(tools.Exists("ASC-B"));
 }
 
-TEST_F(CommandFixture, ABatchFileThatRunsItselfStops) {
-  dir.Write("LOOP.BAT", "@LOOP.BAT\n");
+TEST_F(CommandFixture, ABatchFileThatCallsItselfStopsAtTheDepthBound) {
+  dir.Write("LOOP.BAT", "@CALL LOOP.BAT\n");
   EXPECT_NE(Run("LOOP.BAT"), 0);
-  EXPECT_EQ(log.faults, (std::vector<std::string>{"LOOP.BAT: Batch files nested too deep"}));
+  EXPECT_EQ(log.faults, (std::vector<std::string>{"CALL LOOP.BAT: Batch files nested too deep"}));
 }
 
 TEST_F(CommandFixture, AStopSignalEndsABatchFileBeforeItsNextLine) {
@@ -402,10 +429,6 @@ TEST_F(CommandFixture, AStopSignalEndsABatchFileBeforeItsNextLine) {
   Run("TWICE");
   ASSERT_EQ(runner.runs.size(), 1u);
   EXPECT_EQ(runner.runs[0].arguments, std::vector<std::string>{"1"});
-}
-
-TEST(SplitCommandLine, BlanksAndQuotes) {
-  EXPECT_EQ(SplitCommandLine("  COPY  A \"B C\" "), (std::vector<std::string>{"COPY", "A", "B C"}));
 }
 
 }  // namespace

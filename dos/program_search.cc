@@ -1,48 +1,33 @@
 #include "dos/program_search.h"
 
 #include "dos/command_words.h"
-#include "dos/dos_path.h"
 
 namespace suite {
-namespace {
 
-// The kernel reads no more of a "#!" line than this.
-constexpr size_t kScriptHeadSize = 255;
-
-// The program a candidate path names: the file itself or the file with .BAT.
-std::string UsableProgram(FileSystem& files, const std::string& candidate) {
-  for (const std::string& path : {files.Resolve(candidate), files.Resolve(candidate + ".BAT")}) {
-    FileFacts facts;
-    if (path.empty() || files.Inspect(path, &facts).failed() || facts.kind != FileFacts::kRegular) continue;
-    if (IsBatchFileName(path) || facts.executable) return path;
-  }
-  return "";
+bool IsProgramFile(FileSystem& files, const std::string& path) {
+  std::string found = files.Resolve(path);
+  FileFacts facts;
+  if (found.empty() || files.Inspect(found, &facts).failed() || facts.kind != FileFacts::kRegular) return false;
+  return IsBatchFileName(found) || facts.executable;
 }
-
-}  // namespace
 
 bool IsBatchFileName(const std::string& path) {
   return path.size() > 4 && SameIgnoringCase(path.substr(path.size() - 4), ".BAT");
 }
 
-std::string FindProgram(FileSystem& files, const Settings& settings, const std::string& dos_name,
-                        const std::string& folder) {
-  auto path = DosToLinuxPath(dos_name, settings.roots);
-  if (!path) return "";
-  if ((*path)[0] == '/') return UsableProgram(files, *path);
-  std::string found = UsableProgram(files, folder + "/" + *path);
-  // A name with a folder in it is not looked for on PATH.
-  if (!found.empty() || path->find('/') != std::string::npos) return found;
-  const std::string& folders = settings.program_path;
+std::string FindOnPath(FileSystem& files, const std::string& folders, const std::string& name) {
   size_t at = 0;
-  while (found.empty() && at <= folders.size()) {
+  while (at <= folders.size()) {
     size_t colon = folders.find(':', at);
     if (colon == std::string::npos) colon = folders.size();
     std::string entry = folders.substr(at, colon - at);
-    if (!entry.empty()) found = UsableProgram(files, entry + "/" + *path);
     at = colon + 1;
+    if (entry.empty()) continue;
+    for (const std::string& candidate : {entry + "/" + name, entry + "/" + name + ".BAT"}) {
+      if (IsProgramFile(files, candidate)) return files.Resolve(candidate);
+    }
   }
-  return found;
+  return "";
 }
 
 std::optional<std::vector<std::string>> ScriptInterpreter(const std::string& text) {

@@ -1,4 +1,5 @@
-// Where the program that a command names is, and how it is started.
+// Which files a command may run as programs, where a bare name is looked
+// for on PATH, and how a script names its interpreter.
 #pragma once
 
 #include <optional>
@@ -9,13 +10,14 @@
 
 namespace suite {
 
-// The Linux path of the program a DOS name names, looked for in folder and
-// then in the folders of settings.program_path, without regard to case:
-// a regular file that may be executed, or a batch file (.BAT), which needs
-// only to be read; the DOS user may leave the .BAT out. "" when none is
-// found.
-std::string FindProgram(FileSystem& files, const Settings& settings, const std::string& dos_name,
-                        const std::string& folder);
+// The path, matched without regard to case, is a regular file that may be
+// executed, or a batch file (.BAT), which needs only to be read.
+bool IsProgramFile(FileSystem& files, const std::string& path);
+
+// The program a bare name names in the first of the folders (separated by
+// ":", as PATH holds them) that has it, without regard to case, with or
+// without .BAT. "" when none has.
+std::string FindOnPath(FileSystem& files, const std::string& folders, const std::string& name);
 
 // The name ends in .BAT, in any case.
 bool IsBatchFileName(const std::string& path);
@@ -25,5 +27,8 @@ bool IsBatchFileName(const std::string& path);
 // when the file, copied from a DOS machine, may not be executed). Nothing
 // when the text is no script; no words when "#!" names nothing.
 std::optional<std::vector<std::string>> ScriptInterpreter(const std::string& text);
+
+// The kernel reads no more of a "#!" line than this.
+constexpr size_t kScriptHeadSize = 255;
 
 }  // namespace suite

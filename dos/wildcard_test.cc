@@ -18,5 +18,15 @@ TEST(Wildcard, Table) {
     EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
+TEST(NameFromPattern, Table) {
+  struct Case { const char* pattern; const char* name; const char* made; };
+  const Case cases[] = {
+      {"*.BAK", "PLUS.TXT", "PLUS.BAK"},   {"*.*", "PLUS.TXT", "PLUS.TXT"},  {"?X*.*", "PLUS.TXT", "PXUS.TXT"},
+      {"ASC-B", "PLUS.TXT", "ASC-B"},      {"*", "PLUS.TXT", "PLUS.TXT"},    {"*.", "PLUS.TXT", "PLUS"},
+      {"A*.TXT", "PLUS", "ALUS.TXT"},      {"*.B??", "XQ.QRS", "XQ.BRS"},         {"??????.*", "AB.C", "AB.C"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameFromPattern(c.pattern, c.name), c.made) << c.pattern << " " << c.name;
+}
+
 }  // namespace
 }  // namespace suite

@@ -59,7 +59,7 @@ void StartUp(Session& s, TalcfgRun& run) {
     for (const FlagField& f : kFlags) ShowLabel(s, f.row, 3, f.label);
     ShowLabel(s, kSelectionRow, 3, Cp437(kSelectionLabel));
     RecordFile parameters(s, kAuditParameterFile, kParameterRecordLength, OpenMode::kReadWrite,
-                          kStepParameters);
+                          kStepParameters, Caching::kDirect, FileLock::kShared);
     run.record = ReadParameterRecord(parameters, 1);
     ShowStoredValues(s, run);
     // The selection names, opened in the control file's place.

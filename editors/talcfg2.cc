@@ -52,7 +52,7 @@ void DrawScreen(Session& s, const Talcfg2Run& run) {
 void StartUp(Session& s, Talcfg2Run& run) {
   StartUpDate(s);
   RecordFile parameters(s, kGroupParameterFile, kParameterRecordLength, OpenMode::kReadWrite,
-                        kStepParameters);
+                        kStepParameters, Caching::kDirect, FileLock::kShared);
   run.record1 = ReadParameterRecord(parameters, 1);
   run.record2 = ReadParameterRecord(parameters, 2);
   RunStartProgram(s);

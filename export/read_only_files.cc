@@ -4,8 +4,11 @@
 
 namespace suite {
 
-FileError ReadOnlyFiles::Open(const std::string& name, OpenMode, std::unique_ptr<FileHandle>* file) {
-  return base_.Open(name, OpenMode::kReadOnly, file);
+FileError ReadOnlyFiles::Open(const std::string& name, OpenMode, FileLock lock,
+                              std::unique_ptr<FileHandle>* file) {
+  // Only ever a reader's lock, as the file is only read: a report run that
+  // writes the file holds it up.
+  return base_.Open(name, OpenMode::kReadOnly, lock == FileLock::kNone ? lock : FileLock::kShared, file);
 }
 
 FileError ReadOnlyFiles::Remove(const std::string& name) { return FileError{kPathFileAccess, 0, name}; }

@@ -11,7 +11,8 @@ namespace suite {
 class ReadOnlyFiles : public FileSystem {
  public:
   explicit ReadOnlyFiles(FileSystem& base) : base_(base) {}
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override { return base_.Exists(name); }
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;

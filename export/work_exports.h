@@ -1,19 +1,25 @@
 // The result of the last run, read back from the work files it left, as the
-// CSV tables of talcsv: the figures the printed report counted (values
-// above 0, the same rows, the same totals), unrounded to four decimals.
+// tables of talcsv: the figures the printed report counted (values above 0,
+// the same rows, the same totals), unrounded to four decimals.
 //
-// - Sales (TALSEN): per concept, its code, PLU and description, the ten card
-//   columns headed by the codes of TARJET.VTA, and the total.
+// - Sales (TALSEN): per concept, its code, PLU and description, a column
+//   per card of TARJET.VTA, OTROS and the total.
 // - Consumption (TALSEN): per ingredient, its code, description and W (the
-//   loose units per whole unit), the ten columns in whole units, the total.
+//   loose units per whole unit), the card columns in whole units and the
+//   total; when the report prints whole and loose units, also its two
+//   numbers beside each figure.
 // - Groups (TALSEN2 to TALSEN6): per PLU of the PLU list, its code and name,
-//   the ten group columns of quantities and the total; with amounts, the
-//   ten columns of amounts of TALSEN6 and their total.
+//   a column of quantities per group and the total; with amounts, a column
+//   of amounts of TALSEN6 per group and their total.
+//
+// Card and group columns come in slot order; the free entries of the card
+// table, which no sale took, have no column.
 #pragma once
 
 #include <string>
 
 #include "common/session.h"
+#include "common/report_table.h"
 
 namespace suite {
 
@@ -28,6 +34,11 @@ struct ExportRefused {
 // report used it, unless one is given (0 = every ingredient).
 constexpr int kSelectionOfParameters = -1;
 
+ReportTable SalesTable(Session& s);
+ReportTable ConsumptionTable(Session& s, int selection);
+ReportTable GroupsTable(Session& s, bool amounts);
+
+// The same tables as CSV with commas and a decimal point.
 std::string ExportSales(Session& s);
 std::string ExportConsumption(Session& s, int selection);
 std::string ExportGroups(Session& s, bool amounts);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.keyboard.TypeText("x");
   try {
     {
-      suite::ItemReader items(m.session, suite::kPluListFile);
+      suite::ItemReader items(m.session, suite::kPluListFile, suite::kLongestPluListItem);
       size_t count = 0;
       while (!items.AtEnd()) {
         std::string item = items.Next();

@@ -3,7 +3,14 @@
 // chooses the file, the third whether the input replaces it or is laid over
 // it at the offset of the next two bytes. Every table ends with a status of
 // its own, a written table has as many fields in every record as in its
-// header and grows with what was read, and the folder is left as it was.
+// header (after the two of the mark of partial figures, when they are not
+// whole) and grows with what was read, no text field begins as a formula,
+// a workbook is a whole zip file where -o names it, and the folder is left
+// as it was.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -11,6 +18,7 @@
 #include "common/null_devices.h"
 #include "export/read_only_files.h"
 #include "export/talcsv.h"
+#include "os/posix_file_system.h"
 #include "fuzz/fuzz_input.h"
 #include "groups/group_run.h"
 #include "groups/variants.h"
@@ -26,7 +34,8 @@ using Folder = std::map<std::string, std::string>;
 
 const char* const kFiles[] = {"VTAPLU.VTA", "TARJET.VTA", "VTAINS.VTA",   "ASC-B",
                               "PARAME.QUE", "PARAMT.QUE", "KALDER.PRU",   "ABCTL001.ALM",
-                              "ABCON001.ALM", "ABLCC001.ALM", "ABINS001.ALM", "ABEXI001.ALM"};
+                              "ABCON001.ALM", "ABLCC001.ALM", "ABINS001.ALM", "ABEXI001.ALM",
+                              "TALRUN.VTA"};
 
 void RunTalsen6(suite::Session& s) { suite::RunGroupProgram(s, suite::kTalsen6); }
 
@@ -50,19 +59,41 @@ const Folder& Station(int which) {
   return which == 0 ? talsen : talsen6;
 }
 
-// Fields of every CSV record, quotes taken into account.
-std::vector<size_t> FieldCounts(const std::string& csv) {
+// Fields of every CSV record, quotes taken into account. A quoted field is
+// text, and none begins with what a spreadsheet takes for a formula; an
+// unquoted one is a number or nothing.
+std::vector<size_t> FieldCounts(const std::string& csv, char separator) {
   std::vector<size_t> counts;
   size_t fields = 1;
-  bool quoted = false;
+  std::string field;
+  bool quoted = false, was_quoted = false;
+  auto end_field = [&]() {
+    if (was_quoted) {
+      Require(field.empty() || std::strchr("=+-@\t\r", field[0]) == nullptr, "no text begins as a formula");
+    } else {
+      Require(field.find_first_not_of("0123456789-.,") == std::string::npos, "an unquoted field is a number");
+    }
+    field.clear();
+    was_quoted = false;
+  };
   for (size_t i = 0; i < csv.size(); ++i) {
     char c = csv[i];
-    if (c == '"') quoted = !quoted;
-    else if (!quoted && c == ',') ++fields;
-    else if (!quoted && c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') field += csv[++i];
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"' && field.empty()) {
+      quoted = was_quoted = true;
+    } else if (c == separator) {
+      end_field();
+      ++fields;
+    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+      end_field();
       counts.push_back(fields);
       fields = 1;
       ++i;
+    } else {
+      field += c;
     }
   }
   Require(!quoted, "every quoted field is closed");
@@ -98,17 +129,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suite::NullDevices none;
   suite::Env env{none.display, none.keyboard, none.printer, folder, none.shell,
                  m.clock,      m.sleeper,     none.interrupts, m.log, none.runner};
+  // The workbook and the CSV files of -o go to a folder of their own.
+  suite::testing::TempDir outputs_dir;
+  suite::PosixFileSystem outputs = suite::PosixFileSystem::ExactPaths();
+  const std::string book = outputs_dir.File("dia.xlsx");
   const std::vector<std::vector<std::string>> tables = {
-      {"ventas"}, {"consumo"}, {"consumo", "--selection", "05"}, {"grupos"}, {"grupos", "--amounts"}};
+      {"ventas"}, {"consumo"}, {"consumo", "--selection=05"}, {"grupos"}, {"grupos", "--amounts"},
+      {"ventas", "--parcial"}, {"grupos", "--parcial", "--separador", ";", "--decimal", ","},
+      {"origen", "1010002"}, {"origen", "2010001", "--separador=tab"},
+      {"ventas", "consumo", "origen", "1010001", "--parcial", "--xlsx", "-o", book},
+      {"grupos", "--amounts", "--xlsx", "--output", book}};
   for (const auto& args : tables) {
     suite::Session s(env);
-    suite::TalcsvResult r = suite::RunTalcsv(s, args);
+    ::unlink(book.c_str());
+    suite::TalcsvResult r = suite::RunTalcsv(s, args, outputs);
     Require(r.status >= 0 && r.status <= 2, "talcsv ends with 0, 1 or 2");
+    bool workbook = args.back() == book;
     if (r.status != 0) {
       Require(r.out.empty() && !r.error.empty(), "a refusal writes no table and says why");
+      Require(!outputs_dir.Exists("dia.xlsx"), "a refusal writes no workbook");
       continue;
     }
-    std::vector<size_t> counts = FieldCounts(r.out);
+    if (workbook) {
+      std::string bytes = outputs_dir.Read("dia.xlsx");
+      Require(r.out.empty() && bytes.compare(0, 4, "PK\3\4") == 0, "a workbook is a zip file in its place");
+      Require(bytes.size() <= 64 * read + (1 << 20), "the workbook is bounded by what was read");
+      continue;
+    }
+    char separator = ',';
+    for (const std::string& a : args) separator = a == ";" ? ';' : a == "--separador=tab" ? '\t' : separator;
+    std::vector<size_t> counts = FieldCounts(r.out, separator);
+    if (r.out.rfind("\"PARCIAL\"", 0) == 0) {
+      Require(std::find(args.begin(), args.end(), "--parcial") != args.end() && counts[0] == 2,
+              "only --parcial marks a table, in two fields");
+      counts.erase(counts.begin());
+    }
     Require(!counts.empty(), "a table has its header");
     for (size_t n : counts) Require(n == counts[0], "every record has the header's fields");
     Require(r.out.size() <= 64 * read + (1 << 20), "the table is bounded by what was read");

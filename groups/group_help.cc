@@ -36,6 +36,7 @@ ProgramHelp GroupProgramHelp(const GroupVariant& variant) {
                     : "  ORDER.QUE    the point of sale's queue, copied over VENTAS.QUE when asked\n"
                       "  VENTAS.QUE   the working copy of the queue (read)\n") +
                "  VTAPLU.VTA, TARJET.VTA, 053PLC.VTA   work files (rewritten)\n"
+               "  TALRUN.VTA   the run record: running, or how the run ended (rewritten)\n"
                "  LPT1         the printer (appended to)\n";
   help.settings = std::string(kSearchPathHelp) + kDriveRootHelp +
                   (variant.receipts ? kNetworkRootHelp : "") + kPrinterTimeoutHelp;

@@ -6,21 +6,12 @@
 #include "common/number_format.h"
 #include "common/printer.h"
 #include "common/record_fields.h"
-#include "common/report_page.h"
 
 namespace suite {
 namespace {
 
-struct GroupReportState {
-  ReportPaging paging;
-  bool printed = false;
-  QuantityTotals totals;
-  CardTable groups;
-};
-
-void PrintPageHeader(Session& s, const GroupVariant& variant, const GroupReportState& r,
-                     const std::string& company) {
-  PrintHeadingTop(s, r.paging, variant.report_title, variant.title_tab, company);
+void PrintPageHeader(Session& s, const GroupPages& r) {
+  PrintHeadingTop(s, r.paging, r.heading);
   PrintHeadingTime(s);
   static const HeadingBox kBox = {
       Cp437("╒═════╤════════════════════════════╤════════╤════════╤════════╤════════╤════════╤"
@@ -29,7 +20,7 @@ void PrintPageHeader(Session& s, const GroupVariant& variant, const GroupReportS
       Cp437("└─────┴────────────────────────────┴────────┴────────┴────────┴────────┴────────┴"
             "────────┴────────┴────────┴────────┴────────┴─────────┘"),
       30, 119};
-  PrintHeadingBox(s, kBox, r.groups.codes);
+  PrintHeadingBox(s, kBox, r.codes);
 }
 
 // What the report reads of a record of VTAPLU.VTA, where it lies.
@@ -48,39 +39,50 @@ bool Lists(const GroupParameters& parameters, std::string_view code, const std::
   return code != "     " && AnyPositive(quantities) && PrefixSelects(parameters, code);
 }
 
-// Only PLUs with a positive quantity are printed, so the row total always
-// follows.
-void PrintDetailLine(Session& s, GroupReportState& r, const ReportedPlu& plu) {
-  PrinterText line(s);
-  line.Mode(4).Tab(3).Text(plu.code).Tab(9).Text(plu.name);
-  AddQuantityColumns(line, plu.quantities, r.totals);
-  line.PrintLine();
-}
-
 }  // namespace
 
 bool GroupReportLists(const GroupParameters& parameters, const PluRecord& plu) {
   return Lists(parameters, plu.code, plu.quantities);
 }
 
+GroupPages GroupPagesOf(const GroupVariant& variant, std::string company, std::string date_text) {
+  GroupPages r;
+  r.heading = ReportHeading{variant.report_title, variant.title_tab, std::move(company),
+                            std::move(date_text)};
+  return r;
+}
+
+// Only PLUs with a positive quantity are printed, so the row total always
+// follows.
+void PrintGroupLine(Session& s, GroupPages& r, std::string_view code, std::string_view name,
+                    const std::array<double, 10>& quantities) {
+  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
+  r.printed = true;
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(code.substr(0, 5)).Tab(9).Text(name.substr(0, 24));
+  AddQuantityColumns(line, quantities, r.totals);
+  line.PrintLine();
+}
+
+void EndGroupPages(Session& s, GroupPages& r) {
+  if (!r.printed) return;
+  PrintQuantityTotals(s, " TOTAL: #### PLUs ", r.totals);
+  FillLastPage(s, r.paging);
+}
+
 void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParameters& parameters,
                       const PluList& list, GroupFiles files) {
   BeginReportPrinting(s);
-  GroupReportState r;
-  r.groups = ParseCardTable(files.groups.Read(1));
+  GroupPages r = GroupPagesOf(variant, parameters.company, HeadingDate(s));
+  r.codes = ParseCardTable(files.groups.Read(1)).codes;
   for (int64_t n = 1; n <= list.count(); ++n) {
     // Read in place: nothing writes VTAPLU.VTA while the report prints.
     ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
     if (!NextReportRecord(s, n, list.count())) break;
     if (!Lists(parameters, plu.code, plu.quantities)) continue;
-    if (StartDetailLine(s, r.paging)) PrintPageHeader(s, variant, r, parameters.company);
-    r.printed = true;
-    PrintDetailLine(s, r, plu);
+    PrintGroupLine(s, r, plu.code, plu.name, plu.quantities);
   }
-  if (r.printed) {
-    PrintQuantityTotals(s, " TOTAL: #### PLUs ", r.totals);
-    FillLastPage(s, r.paging);
-  }
+  EndGroupPages(s, r);
   EndReportPrinting(s);
 }
 

@@ -1,12 +1,15 @@
 #include "groups/group_run.h"
 
+#include <cctype>
 #include <memory>
 
 #include "scan/queue.h"
+#include "scan/run_lock.h"
 #include "scan/work_box.h"
 #include "dos/dos_path.h"
 #include "common/printer.h"
 #include "common/printing_support.h"
+#include "common/recorded_run.h"
 #include "common/screen_frame.h"
 #include "groups/group_report.h"
 #include "groups/receipts.h"
@@ -21,6 +24,7 @@ namespace {
 enum Step { kStepParameters = 4, kStepWorkFiles = 10, kStepQueue = 12 };
 
 struct GroupRun {
+  // First, so that it goes last: the work files are written back under it.
   GroupParameters parameters;
   std::unique_ptr<RecordFile> plus, groups, unused_index;
   PluList list;
@@ -104,6 +108,25 @@ void EndRun(Session& s, const GroupVariant& variant) {
   ShowRunEnded(s);
 }
 
+void RunSteps(Session& s, const GroupVariant& variant) {
+  GroupRun run;
+  StartUp(s, variant, run);                                     // steps 1 to 9
+  OpenWorkFiles(s, run);                                        // step 10
+  run.list = LoadPluList(s, *run.plus, *run.groups);            // step 11
+  TakeQueue(s, variant, run);                                   // step 12
+  ScanSales(s, variant, run);                                   // steps 12 and 13
+  PrintReport(s, variant, run);                                 // steps 14 and 15
+  CloseWorkFiles(run);
+  EndRun(s, variant);                                           // steps 16 and 17
+}
+
+// The program's name in its run record: TALSEN2 .. TALSEN6.
+std::string RecordedName(const GroupVariant& variant) {
+  std::string name = variant.program_title;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 std::vector<std::string> ServerCopyCommands(const std::string& server) {
@@ -126,15 +149,11 @@ std::vector<std::string> ServerCopyCommands(const std::string& server) {
 }
 
 void RunGroupProgram(Session& s, const GroupVariant& variant) {
-  GroupRun run;
-  StartUp(s, variant, run);                                     // steps 1 to 9
-  OpenWorkFiles(s, run);                                        // step 10
-  run.list = LoadPluList(s, *run.plus, *run.groups);            // step 11
-  TakeQueue(s, variant, run);                                   // step 12
-  ScanSales(s, variant, run);                                   // steps 12 and 13
-  PrintReport(s, variant, run);                                 // steps 14 and 15
-  CloseWorkFiles(run);
-  EndRun(s, variant);                                           // steps 16 and 17
+  // One report run at a time in the folder, held before the run record is
+  // written: a second run waits, so it neither mixes its sums and paper
+  // into this one's nor writes over its record.
+  std::unique_ptr<FileHandle> folder_held = HoldFolderForRun(s, kStepWorkFiles);
+  RunKeepingRecord(s, RecordedName(variant), [&s, &variant] { RunSteps(s, variant); });
 }
 
 }  // namespace suite

@@ -3,6 +3,8 @@
 #include "scan/work_box.h"
 #include "common/item_reader.h"
 #include "common/console.h"
+#include "common/error_codes.h"
+#include "common/error_handler.h"
 #include "common/record_fields.h"
 #include "common/text_value.h"
 
@@ -65,21 +67,17 @@ void ShowLoadedCount(Session& s, int64_t count) {
 }  // namespace
 
 bool ReadPluEntry(ItemReader& reader, PluRecord* plu) {
-  // Only items 2 and 3 are kept; the others are stepped over in place. The
-  // views stay valid while the reader lives.
-  std::string_view code_item, name_item;
-  for (int k = 1; k <= kItemsPerEntry; ++k) {
-    std::string_view item = reader.NextInPlace();
-    if (k == 2) code_item = item;
-    if (k == 3) name_item = item;
-  }
-  std::string_view code = FromSecond(code_item, 5);
-  if (!AcceptsPluCode(code)) return false;
+  // Only items 2 and 3 are kept, copied as they come: an item lies in the
+  // reader's buffer only until the next one is read. The others are
+  // stepped over.
+  reader.SkipItems(1);
+  plu->code.assign(FromSecond(reader.NextInPlace(), 5));
+  plu->name.assign(FromSecond(reader.NextInPlace(), 24));
+  reader.SkipItems(kItemsPerEntry - 3);
+  if (!AcceptsPluCode(plu->code)) return false;
   // Blank-padded to the widths of the record's fields; the strings of a
   // record used again keep their room.
-  plu->code.assign(code);
   plu->code.resize(5, ' ');
-  plu->name.assign(FromSecond(name_item, 24));
   plu->name.resize(24, ' ');
   plu->quantities.fill(0);
   plu->amounts.fill(0);
@@ -100,13 +98,17 @@ PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
   ShowLoadingTitles(s);
   groups.Write(1, std::string(36, ' '));
   PluList list;
-  ItemReader reader(s, kPluListFile);
+  ItemReader reader(s, kPluListFile, kLongestPluListItem);
   PluRecord plu;
   Record bytes;
   while (!reader.AtEnd()) {
     bool accepted = ReadPluEntry(reader, &plu);
     ShowLoadedCount(s, list.count());
     if (!accepted) continue;
+    if (list.count() == kMostPluEntries) {
+      HandleError(s, kInputPastEnd, 0, DescribeFailure("reading", kPluListFile, 0));
+      break;
+    }
     list.codes.push_back(plu.code);
     PutPluRecordBytes(plu, &bytes);
     plus.Write(list.count(), bytes);

@@ -27,6 +27,17 @@ constexpr SumsLayout PluSumsLayout(bool amounts) {
 }
 constexpr int kItemsPerEntry = 28;
 extern const char* const kPluListFile;  // ASC-B
+// An entry is one line of 28 fields: codes, a name, prices and flags, all
+// short. A line that gave each of them 255 characters, quoted and followed
+// by its comma, would take 28 x 258 bytes and its line end; an item longer
+// than that line belongs to no PLU list, and its reading stops there
+// (error 62) rather than holding the file in memory.
+constexpr size_t kLongestPluListItem = kItemsPerEntry * (255 + 3) + 2;
+// The codes that can enter the list: first digit 1 to 8, second and third
+// 1 to 9, two more digits. A list of more accepted entries than that can
+// only repeat codes; it is taken for no PLU list (error 62), so that what
+// the list holds in memory is bounded by its codes, not by the file.
+constexpr int64_t kMostPluEntries = 8 * 9 * 9 * 100;
 
 // A PLU code enters the list when its value is above 9999, it does not start
 // with "9" and its second and third characters are not "0".
@@ -52,7 +63,8 @@ struct PluList {
 };
 
 // Reads the next entry of ASC-B (28 items); true when its PLU enters the
-// list, *plu then holding its code and name with zero sums.
+// list, *plu then holding its code and name with zero sums (otherwise what
+// it holds is of no use).
 bool ReadPluEntry(ItemReader& reader, PluRecord* plu);
 
 // True when a record's first 29 bytes are what the loading writes: an
@@ -62,8 +74,9 @@ bool ReadPluEntry(ItemReader& reader, PluRecord* plu);
 bool HoldsPluEntry(const Record& record);
 
 // Reads ASC-B, writes the accepted PLUs with zero sums and frees the group
-// table. A missing ASC-B (53) or one ending inside an entry (62) ends the
-// program through the error handler.
+// table. A missing ASC-B (53), one ending inside an entry, holding an item
+// longer than kLongestPluListItem or accepting more than kMostPluEntries
+// entries (62) ends the program through the error handler.
 PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups);
 
 // The record number of a code by the halving search over records 1 to

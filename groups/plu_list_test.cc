@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "common/number_format.h"
 #include "tests/support/fakes.h"
 
@@ -102,6 +104,27 @@ TEST_F(PluListTest, AMissingListAndAnEntryCutShortEndTheProgram) {
   m.dir.Write("ASC-B", Entry("11111", "A") + "1,\"P22222\",\"NB\",0\r\n");
   EXPECT_THROW(LoadPluList(m.session, plus, groups), ProgramEnd);
   EXPECT_NE(m.session.console.Text(23).find("Error en los datos  62 "), std::string::npos);
+}
+
+// Every code that can enter the list, once, loads; one entry more can only
+// repeat a code and ends the loading as a list cut short does.
+TEST_F(PluListTest, NoMoreEntriesThanThereAreCodes) {
+  std::string text;
+  for (int first = 1; first <= 8; ++first)
+    for (int second = 1; second <= 9; ++second)
+      for (int third = 1; third <= 9; ++third)
+        for (int last = 0; last <= 99; ++last) {
+          char code[6];
+          std::snprintf(code, sizeof code, "%d%d%d%02d", first, second, third, last);
+          text += Entry(code, "N");
+        }
+  m.dir.Write("ASC-B", text);
+  EXPECT_EQ(LoadPluList(m.session, plus, groups).count(), kMostPluEntries);
+  m.dir.Write("ASC-B", text + Entry("11111", "OTRA VEZ"));
+  m.keyboard.TypeText("a");
+  EXPECT_THROW(LoadPluList(m.session, plus, groups), ProgramEnd);
+  EXPECT_NE(m.session.console.Text(23).find("Error en los datos  62 "), std::string::npos);
+  EXPECT_EQ(m.log.faults, (std::vector<std::string>{"error 62 (input past end of file) reading ASC-B"}));
 }
 
 // Exports whose 28th item is empty end their lines in a comma; the list

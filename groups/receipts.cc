@@ -15,20 +15,17 @@ namespace {
 constexpr int kDoubleSize = 114;
 constexpr int kNormalEmphasized = 14;
 
-void PrintSectionHeading(Session& s, const std::string& company, const CardTable& groups,
-                         int column) {
+void PrintSectionHeading(Session& s, const ReceiptHeading& h) {
   PrintMode(s, kDoubleSize);
   PrintText(s, " VENTA DE PLUs x POS");
   PrintLineEnd(s);
   PrintMode(s, kNormalEmphasized);
   PrintTab(s, 11);
-  PrintText(s, company + " ");
+  PrintText(s, h.company + " ");
   PrintLineEnd(s);
-  std::string date = s.env.clock->Date();  // MM-DD-YYYY
-  std::string time = s.env.clock->Time();
-  PrintText(s, date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2));
+  PrintText(s, h.date_text);
   PrintTab(s, 36);
-  PrintText(s, time.substr(0, 5));
+  PrintText(s, h.time_text);
   PrintLineEnd(s);
   PrintText(s, std::string(40, '-'));
   PrintLineEnd(s);
@@ -37,9 +34,7 @@ void PrintSectionHeading(Session& s, const std::string& company, const CardTable
   PrintText(s, " ");
   PrintLineEnd(s);
   PrintMode(s, kDoubleSize);
-  // The two-digit terminal of the slot; column 10 has no slot of its own.
-  std::string terminal = column <= 9 ? groups.codes[static_cast<size_t>(column - 1)].substr(2, 2) : "";
-  PrintText(s, "POS " + terminal);
+  PrintText(s, "POS " + h.terminal);
   PrintMode(s, kNormalEmphasized);
   PrintTab(s, 11);
   PrintLineEnd(s);
@@ -54,16 +49,40 @@ void PrintAmountColumns(PrinterText& line, double quantity, double amount) {
   line.FigureAt(25, kQuantity, quantity).FigureAt(31, kAmount, amount).PrintLine();
 }
 
-void PrintSectionEnd(Session& s, int lines, double quantity, double amount) {
+// The heading of the day's receipt of a column: the clock's date and time,
+// the two-digit terminal of the slot (column 10 has no slot of its own).
+ReceiptHeading DayHeading(Session& s, const std::string& company, const CardTable& groups,
+                          int column) {
+  std::string date = s.env.clock->Date();  // MM-DD-YYYY
+  std::string time = s.env.clock->Time();
+  std::string terminal =
+      column <= 9 ? groups.codes[static_cast<size_t>(column - 1)].substr(2, 2) : "";
+  return ReceiptHeading{company, date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2),
+                        time.substr(0, 5), terminal};
+}
+
+}  // namespace
+
+void PrintReceiptLine(Session& s, Receipt& r, std::string_view code, std::string_view name,
+                      double quantity, double amount) {
+  if (r.lines == 0) PrintSectionHeading(s, r.heading);
   PrinterText line(s);
-  line.Text(FormatPicture("      TOTALES #### Plus", lines));
+  line.Tab(1).Text(code.substr(0, 5)).Tab(7).Text(name.substr(0, 18));
   PrintAmountColumns(line, quantity, amount);
+  ++r.lines;
+  r.quantity_total += quantity;
+  r.amount_total += amount;
+}
+
+void EndReceipt(Session& s, const Receipt& r) {
+  if (r.lines == 0) return;
+  PrinterText line(s);
+  line.Text(FormatPicture("      TOTALES #### Plus", r.lines));
+  PrintAmountColumns(line, r.quantity_total, r.amount_total);
   for (int i = 0; i < 8; ++i) PrintLineEnd(s);
   PrintText(s, "\x1bi ");  // the paper cut
   PrintLineEnd(s);
 }
-
-}  // namespace
 
 void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList& list,
                    GroupFiles files) {
@@ -73,8 +92,7 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
   SetProgressPosition(s);
   for (int column = 1; column <= 10; ++column) {
     size_t c = static_cast<size_t>(column - 1);
-    int lines = 0;
-    double quantity_total = 0, amount_total = 0;
+    Receipt receipt;
     for (int64_t n = 1; n <= list.count(); ++n) {
       // Ten passes over the list: each reads its column in place.
       std::string_view plu = files.plus.View(n);
@@ -83,15 +101,10 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
       std::string_view code = plu.substr(0, 5);
       if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;
       double amount = GetDouble(plu, kAmountsPosition + 8 * c);
-      if (lines == 0) PrintSectionHeading(s, parameters.company, groups, column);
-      PrinterText line(s);
-      line.Tab(1).Text(code).Tab(7).Text(plu.substr(5, 18));  // the first 18 characters of the name
-      PrintAmountColumns(line, q, amount);
-      ++lines;
-      quantity_total += q;
-      amount_total += amount;
+      if (receipt.lines == 0) receipt.heading = DayHeading(s, parameters.company, groups, column);
+      PrintReceiptLine(s, receipt, code, plu.substr(5, 18), q, amount);
     }
-    if (lines > 0) PrintSectionEnd(s, lines, quantity_total, amount_total);
+    EndReceipt(s, receipt);
   }
   EndReportPrinting(s);
 }

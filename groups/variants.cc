@@ -9,4 +9,13 @@ const GroupVariant kTalsen5 = {"TALSEN5", GroupKind::kLocation, false,
                                "VENTA DE PLUS POR LOCALIZACION", 12};
 const GroupVariant kTalsen6 = {"TALSEN6", GroupKind::kTerminal, true, " VENTA DE PLUs x POS", 0};
 
+const GroupVariant* GroupVariantNamed(const std::string& program) {
+  if (program == "TALSEN2") return &kTalsen2;
+  if (program == "TALSEN3") return &kTalsen3;
+  if (program == "TALSEN4") return &kTalsen4;
+  if (program == "TALSEN5") return &kTalsen5;
+  if (program == "TALSEN6") return &kTalsen6;
+  return nullptr;
+}
+
 }  // namespace suite

@@ -22,6 +22,9 @@ struct GroupVariant {
 
 extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
 
+// The variant of a program named TALSEN2 .. TALSEN6; nullptr for any other.
+const GroupVariant* GroupVariantNamed(const std::string& program);
+
 // The 4-character group key of a sale, as the variant forms it, as the
 // number the card table compares (CardCodeNumber of the four characters).
 // A field shorter than its place leaves blanks after it.

@@ -85,7 +85,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (name.size() != prefix.size() + kRandomPart || name.compare(0, prefix.size(), prefix) != 0)
       continue;
     std::string candidate = folder + "/" + name;
-    int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Never waiting: a named pipe under such a name opens at once too.
+    int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     // A writer that is alive holds its lock; a crashed one holds nothing.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, candidate)) ::unlink(candidate.c_str());

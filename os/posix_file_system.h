@@ -17,10 +17,20 @@ class PosixFileSystem : public FileSystem {
   // others below the roots.
   explicit PosixFileSystem(std::string working_directory = ".", DriveRoots roots = {});
   // Names are Linux paths, taken as they are: the command interpreter's
-  // files, whose DOS names it has mapped itself.
-  static PosixFileSystem LinuxPaths();
+  // files, whose DOS names it has mapped itself. Links from the files it
+  // writes may not lead out of working_directory.
+  static PosixFileSystem LinuxPaths(std::string working_directory = ".");
+  // Names are Linux paths matched exactly, never without regard to case:
+  // the files a station tool writes where its user names them, so that
+  // "-o dia.csv" never replaces a DIA.CSV beside it.
+  static PosixFileSystem ExactPaths();
 
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  // A lock is taken as the file is opened (file_locks.h), on the file the
+  // name stands for once the lock is had. A link in a written file's place
+  // that leads into the working folder is followed by Open; ReplaceWhole,
+  // OpenTemporary and Rename replace the link itself, as they always did.
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
@@ -31,6 +41,8 @@ class PosixFileSystem : public FileSystem {
                           std::string* name) override;
   FileError SyncFolder(const std::string& name) override;
   FileError RealPath(const std::string& name, std::string* path) override;
+  FileError MakeFolder(const std::string& name) override;
+  FileError RemoveFolder(const std::string& name) override;
 
   // The Linux path a name stands for here: a name that does not exist as
   // written takes the existing entry that matches it without regard to
@@ -41,6 +53,7 @@ class PosixFileSystem : public FileSystem {
   std::string working_directory_;
   DriveRoots roots_;
   bool dos_names_ = true;
+  bool match_case_ = true;
 };
 
 // Finds the existing path that matches path without regard to case, one

@@ -44,6 +44,14 @@ Settings ReadSettings() {
   take("TARVO_DRIVE_ROOT", &settings.roots.drive);
   take("TARVO_NETWORK_ROOT", &settings.roots.network);
   take("PATH", &settings.program_path);
+  take("TARVO_HISTORY", &settings.history);
+  take("TARVO_TIENDA", &settings.store);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string folder;
+    if (letter != 'C') take((std::string("TARVO_DRIVE_") + letter).c_str(), &folder);
+    if (!folder.empty()) settings.roots.other_drives[letter] = folder;
+  }
+  for (char** entry = environ; *entry != nullptr; ++entry) settings.environment.push_back(*entry);
   settings.printer_timeout_ms = PrinterTimeoutMilliseconds(std::getenv("TARVO_PRINTER_TIMEOUT"));
   return settings;
 }

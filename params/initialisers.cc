@@ -8,14 +8,15 @@
 namespace suite {
 namespace {
 
-// The text of an error number, for the message. A file open, write or sync
-// gives only the file errors, whose meanings the error line also uses; a
-// file held by another station is the one the operator can do something
-// about.
-std::string ErrorText(int code) {
-  std::string text = ErrorMeaning(code);
-  if (code == kPermissionDenied) text += " (file in use)";
-  return text + " (error " + std::to_string(code) + ")";
+// The text of a failure, for the message. A file open, write or sync gives
+// only the file errors, whose meanings the error line also uses; a file
+// held by another station is the one the operator can do something about;
+// a file the file system refused (a named pipe, a link out of the folder)
+// is told for what it is.
+std::string ErrorText(const FileError& failure) {
+  std::string text = failure.reason.empty() ? ErrorMeaning(failure.code) : failure.reason;
+  if (failure.code == kPermissionDenied) text += " (file in use)";
+  return text + " (error " + std::to_string(failure.code) + ")";
 }
 
 // The bytes the file holds now: none when it is missing. A file that is
@@ -29,7 +30,7 @@ FileError ReadOldRecords(FileSystem& files, const char* name, std::string* bytes
   OpenMode mode = facts.kind == FileFacts::kMissing ? OpenMode::kReadOnly : OpenMode::kReadWrite;
   std::unique_ptr<FileHandle> file;
   uint64_t size = 0;
-  failure = files.Open(name, mode, &file);
+  failure = files.Open(name, mode, FileLock::kNone, &file);
   if (!failure.failed()) failure = file->Size(&size);
   if (failure.failed()) return failure;
   bytes->assign(size, '\0');
@@ -52,7 +53,7 @@ int WriteRecords(FileSystem& files, const char* name, const std::string& bytes,
     whole.replace(0, bytes.size(), bytes);
     failure = files.ReplaceWhole(name, whole);
   }
-  if (failure.failed()) *error = std::string("cannot write ") + name + ": " + ErrorText(failure.code);
+  if (failure.failed()) *error = std::string("cannot write ") + name + ": " + ErrorText(failure);
   return failure.code;
 }
 

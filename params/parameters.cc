@@ -60,13 +60,17 @@ bool PrefixSelects(const GroupParameters& p, std::string_view plu_code) {
 
 Record ReadParameterRecord(RecordFile& file, int64_t number) { return file.Read(number, ' '); }
 
+// The parameter files are read under a shared lock: an editor saving one
+// holds it alone.
 AuditParameters ReadAuditParameters(Session& s, int location) {
-  RecordFile file(s, kAuditParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location);
+  RecordFile file(s, kAuditParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location,
+                  Caching::kDirect, FileLock::kShared);
   return ParseAuditParameters(ReadParameterRecord(file, 1));
 }
 
 GroupParameters ReadGroupParameters(Session& s, int location) {
-  RecordFile file(s, kGroupParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location);
+  RecordFile file(s, kGroupParameterFile, kParameterRecordLength, OpenMode::kReadWrite, location,
+                  Caching::kDirect, FileLock::kShared);
   Record r1 = ReadParameterRecord(file, 1);
   Record r2 = ReadParameterRecord(file, 2);
   return ParseGroupParameters(r1, r2);

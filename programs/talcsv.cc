@@ -1,27 +1,25 @@
-// talcsv: the work files of the last run as CSV (see export/talcsv.h).
-#include <cstdio>
+// talcsv: the work files of the last run as CSV or a workbook (see
+// export/talcsv.h).
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "common/null_devices.h"
+#include "export/read_only_files.h"
+#include "export/talcsv.h"
 #include "os/posix_devices.h"
 #include "os/posix_file_system.h"
 #include "os/program_main.h"
-#include "export/read_only_files.h"
-#include "export/talcsv.h"
-
-namespace {
-
-bool WriteAllOf(std::FILE* stream, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
-}
-
-}  // namespace
+#include "os/standard_output.h"
+#include "os/terminal.h"
 
 int main(int argc, char** argv) {
   suite::Settings settings = suite::ReadSettings();
   suite::PosixFileSystem folder(".", settings.roots);
   suite::ReadOnlyFiles files(folder);
+  // The file of -o, named as the user typed it.
+  suite::PosixFileSystem outputs = suite::PosixFileSystem::ExactPaths();
   suite::LocalClock clock;
   suite::RealSleeper sleeper;
   // A file that cannot be read is said on standard error, with its reason;
@@ -34,11 +32,7 @@ int main(int argc, char** argv) {
                  sleeper,      none.interrupts, log, none.runner, settings};
   suite::Session session(env);
   suite::TalcsvResult result =
-      suite::RunTalcsv(session, std::vector<std::string>(argv + 1, argv + argc));
-  if (!WriteAllOf(stdout, result.out)) {
-    std::perror("talcsv: standard output");
-    return 1;
-  }
-  WriteAllOf(stderr, result.error);
-  return result.status;
+      suite::RunTalcsv(session, std::vector<std::string>(argv + 1, argv + argc), outputs);
+  suite::WriteAll(STDERR_FILENO, result.error);
+  return suite::FinishStandardOutput("talcsv", result.out, result.status);
 }

@@ -15,6 +15,7 @@ const suite::ProgramHelp kHelp = {
     "  ORDER.QUE    the point of sale's queue, copied over VENTAS.QUE when asked\n"
     "  VENTAS.QUE   the working copy of the queue (read)\n"
     "  050PLC.VTA, VTAPLU.VTA, TARJET.VTA, VTAINS.VTA   work files (rewritten)\n"
+    "  TALRUN.VTA   the run record: running, or how the run ended (rewritten)\n"
     "  LPT1         the printer (appended to)\n",
     std::string(suite::kDriveRootHelp) + suite::kNetworkRootHelp + suite::kPrinterTimeoutHelp,
     {suite::kExitNormal, suite::kExitFatal, suite::kExitUsage, suite::kExitSortFailed,

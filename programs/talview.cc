@@ -12,11 +12,12 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "common/devices.h"
-#include "common/error_codes.h"
-#include "common/null_devices.h"
-#include "os/atomic_file.h"
+#include "common/command_options.h"
+#include "os/posix_file_system.h"
+#include "os/standard_output.h"
+#include "os/terminal.h"
 #include "viewer/line_printer.h"
 #include "viewer/page_painter.h"
 #include "viewer/preview_files.h"
@@ -35,8 +36,10 @@ const char kUsage[] =
     "receipt, is told from the file unless given; --paper is the line\n"
     "printer's sheet (letter unless given); --roll shows a receipt roll as one\n"
     "long page instead of a page a receipt.\n"
-    "Exit status: 0 done, 1 the file could not be read or a preview not\n"
-    "written, 2 a usage error.\n";
+    "Options may come before or after FILE, as --name VALUE or --name=VALUE;\n"
+    "-- ends them; -h or --help shows this, --version the suite's version.\n"
+    "Exit status: 0 done, 1 the file could not be read or a preview or the\n"
+    "text not written, 2 a usage error.\n";
 
 struct Options {
   std::string input = "LPT1";
@@ -49,11 +52,6 @@ struct Options {
   talview::PrinterKind printer = talview::PrinterKind::kLine;
   bool roll = false;
 };
-
-[[noreturn]] void UsageError(const std::string& message) {
-  std::fprintf(stderr, "talview: %s\n%s", message.c_str(), kUsage);
-  std::exit(2);
-}
 
 bool ParseSheet(const std::string& name, talview::Sheet& sheet) {
   if (name == "letter") {
@@ -68,59 +66,81 @@ bool ParseSheet(const std::string& name, talview::Sheet& sheet) {
   return true;
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options o;
-  bool input_given = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) UsageError(a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (a == "--version") {
-      std::printf("talview %s\n", TARVO_VERSION);
-      std::exit(0);
-    } else if (a == "-o" || a == "--output") {
-      o.pdf = value();
-    } else if (a == "--png") {
-      o.png_dir = value();
-    } else if (a == "--dpi") {
-      std::string v = value();
-      char* end = nullptr;
-      long dpi = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || dpi < 18 || dpi > 1200) UsageError("--dpi takes 18 to 1200 dots an inch");
-      o.dpi = static_cast<int>(dpi);
-    } else if (a == "--text") {
-      o.text = true;
-    } else if (a == "--paper") {
-      std::string v = value();
-      if (!ParseSheet(v, o.sheet)) UsageError("unknown paper " + v);
-    } else if (a == "--printer") {
-      std::string v = value();
-      if (v == "line") {
-        o.printer = talview::PrinterKind::kLine;
-      } else if (v == "receipt") {
-        o.printer = talview::PrinterKind::kReceipt;
-      } else {
-        UsageError("unknown printer " + v);
-      }
-      o.printer_given = true;
-    } else if (a == "--roll") {
-      o.roll = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      UsageError("unknown option " + a);
-    } else if (input_given) {
-      UsageError("one printer file at a time");
-    } else {
-      o.input = a;
-      input_given = true;
+const std::vector<suite::OptionSpec> kOptions = {
+    {"help", 'h', false}, {"version", 0, false}, {"output", 'o', true},  {"png", 0, true},
+    {"dpi", 0, true},     {"text", 0, false},    {"paper", 0, true},     {"printer", 0, true},
+    {"roll", 0, false},
+};
+
+// What the command line asks: the options, or the answer that ends the
+// program at once (--help, --version, a usage error).
+struct Asked {
+  Options options;
+  bool answered = false;
+  int status = 0;
+  std::string out, error;
+};
+
+Asked UsageError(const std::string& message) {
+  Asked a;
+  a.answered = true;
+  a.status = 2;
+  a.error = "talview: " + message + "\n" + kUsage;
+  return a;
+}
+
+bool TakeOption(const suite::GivenOption& g, Options& o, std::string* problem) {
+  const std::string& v = g.value;
+  if (g.name == "output") {
+    o.pdf = v;
+  } else if (g.name == "png") {
+    o.png_dir = v;
+  } else if (g.name == "dpi") {
+    char* end = nullptr;
+    long dpi = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || dpi < 18 || dpi > 1200) {
+      *problem = "--dpi takes 18 to 1200 dots an inch";
+      return false;
     }
+    o.dpi = static_cast<int>(dpi);
+  } else if (g.name == "text") {
+    o.text = true;
+  } else if (g.name == "paper") {
+    if (!ParseSheet(v, o.sheet)) {
+      *problem = "unknown paper " + v;
+      return false;
+    }
+  } else if (g.name == "printer") {
+    if (v != "line" && v != "receipt") {
+      *problem = "unknown printer " + v;
+      return false;
+    }
+    o.printer = v == "line" ? talview::PrinterKind::kLine : talview::PrinterKind::kReceipt;
+    o.printer_given = true;
+  } else if (g.name == "roll") {
+    o.roll = true;
   }
-  if (o.pdf.empty() && o.png_dir.empty() && !o.text) UsageError("say what to make: -o FILE.pdf, --png DIR or --text");
-  return o;
+  return true;
+}
+
+Asked ParseOptions(int argc, char** argv) {
+  suite::CommandLine line;
+  std::string problem;
+  if (!suite::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), kOptions, &line, &problem))
+    return UsageError(problem);
+  Asked a;
+  if (suite::HasOption(line, "help") || suite::HasOption(line, "version")) {
+    a.answered = true;
+    a.out = suite::HasOption(line, "help") ? std::string(kUsage) : std::string("talview ") + TARVO_VERSION + "\n";
+    return a;
+  }
+  for (const suite::GivenOption& g : line.options)
+    if (!TakeOption(g, a.options, &problem)) return UsageError(problem);
+  if (line.operands.size() > 1) return UsageError("one printer file at a time");
+  if (line.operands.size() == 1) a.options.input = line.operands[0];
+  const Options& o = a.options;
+  if (o.pdf.empty() && o.png_dir.empty() && !o.text) return UsageError("say what to make: -o FILE.pdf, --png DIR or --text");
+  return a;
 }
 
 // Reads the whole printer file. Only a plain file is read: LPT1 may be a
@@ -154,27 +174,15 @@ bool ReadPrinterFile(const std::string& path, std::string& bytes, std::string& e
   return true;
 }
 
-// Where the previews go: files named by Linux paths as the user gave them,
-// not by the station's DOS names (no drive root, no matching of case), each
-// replaced whole by the suite's atomic writer. talview reads its printer
-// file itself; nothing is opened or removed through here.
-class PreviewTargets : public suite::NoFiles {
- public:
-  bool Exists(const std::string& path) override {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-  }
-  suite::FileError ReplaceWhole(const std::string& path, const std::string& bytes) override {
-    int error = suite::WriteFileAtomically(path, bytes);
-    if (error == 0) return {};
-    return {suite::FileErrorFromErrno(error), error, path};
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o = ParseOptions(argc, argv);
+  Asked asked = ParseOptions(argc, argv);
+  if (asked.answered) {
+    suite::WriteAll(STDERR_FILENO, asked.error);
+    return suite::FinishStandardOutput("talview", asked.out, asked.status);
+  }
+  const Options& o = asked.options;
   std::string bytes, error;
   if (!ReadPrinterFile(o.input, bytes, error)) {
     std::fprintf(stderr, "talview: cannot read %s: %s\n", o.input.c_str(), error.c_str());
@@ -187,21 +195,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talview: %s puts nothing on paper\n", o.input.c_str());
     return 1;
   }
-  if (o.text) std::fputs(talview::TextForm(printout).c_str(), stdout);
+  int status = 0;
   try {
     if (!o.pdf.empty() || !o.png_dir.empty()) {
       talview::PagePainter painter;
-      PreviewTargets targets;
+      suite::PosixFileSystem targets = suite::PosixFileSystem::ExactPaths();
       if (!o.pdf.empty()) talview::WritePdf(printout, painter, targets, o.pdf, o.input);
       if (!o.png_dir.empty()) talview::WritePngPages(printout, painter, targets, o.png_dir, o.dpi);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "talview: %s\n", e.what());
-    return 1;
+    status = 1;
   }
-  if (o.text && std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "talview: cannot write the text: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  // The text goes out, and its failure is heard, whatever became of the
+  // files.
+  return suite::FinishStandardOutput("talview", o.text ? talview::TextForm(printout) : "", status);
 }

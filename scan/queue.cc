@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "scan/work_box.h"
+#include "dos/command_interpreter.h"
+#include "common/error_codes.h"
 #include "common/keys.h"
+#include "common/recorded_run.h"
 #include "common/run_log.h"
 #include "common/screen_frame.h"
 #include "common/text_value.h"
@@ -13,11 +16,42 @@ namespace suite {
 const char* const kWorkingQueue = "VENTAS.QUE";
 const char* const kQueueCopyCommand = "COPY ORDER.QUE VENTAS.QUE";
 
+namespace {
+
+// The word of a COPY command line of the queue that names a file: 1 the
+// source, 2 the destination; "" when there is none.
+std::string CopyWord(const std::string& command, size_t n) {
+  std::vector<std::string> words = SplitCommandLine(command);
+  return n < words.size() ? words[n] : "";
+}
+
+// Opens a file of the copy under a shared lock: a point of sale or another
+// program writing it holds it alone, and the copy waits with "pd..." until
+// it is done. A file that is missing or cannot be opened is left to COPY,
+// which reports it in its own words, and the run goes on as it always did
+// after a failed copy.
+std::unique_ptr<FileHandle> LockCopied(Session& s, const std::string& name) {
+  std::unique_ptr<FileHandle> held;
+  if (name.empty()) return held;
+  for (;;) {
+    FileError error = s.env.files->Open(name, OpenMode::kReadOnly, FileLock::kShared, &held);
+    if (error.code != kPermissionDenied) return held;
+    HandleFileError(s, error, "opening", 0);
+  }
+}
+
+}  // namespace
+
 void CopyQueue(Session& s, const std::vector<std::string>& commands) {
   s.console.Locate(7, 2);
   s.console.PrintLine("");
   SaveScreen(s);
   for (size_t i = 0; i < commands.size(); ++i) {
+    // The destination is only tested: it is replaced by a rename, which
+    // readers of the old file do not notice, and COPY may lock it itself.
+    // The source stays locked while it is read, so no writer starts on it.
+    LockCopied(s, CopyWord(commands[i], 2));
+    std::unique_ptr<FileHandle> source = LockCopied(s, CopyWord(commands[i], 1));
     int status = s.env.shell->Run(commands[i]);
     // Only the first command refreshes VENTAS.QUE; when it fails the old
     // copy is read as if it were today's.
@@ -47,13 +81,27 @@ bool DateIsValid(Session& s, const std::string& mmddyy) {
   return s.frame.check_result == CheckResult::kPassed;
 }
 
+// The business date, MMDDYY: that of the first date record, else that of
+// record 1; "" when neither is a valid date.
+std::string FindQueueDate(Session& s, RecordFile& queue) {
+  int64_t found = FindDateRecord(queue, 100);
+  if (found == 0) found = FindDateRecord(queue, 2);
+  if (found != 0) {
+    std::string date = GetText(queue.Read(found), 10, 6);
+    if (DateIsValid(s, date)) return date;
+  }
+  std::string date = GetText(queue.Read(1), 41, 6);
+  return DateIsValid(s, date) ? date : "";
+}
+
 }  // namespace
 
 bool CheckQueueDate(Session& s, RecordFile& queue) {
-  int64_t found = FindDateRecord(queue, 100);
-  if (found == 0) found = FindDateRecord(queue, 2);
-  if (found != 0 && DateIsValid(s, GetText(queue.Read(found), 10, 6))) return true;
-  if (DateIsValid(s, GetText(queue.Read(1), 41, 6))) return true;
+  std::string date = FindQueueDate(s, queue);
+  if (!date.empty()) {
+    NoteQueueDate(s, date);
+    return true;
+  }
   s.console.Bell();
   const std::string message = " La fecha de archivo VENTAS.QUE es incorrecta...";
   ShowStatusLine(s, message);

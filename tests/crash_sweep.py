@@ -4,8 +4,10 @@ sample installation, on the real file system.
 
 After each kill the inventory files and ORDER.QUE are byte for byte as they
 were, VENTAS.QUE and the parameter files hold their old bytes or their new
-ones and never a mixture; then the program runs again, and that run leaves no
-temporary file and prints what a clean run prints.
+ones and never a mixture; the run record says "running" unless the run had
+ended, and talcsv writes figures only when they are those of a clean run;
+then the program runs again, and that run leaves no temporary file and prints
+what a clean run prints.
 
     crash_sweep.py BUILD_DIR [POINTS]
 
@@ -29,12 +31,13 @@ ESC = b"\x1b"
 INPUTS = ["KALDER.PRU", "ABINS001.ALM", "ABREC001.ALM", "ABCON001.ALM", "ABAUX001.ALM",
           "ABCTL001.ALM", "ABCMP001.ALM", "ABEXI001.ALM", "ABLCC001.ALM", "ABSUB001.ALM",
           "ORDER.QUE", "PLUS.TXT"]
-# Each program, the keys it reads, and the files that it may replace whole.
+# Each program, the keys it reads, the files that it may replace whole, and
+# the table of talcsv that shows its figures.
 PROGRAMS = [
-    ("talsen", b"", ["VENTAS.QUE"]),
-    ("talsen2", b"", ["VENTAS.QUE"]),
-    ("talcfg", b"01015\r" + ESC, ["PARAME.QUE"]),
-    ("talcfg2", b"0LA FONDA\rCAJA1\r12\r" + ESC, ["PARAMT.QUE"]),
+    ("talsen", b"", ["VENTAS.QUE"], "ventas"),
+    ("talsen2", b"", ["VENTAS.QUE"], "grupos"),
+    ("talcfg", b"01015\r" + ESC, ["PARAME.QUE"], None),
+    ("talcfg2", b"0LA FONDA\rCAJA1\r12\r" + ESC, ["PARAMT.QUE"], None),
 ]
 checks = Checks()
 
@@ -79,7 +82,13 @@ def run(folder, program, keys, kill_at):
     return done.returncode, int(calls[-1]) if kill_at == 0 and calls else 0
 
 
-def sweep(template, work, program, keys, replaced):
+def talcsv(folder, table):
+    done = subprocess.run([os.path.join(BUILD, "talcsv"), table], cwd=folder, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=60)
+    return done.returncode, done.stdout
+
+
+def sweep(template, work, program, keys, replaced, table):
     base = os.path.join(work, "clean-" + program)
     shutil.copytree(template, base)
     status, calls = run(base, program, keys, 0)
@@ -88,10 +97,14 @@ def sweep(template, work, program, keys, replaced):
         sys.exit(77)
     check(status == 0, f"{program}: the clean run ended with {status}")
     clean_paper = paper(base)
+    clean_table = talcsv(base, table) if table else None
+    if table:
+        check(clean_table[0] == 0, f"{program}: talcsv {table} after the clean run ended with {clean_table[0]}")
     new = {name: read(os.path.join(base, name)) for name in replaced}
     points = range(1, calls + 1) if POINTS == 0 else sorted(
         {1 + (i * (calls - 1)) // max(POINTS - 1, 1) for i in range(POINTS)})
     temporaries_left = 0
+    refused = 0
     for point in points:
         folder = os.path.join(work, f"{program}-{point}")
         shutil.copytree(template, folder)
@@ -106,6 +119,14 @@ def sweep(template, work, program, keys, replaced):
             now = read(os.path.join(folder, name))
             check(now in (read(os.path.join(template, name)), new[name]),
                   f"{what}: {name} is torn")
+        if table:
+            record = read(os.path.join(folder, "TALRUN.VTA"))
+            status, out = talcsv(folder, table)
+            # Figures come out only when they are the clean run's.
+            check(status == 1 or (status, out) == clean_table, f"{what}: talcsv {table} wrote other figures")
+            if record is not None and record[8:9] == b"0":
+                check(status == 1, f"{what}: the record says running, yet talcsv {table} ended with {status}")
+            refused += status == 1
         if os.path.exists(os.path.join(folder, "LPT1")):
             os.remove(os.path.join(folder, "LPT1"))
         status, _ = run(folder, program, keys, -1)
@@ -118,7 +139,8 @@ def sweep(template, work, program, keys, replaced):
             check(read(os.path.join(folder, name)) == new[name], f"{what}: the next run's {name} differs")
         shutil.rmtree(folder)
     print(f"{program}: {len(points)} kill points of {calls} system calls; "
-          f"{temporaries_left} kills left a temporary file")
+          f"{temporaries_left} kills left a temporary file" +
+          (f"; talcsv refused the figures of {refused}" if table else ""))
 
 
 def main():
@@ -126,8 +148,8 @@ def main():
         template = os.path.join(work, "template")
         os.mkdir(template)
         make_template(template)
-        for program, keys, replaced in PROGRAMS:
-            sweep(template, work, program, keys, replaced)
+        for program, keys, replaced, table in PROGRAMS:
+            sweep(template, work, program, keys, replaced, table)
     return checks.run_in_scratch("crash-sweep-", steps)
 
 

@@ -10,6 +10,8 @@
 // (stale, when it was the queue copy); a printer that nobody can mend (no
 // key left) ends it the same way; no input file changes, and what reached
 // the paper is the start of what the clean run printed.
+// A file of a queue copy that cannot be opened for its lock is COPY's to
+// report: that run ends as the clean run did.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 
 #include "audit/talsen.h"
 #include "common/error_codes.h"
+#include "dos/command_interpreter.h"
 #include "groups/group_run.h"
 #include "groups/variants.h"
 #include "params/parameters.h"
@@ -101,7 +104,36 @@ struct Outcome {
   std::vector<std::string> calls;  // what each file call was, in order
   std::vector<std::string> made_for;  // the command line each call was made for
   std::vector<std::string> faults;    // what the run's log took as faults
+  // Each command line run, with the number of file calls made before it.
+  std::vector<std::pair<int, std::string>> commands;
 };
+
+// Notes when each command line runs, among the file calls.
+class NotingShell : public testing::ShellWrapper {
+ public:
+  NotingShell(CommandInterpreter& target, const testing::FaultyFileSystem& files, Outcome& outcome)
+      : ShellWrapper(target), files_(files), outcome_(outcome) {}
+  int Run(const std::string& command_line) override {
+    outcome_.commands.emplace_back(files_.faults().calls, command_line);
+    return ShellWrapper::Run(command_line);
+  }
+
+ private:
+  const testing::FaultyFileSystem& files_;
+  Outcome& outcome_;
+};
+
+// True when file call n opened a file of a COPY (its source or its
+// destination) just before the COPY ran: the queue copy's lock.
+bool LocksAFileOfACopy(const Outcome& clean, int n) {
+  for (const auto& [calls_before, line] : clean.commands) {
+    std::vector<std::string> words = SplitCommandLine(line);
+    if (words.empty() || words[0] != "COPY" || n > calls_before || n <= calls_before - 2) continue;
+    for (size_t w = 1; w < words.size() && w <= 2; ++w)
+      if (clean.calls[static_cast<size_t>(n - 1)] == "Open " + words[w]) return true;
+  }
+  return false;
+}
 
 // Runs the program on a fresh sample; `arrange` sets up the failure.
 Outcome RunOnSample(const Program& p, const std::function<void(FakeMachine&)>& arrange) {
@@ -117,6 +149,8 @@ Outcome RunOnSample(const Program& p, const std::function<void(FakeMachine&)>& a
   m.shell.forward = &m.dos;
   arrange(m);
   Outcome o;
+  NotingShell shell(m.shell, m.files, o);
+  m.session.env.shell = shell;
   o.exit_code = testing::RunForTest(m.session, p.run);
   o.paper = m.printer.paper();
   o.error_row = m.session.console.Text(23);
@@ -177,8 +211,9 @@ TEST_P(FaultSweep, EveryFailingFileCallAndPrinterWriteEndsSoundly) {
         EXPECT_TRUE(StartsWith(run.error_row, "*** ERROR AL ORDENAR")) << what << ": " << run.error_row;
         EXPECT_NE(run.exit_code, 0) << what;
         EXPECT_NE(run.exit_code, 1) << what;
-      } else if (code == kPermissionDenied) {
-        EXPECT_EQ(run.exit_code, 0) << what;  // retried: the run ends as the clean one
+      } else if (code == kPermissionDenied || LocksAFileOfACopy(clean, n)) {
+        // Retried, or left to COPY: the run ends as the clean one.
+        EXPECT_EQ(run.exit_code, 0) << what;
         EXPECT_EQ(run.paper, clean.paper) << what;
       } else {
         EXPECT_EQ(run.exit_code, 1) << what;

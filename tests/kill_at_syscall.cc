@@ -1,9 +1,11 @@
 // Runs a program and kills it with SIGKILL as it enters its n-th system
 // call, for the crash sweep: a crash at an exact point of a run, the same
 // point every time. With n = 0 the program runs to its end and the number
-// of system calls it made is written to standard error.
+// of system calls it made is written to standard error; with n < 0 it is
+// never stopped. With --signal the program is sent that signal there
+// instead (--signal 15, a SIGTERM) and left to end as it ends on it.
 //
-//   kill_at_syscall N PROGRAM [ARGUMENT...]
+//   kill_at_syscall [--signal SIGNAL] N PROGRAM [ARGUMENT...]
 //
 // The exit status is the program's, 128 + the signal that ended it, or 125
 // when it could not be traced.
@@ -14,10 +16,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: kill_at_syscall N PROGRAM [ARGUMENT...]\n");
+  int signal_sent = SIGKILL;
+  if (argc > 2 && std::strcmp(argv[1], "--signal") == 0) {
+    signal_sent = std::atoi(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc < 3 || signal_sent <= 0) {
+    std::fprintf(stderr, "usage: kill_at_syscall [--signal SIGNAL] N PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   long target = std::atol(argv[1]);
@@ -49,9 +58,11 @@ int main(int argc, char** argv) {
     int stop = WSTOPSIG(status);
     if (stop == (SIGTRAP | 0x80)) {
       if (entering && ++calls == target) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        break;
+        ::kill(pid, signal_sent);
+        if (signal_sent == SIGKILL) {
+          ::waitpid(pid, &status, 0);
+          break;
+        }
       }
       entering = !entering;
     } else if (stop != SIGTRAP && stop != SIGSTOP) {

@@ -179,7 +179,7 @@ CASES = [
     ("export/talcsv.cc", "../outside.h", True),
     ("audit/talsen.cc", "scan/queue.h", False),                   # one level down
     ("programs/talsen.cc", "dos/dos_path.h", False),              # two levels down
-    ("export/csv_format.cc", "groups/variants.h", False),         # a record layout
+    ("export/work_exports.cc", "groups/variants.h", False),        # a record layout
     ("audit/sales_test.cc", "tests/support/fakes.h", False),      # a unit test
     ("os/terminal.cc", "dos/dos_path.h", False),
     ("dos/dos_path.cc", "common/cp437.h", False),

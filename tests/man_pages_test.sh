@@ -12,7 +12,7 @@ if ! command -v man >/dev/null; then
 fi
 export LC_ALL=C.UTF-8 MANWIDTH=80
 failures=0
-for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv; do
+for program in talnew talnew2 talcfg talcfg2 talsen talsen2 talsen3 talsen4 talsen5 talsen6 talcsv talhist; do
   if [ ! -f "$pages/$program.1" ]; then
     echo "FAILED: no page for $program"; failures=$((failures + 1))
   fi

@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/run_record.h"
 #include "audit/talsen.h"
 #include "common/exit_status.h"
 #include "editors/talcfg.h"
@@ -93,9 +94,9 @@ std::vector<Program> Programs() {
   std::vector<std::string> talcfg2_keys = Keys("0LA FONDA\rCAJA1\r12\r");
   talcfg2_keys.push_back(kEsc);
   return {
-      {"TALSEN", RunTalsen, {}, nullptr, {"VENTAS.QUE", "050PLC.VTA"}},
-      {"TALSEN2", RunTalsen2, {}, nullptr, {"ASC-B", "VENTAS.QUE"}},
-      {"TALSEN6", RunTalsen6, {}, nullptr, {"ASC-B", "VENTAS.QUE", "POS-B", "POS-B.XXX"}},
+      {"TALSEN", RunTalsen, {}, nullptr, {"VENTAS.QUE", "050PLC.VTA", kRunRecordFile}},
+      {"TALSEN2", RunTalsen2, {}, nullptr, {"ASC-B", "VENTAS.QUE", kRunRecordFile}},
+      {"TALSEN6", RunTalsen6, {}, nullptr, {"ASC-B", "VENTAS.QUE", "POS-B", "POS-B.XXX", kRunRecordFile}},
       {"TALCFG", RunTalcfg, {"0", "1", "0", "1", "5", "\r", kEsc}, nullptr, {"PARAME.QUE"}},
       {"TALCFG2", RunTalcfg2, talcfg2_keys, nullptr, {"PARAMT.QUE"}},
       {"TALNEW", RunTalnew, {}, EditedAuditParameters, {"PARAME.QUE"}},
@@ -272,7 +273,7 @@ TEST(PowerCutDisk, KeepsWhatWasSyncedAndLosesOrTearsTheRest) {
   auto after = [&](Survival survival, const std::string& path) { return disk->Lasting(survival, 7).at(path); };
 
   std::unique_ptr<FileHandle> made;
-  ASSERT_FALSE(files.Open("NEW.TXT", OpenMode::kReadWrite, &made).failed());
+  ASSERT_FALSE(files.Open("NEW.TXT", OpenMode::kReadWrite, FileLock::kNone, &made).failed());
   ASSERT_FALSE(made->WriteAt(0, "made", 4).failed());
   EXPECT_EQ(after(Survival::kNothing, new_file), std::nullopt);  // its name not yet synced
   EXPECT_EQ(after(Survival::kEverything, new_file), "made");
@@ -336,6 +337,11 @@ void ExpectSoundAfter(const Program& p, const CleanRun& clean, const Cut& c, boo
     const std::string& new_bytes = clean.after.files.at(name);
     if (ended) {
       EXPECT_TRUE(now == new_bytes) << what << ": " << name << " is not the new one";
+    } else if (name == kRunRecordFile) {
+      // The record is replaced at each step of the run: any of its whole
+      // states may be what the disk kept, never a torn one.
+      RunRecord kept;
+      EXPECT_TRUE(now == old || (now && ParseRunRecord(*now, &kept))) << what << ": " << name << " is torn";
     } else {
       EXPECT_TRUE(now == old || now == new_bytes) << what << ": " << name << " is torn";
     }

@@ -305,6 +305,42 @@ TEST(BatchFile, ADosBatchFileGivesTheReportOfAScript) {
   EXPECT_EQ(ReportOf(dos), ReportOf(script));
 }
 
+// The batch file as the point of sale's export writes it: an old list
+// removed first, the copy's message sent to NUL.
+TEST(BatchFile, TheExportsOwnBatchFileGivesTheReport) {
+  TempDir dir, drive;
+  LayOutDriveRoot(drive);
+  InstallTalsen2(dir);
+  dir.Write("ASC-B", "viejo");
+  dir.Write("PLUPRU.BAT", "@ECHO OFF\r\nIF EXIST ASC-B DEL ASC-B\r\nCOPY /Y PLUS.TXT ASC-B >NUL\r\n");
+  Outcome run = RunIn(dir.path(), Program("talsen2"), With({}, {"TARVO_DRIVE_ROOT=" + drive.path()}));
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find("Bad command or file name"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("file(s) copied"), std::string::npos) << run.out;
+  EXPECT_EQ(dir.Read("ASC-B"), dir.Read("PLUS.TXT"));
+  EXPECT_NE(ReportOf(dir).find("PLATO 11112"), std::string::npos);
+}
+
+// A drive letter reaches the folder its setting names, and no other.
+TEST(BatchFile, ADriveLetterReachesOnlyTheFolderItsSettingNames) {
+  TempDir dir, drive, exports;
+  LayOutDriveRoot(drive);
+  InstallTalsen2(dir);
+  exports.Write("PLUS.TXT", dir.Read("PLUS.TXT"));
+  ::unlink(dir.File("PLUS.TXT").c_str());
+  dir.Write("PLUPRU.BAT", "@ECHO OFF\r\nCOPY E:\\PLUS.TXT ASC-B >NUL\r\n");
+  testing::StartOptions without = With({}, {"TARVO_DRIVE_ROOT=" + drive.path()});
+  Outcome none = RunIn(dir.path(), Program("talsen2"), without);
+  EXPECT_EQ(none.status, kExitFatal);
+  EXPECT_NE(none.err.find("talsen2: COPY E:\\PLUS.TXT ASC-B >NUL: Invalid drive specification\n"), std::string::npos)
+      << none.err;
+  Outcome with = RunIn(dir.path(), Program("talsen2"),
+                       With({}, {"TARVO_DRIVE_ROOT=" + drive.path(), "TARVO_DRIVE_E=" + exports.path()}));
+  EXPECT_EQ(with.status, kExitNormal) << with.err;
+  EXPECT_NE(ReportOf(dir).find("PLATO 11112"), std::string::npos);
+}
+
 TEST(BatchFile, ABatchFileOnlyOnTheSearchPathRuns) {
   TempDir dir, tools, drive;
   LayOutDriveRoot(drive);

@@ -2,8 +2,8 @@
 """One stop signal, as `timeout` or an operator's Ctrl-C sends it, ends every
 program within a second, whatever it is waiting for: a key, a file another
 station holds, a queue copy, a printer that takes nothing, a program it
-runs. The end is 128 + the signal, and nothing it was writing is left torn
-or half-copied.
+runs. The end is 128 + the signal, the report programs' run record says so,
+and nothing it was writing is left torn or half-copied.
 
     stop_signals.py BUILD_DIR
 
@@ -64,8 +64,20 @@ def start(folder, program, stdin=subprocess.PIPE):
                             start_new_session=True)
 
 
-def ends_on_one_signal(process, sig, what):
-    """Sends sig once; the program must end with 128 + sig in the time allowed."""
+def recorded_status(folder, program):
+    """The exit status the run record of a report program holds, or None."""
+    try:
+        with open(os.path.join(folder, "TALRUN.VTA"), "rb") as f:
+            record = f.read()
+    except OSError:
+        return None
+    ended = record[:8].rstrip() == program.upper().encode() and record[8:9] == b"1"
+    return int(record[9:12]) if ended else None
+
+
+def ends_on_one_signal(process, sig, what, folder=None, program=""):
+    """Sends sig once; the program must end with 128 + sig in the time allowed,
+    and a report program's run record must say that it ended so."""
     process.send_signal(sig)
     try:
         status = process.wait(ALLOWED_SECONDS)
@@ -73,6 +85,9 @@ def ends_on_one_signal(process, sig, what):
         status = None
     check(status == 128 + sig, f"{what}: one {signal.Signals(sig).name} ends it with {128 + sig} "
           f"(ended with {status})")
+    if program.startswith("talsen"):
+        recorded = recorded_status(folder, program)
+        check(recorded == 128 + sig, f"{what}: its run record says {128 + sig} ({recorded})")
     try:
         os.killpg(process.pid, signal.SIGKILL)  # what it left running, if anything
     except ProcessLookupError:
@@ -97,7 +112,7 @@ def waiting_for_a_key(work):
         what = f"{program} waiting for a key"
         if not wait_until(lambda: blocked_in(p.pid) in POLL):
             check(False, f"{what}: never waited for a key")
-        ends_on_one_signal(p, signal.SIGTERM, what)
+        ends_on_one_signal(p, signal.SIGTERM, what, folder, program)
         for name, old in params.items():
             check(open(os.path.join(folder, name), "rb").read() == old, f"{what}: {name} kept")
 
@@ -120,7 +135,7 @@ def retrying_a_held_file(work):
             time.sleep(0.01)
     # A pause between tries keeps the processor and a share's server free.
     check(sum(state in SLEEP for state in seen) >= 15, f"{what}: pauses between tries ({seen})")
-    ends_on_one_signal(p, signal.SIGTERM, what)
+    ends_on_one_signal(p, signal.SIGTERM, what, folder, "talsen")
     holder.kill()
     holder.wait()
 
@@ -148,6 +163,7 @@ def copying_the_queue(work):
         p.kill()
         p.wait()
     check(status == 130, f"{what}: Ctrl-C stops it with 130 (ended with {status})")
+    check(recorded_status(folder, "talsen") == 130, f"{what}: its run record says 130")
     check(open(os.path.join(folder, "VENTAS.QUE"), "rb").read() == old, f"{what}: VENTAS.QUE kept whole")
     check(not glob.glob(os.path.join(folder, "*.tarvo-tmp-*")), f"{what}: no temporary file left")
 
@@ -171,7 +187,7 @@ def printing_on_a_blocked_printer(work):
         # With no keyboard, the only wait that blocks is the printer's.
         if not wait_until(lambda: blocked_in(p.pid) in POLL):
             check(False, f"{what}: never waited for the printer")
-        ends_on_one_signal(p, signal.SIGTERM, what)
+        ends_on_one_signal(p, signal.SIGTERM, what, folder, program)
         if held is not None:
             os.close(held)
 
@@ -188,7 +204,7 @@ def running_a_program(work):
         what = f"{program} running PLUPRU.BAT"
         if not wait_until(lambda: has_child(p.pid)):
             check(False, f"{what}: never ran it")
-        ends_on_one_signal(p, signal.SIGTERM, what)
+        ends_on_one_signal(p, signal.SIGTERM, what, folder, program)
 
 
 def main():

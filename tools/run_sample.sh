@@ -7,7 +7,8 @@
 # also kept as a PDF preview: talsen.pdf, talsen4.pdf, talsen6.pdf. The
 # station's drive root, with the start program \KALALM2\KALPRE, is
 # sample/drive; the point-of-sale server's share that talsen6 copies from is
-# below sample/net.
+# below sample/net. Then a week of days is run by talsen and saved by talhist,
+# with the week's sales report (semana.pdf) and a chart (carne.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh >/dev/null
@@ -32,3 +33,16 @@ echo "== talsen6: one receipt per point of sale (LPT1, also in talsen6.pdf)"
 rm -f LPT1
 "$build/talsen6" </dev/null >/dev/null
 "$build/talview" LPT1 --text -o talsen6.pdf
+echo "== a week of the restaurant: talsen each day, saved with talhist guardar"
+rm -f LPT1 TALHIST.DB
+for day in 120126 120226 120326 120426 120526 120626 120726; do
+  "$build/make_sample" --dia "$day" .
+  "$build/talsen" </dev/null >/dev/null
+  "$build/talhist" guardar
+done
+"$build/talhist" dias
+echo "== the week's sales per card (also in semana.pdf)"
+"$build/talhist" ventas --desde 2026-12-01 --hasta 2026-12-07 -o semana.lpt
+"$build/talview" semana.lpt --text -o semana.pdf
+echo "== the week's beef, a bar a day: carne.png"
+"$build/talhist" grafica consumo 1010002 --desde 2026-12-01 --hasta 2026-12-07 -o carne.png

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the programs of this build and of another revision on the same inputs
 # and compares what each run leaves: the printer bytes (the time of day
-# masked), every file of the folder, the final screen (standard output),
-# standard error and the exit status.
+# masked), every file of the folder (the run record's times masked too), the
+# final screen (standard output), standard error and the exit status.
 #
 #   tools/same_output.sh [--build DIR] [--work DIR] REVISION
 #   tools/same_output.sh [--build DIR] [--work DIR] --against BUILD-DIR
@@ -61,14 +61,17 @@ settings=()  # the case's settings, as NAME=VALUE
 cases=()
 
 # What one run of a program left: its status, screen and errors, the
-# printer file masked, and each file of the folder with its checksum.
+# printer file masked, and each file of the folder with its checksum (that
+# of the run record with its times of day masked: a run's start and end).
 keep() {
   local dir="$1" out="$2" status="$3"
   echo "$status" >"$out/status"
   rm -f "$out/printer"
   if [ -e "$dir/LPT1" ]; then mask_time_of_day "$dir/LPT1" >"$out/printer"; fi
   (cd "$dir" && find . -mindepth 1 ! -name LPT1 | LC_ALL=C sort | while IFS= read -r path; do
-    if [ -f "$path" ] && [ ! -L "$path" ]; then echo "$path $(md5sum <"$path")"; else echo "$path $(stat -c %F "$path")"; fi
+    if [ "$path" = ./TALRUN.VTA ] && [ -f "$path" ]; then echo "$path $(mask_time_of_day "$path" | md5sum)"
+    elif [ -f "$path" ] && [ ! -L "$path" ]; then echo "$path $(md5sum <"$path")"
+    else echo "$path $(stat -c %F "$path")"; fi
   done) >"$out/files"
 }
 

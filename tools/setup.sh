@@ -18,8 +18,31 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
+# talhist: SQLite's and PostgreSQL's client libraries, and the server that
+# its tests start on a private socket.
+[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
+[ -f /usr/include/postgresql/libpq-fe.h ] || need+=(libpq-dev)
+compgen -G "/usr/lib/postgresql/*/bin/initdb" >/dev/null || need+=(postgresql)
+# talcsv's workbooks: libxlsxwriter; its tests read them back with openpyxl
+# (for the system's python3) and LibreOffice.
+[ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)
+/usr/bin/python3 -c 'import openpyxl' 2>/dev/null || need+=(python3-openpyxl)
+command -v soffice >/dev/null || need+=(libreoffice-calc-nogui)
+# talweb: the HTTP library (with its TLS) and its headless browser tests.
+[ -f /usr/include/httplib.h ] || need+=(libcpp-httplib-dev)
+[ -f /usr/include/openssl/ssl.h ] || need+=(libssl-dev)
+[ -f /usr/include/crypt.h ] || need+=(libcrypt-dev)
+command -v chromium >/dev/null || need+=(chromium)
+command -v chromedriver >/dev/null || need+=(chromium-driver)
+python3 -c "import selenium" 2>/dev/null || need+=(python3-selenium)
+command -v openssl >/dev/null || need+=(openssl)
 # The benchmark reads peak memory from GNU time.
 [ -x /usr/bin/time ] || need+=(time)
+# The Debian package and its tests: dpkg-shlibdeps and dpkg-buildflags,
+# lintian, and systemd-analyze for the units.
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v lintian >/dev/null || need+=(lintian)
+command -v systemd-analyze >/dev/null || need+=(systemd)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo_cmd=""

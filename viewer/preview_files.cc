@@ -89,11 +89,18 @@ class OutputFile {
 
 }  // namespace
 
-void WritePdf(const Printout& printout, const PagePainter& painter, suite::FileSystem& files,
-              const std::string& path, const std::string& title) {
-  OutputFile out(files, path);
+namespace {
+
+cairo_status_t AppendBytes(void* bytes, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws the pages on a PDF surface writing through `write`.
+cairo_status_t DrawPdf(const Printout& printout, const PagePainter& painter, const std::string& title,
+                       cairo_write_func_t write, void* closure) {
   const Page& first = printout.pages.front();
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(OutputFile::Write, &out, first.width, first.height);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write, closure, first.width, first.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "talview " TARVO_VERSION);
   cairo_t* cr = cairo_create(surface);
@@ -106,28 +113,56 @@ void WritePdf(const Printout& printout, const PagePainter& painter, suite::FileS
   cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  out.Publish(status);
+  return status;
+}
+
+cairo_status_t DrawPng(const Page& page, const PagePainter& painter, int dpi, cairo_write_func_t write,
+                       void* closure) {
+  double scale = dpi / 72.0;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(page.width * scale)),
+                                 static_cast<int>(std::lround(page.height * scale)));
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  painter.Paint(cr, page);
+  cairo_destroy(cr);
+  cairo_status_t status = cairo_surface_write_to_png_stream(surface, write, closure);
+  cairo_surface_destroy(surface);
+  return status;
+}
+
+void Require(cairo_status_t status, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS) Fail(what, cairo_status_to_string(status));
+}
+
+}  // namespace
+
+void WritePdf(const Printout& printout, const PagePainter& painter, suite::FileSystem& files,
+              const std::string& path, const std::string& title) {
+  OutputFile out(files, path);
+  out.Publish(DrawPdf(printout, painter, title, OutputFile::Write, &out));
+}
+
+std::string PdfBytes(const Printout& printout, const PagePainter& painter, const std::string& title) {
+  std::string bytes;
+  Require(DrawPdf(printout, painter, title, AppendBytes, &bytes), "the PDF");
+  return bytes;
+}
+
+std::string PngBytes(const Page& page, const PagePainter& painter, int dpi) {
+  std::string bytes;
+  Require(DrawPng(page, painter, dpi, AppendBytes, &bytes), "the PNG image");
+  return bytes;
 }
 
 void WritePngPages(const Printout& printout, const PagePainter& painter, suite::FileSystem& files,
                    const std::string& dir, int dpi) {
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Fail(dir, std::strerror(errno));
-  double scale = dpi / 72.0;
   for (size_t p = 0; p < printout.pages.size(); ++p) {
-    const Page& page = printout.pages[p];
     char name[32];
     std::snprintf(name, sizeof name, "/page-%03zu.png", p + 1);
     OutputFile out(files, dir + name);
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(page.width * scale)),
-                                   static_cast<int>(std::lround(page.height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    painter.Paint(cr, page);
-    cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png_stream(surface, OutputFile::Write, &out);
-    cairo_surface_destroy(surface);
-    out.Publish(status);
+    out.Publish(DrawPng(printout.pages[p], painter, dpi, OutputFile::Write, &out));
   }
 }
 

@@ -20,4 +20,9 @@ void WritePdf(const Printout& printout, const PagePainter& painter, suite::FileS
 void WritePngPages(const Printout& printout, const PagePainter& painter, suite::FileSystem& files,
                    const std::string& dir, int dpi);
 
+// The same previews as bytes, for a program that hands them on itself (a
+// page served to a browser); both throw std::runtime_error when cairo fails.
+std::string PdfBytes(const Printout& printout, const PagePainter& painter, const std::string& title);
+std::string PngBytes(const Page& page, const PagePainter& painter, int dpi);
+
 }  // namespace talview

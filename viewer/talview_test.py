@@ -309,6 +309,10 @@ class Refusals(unittest.TestCase):
             (["--printer", "laser", "--text"], 2, "unknown printer laser"),
             (["--png", "pages", "--dpi", "0"], 2, "--dpi takes"),
             (["a", "b", "--text"], 2, "one printer file at a time"),
+            (["--text", "--", "LPT1", "--roll"], 2, "one printer file at a time"),
+            (["--text", "--dpi"], 2, "--dpi needs a value"),
+            (["--text=yes"], 2, "--text takes no value"),
+            (["-x", "--text"], 2, "unknown option -x"),
         ]
         for args, status, message in cases:
             r = subprocess.run([TALVIEW] + args, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -317,6 +321,33 @@ class Refusals(unittest.TestCase):
             self.assertIn(message, r.stderr.decode(), args)
         self.assertEqual(sorted(os.listdir(d)), ["LPT1", "empty", "folder", "pipe"])
         self.assertEqual(os.listdir(os.path.join(d, "folder")), [])
+
+    def test_text_that_cannot_be_written_is_a_failure(self):
+        d = folder("full.")
+        with open(os.path.join(d, "LPT1"), "wb") as f:
+            f.write(b"x\r\n")
+        for args in (["--text"], ["--help"], ["-h"], ["--version"]):
+            with open("/dev/full", "wb") as full:
+                r = subprocess.run([TALVIEW] + args, cwd=d, stdin=subprocess.DEVNULL, stdout=full,
+                                   stderr=subprocess.PIPE, timeout=30)
+            self.assertEqual(r.returncode, 1, args)
+            self.assertEqual(r.stderr.decode(), "talview: standard output: No space left on device\n", args)
+
+
+class CommandLine(unittest.TestCase):
+    def test_options_as_gnu_tools_take_them(self):
+        d = folder("options.")
+        with open(os.path.join(d, "x -- y"), "wb") as f:
+            f.write(b"x\r\n")
+        plain = run(TALVIEW, "x -- y", "--text", cwd=d)
+        self.assertIn("x", plain)
+        # --name=value, options after the file, "--" before a file name.
+        self.assertEqual(run(TALVIEW, "--text", "--paper=a4", "--", "x -- y", cwd=d),
+                         run(TALVIEW, "x -- y", "--paper", "a4", "--text", cwd=d))
+        self.assertEqual(run(TALVIEW, "-h", cwd=d), run(TALVIEW, "--help", cwd=d))
+        self.assertTrue(run(TALVIEW, "-h").startswith("usage: talview"))
+        run(TALVIEW, "x -- y", "--output=out.pdf", cwd=d)
+        self.assertEqual(pdfinfo(os.path.join(d, "out.pdf"))["Pages"], "1")
 
 
 if __name__ == "__main__":

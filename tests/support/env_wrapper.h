@@ -70,8 +70,9 @@ class FileHandleWrapper : public FileHandle {
 class FileSystemWrapper : public FileSystem {
  public:
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override {
-    return target_.Open(name, mode, file);
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override {
+    return target_.Open(name, mode, lock, file);
   }
   FileError Remove(const std::string& name) override { return target_.Remove(name); }
   bool Exists(const std::string& name) override { return target_.Exists(name); }
@@ -90,6 +91,8 @@ class FileSystemWrapper : public FileSystem {
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override {
     return target_.ReplaceWhole(name, bytes);
   }
+  FileError MakeFolder(const std::string& name) override { return target_.MakeFolder(name); }
+  FileError RemoveFolder(const std::string& name) override { return target_.RemoveFolder(name); }
 
  private:
   FileSystem& target_;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "common/error_codes.h"
 
 namespace suite::testing {
 
@@ -143,7 +146,8 @@ FileError FaultyFileSystem::ReplaceWhole(const std::string& name, const std::str
   return FileSystemWrapper::ReplaceWhole(name, bytes);
 }
 
-FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, FileLock lock,
+                                 std::unique_ptr<FileHandle>* file) {
   ++opens_[name];
   if (int code = faults_->Next("Open", name)) return FileError{code, 0, name};
   auto it = open_failures_.find(name);
@@ -151,8 +155,13 @@ FileError FaultyFileSystem::Open(const std::string& name, OpenMode mode, std::un
     --it->second.first;
     return FileError{it->second.second, 0, name};
   }
+  auto held = held_.find(name);
+  if (lock != FileLock::kNone && held != held_.end() && held->second.first > 0) {
+    --held->second.first;
+    return FileError{kPermissionDenied, EAGAIN, name, held->second.second};
+  }
   std::unique_ptr<FileHandle> base;
-  FileError error = FileSystemWrapper::Open(name, mode, &base);
+  FileError error = FileSystemWrapper::Open(name, mode, lock, &base);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, name);
   return error;
 }
@@ -177,6 +186,8 @@ FileError FaultyFileSystem::Rename(const std::string& from, const std::string& t
 FileError FaultyFileSystem::OpenTemporary(const std::string& target, std::unique_ptr<FileHandle>* file,
                                           std::string* name) {
   if (int code = faults_->Next("OpenTemporary", target)) return FileError{code, 0, target};
+  auto it = replace_failures_.find(target);
+  if (it != replace_failures_.end()) return FileError{it->second, 0, target};
   std::unique_ptr<FileHandle> base;
   FileError error = FileSystemWrapper::OpenTemporary(target, &base, name);
   if (!error.failed()) *file = std::make_unique<CountingFile>(std::move(base), reads_, faults_, *name);
@@ -192,6 +203,16 @@ FileError FaultyFileSystem::RealPath(const std::string& name, std::string* path)
   path->clear();
   if (int code = faults_->Next("RealPath", name)) return FileError{code, 0, name};
   return FileSystemWrapper::RealPath(name, path);
+}
+
+FileError FaultyFileSystem::MakeFolder(const std::string& name) {
+  if (int code = faults_->Next("MakeFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::MakeFolder(name);
+}
+
+FileError FaultyFileSystem::RemoveFolder(const std::string& name) {
+  if (int code = faults_->Next("RemoveFolder", name)) return FileError{code, 0, name};
+  return FileSystemWrapper::RemoveFolder(name);
 }
 
 int FaultyFileSystem::reads(const std::string& name) const {
@@ -276,7 +297,7 @@ FakeMachine::FakeMachine()
     : settings(StationSettings(dir.path())),
       real_files(dir.path(), settings.roots),
       files(real_files),
-      real_command_files(PosixFileSystem::LinuxPaths()),
+      real_command_files(PosixFileSystem::LinuxPaths(dir.path())),
       command_files(real_command_files, files.shared_faults()),
       env{display, keyboard, printer, files, shell, clock, sleeper, interrupts, log, runner, settings},
       session(env),

@@ -103,6 +103,7 @@ class FixedClock : public Clock {
   std::string Date() override { return date_; }
   std::string Time() override { return time_; }
   void set_date(const std::string& d) { date_ = d; }
+  void set_time(const std::string& t) { time_ = t; }
 
  private:
   std::string date_, time_;
@@ -194,19 +195,27 @@ struct FileCallFaults {
 // The real file system of the working directory, with failures on cue: the
 // next `times` opens of a file fail with `code`, or the n-th call of all
 // (counted together with the file systems that share `faults`). A failure
-// on cue has no errno behind it.
+// on cue has no errno behind it. A file may also be held by another on cue:
+// the next `times` opens of it that ask for a lock meet the lock of
+// `holder`, as the real file system reports one.
 class FaultyFileSystem : public FileSystemWrapper {
  public:
   explicit FaultyFileSystem(FileSystem& base,
                             std::shared_ptr<FileCallFaults> faults = std::make_shared<FileCallFaults>())
       : FileSystemWrapper(base), faults_(std::move(faults)) {}
   void FailOpens(const std::string& name, int times, int code) { open_failures_[name] = {times, code}; }
+  void HoldByAnother(const std::string& name, int times, const std::string& holder) {
+    held_[name] = {times, holder};
+  }
+  // Every replacement of the file fails: ReplaceWhole, or the temporary
+  // file that a copy beside it begins with.
   void FailReplace(const std::string& name, int code) { replace_failures_[name] = code; }
   void FailCall(int n, int code) {
     faults_->fail_at = n;
     faults_->code = code;
   }
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;
   FileError Inspect(const std::string& name, FileFacts* facts) override;
@@ -216,6 +225,8 @@ class FaultyFileSystem : public FileSystemWrapper {
                           std::string* name) override;
   FileError SyncFolder(const std::string& name) override;
   FileError RealPath(const std::string& name, std::string* path) override;
+  FileError MakeFolder(const std::string& name) override;
+  FileError RemoveFolder(const std::string& name) override;
   int opens(const std::string& name) const;
   // Reads through the handles of a file opened by that name.
   int reads(const std::string& name) const;
@@ -225,6 +236,7 @@ class FaultyFileSystem : public FileSystemWrapper {
  private:
   std::shared_ptr<FileCallFaults> faults_;
   std::map<std::string, std::pair<int, int>> open_failures_;
+  std::map<std::string, std::pair<int, std::string>> held_;
   std::map<std::string, int> opens_;
   std::map<std::string, int> replace_failures_;
   std::shared_ptr<std::map<std::string, int>> reads_ = std::make_shared<std::map<std::string, int>>();

@@ -235,14 +235,15 @@ std::string PowerCutFileSystem::PathOf(const std::string& name) const {
   return std::string(folder) + "/" + BaseName(path);
 }
 
-FileError PowerCutFileSystem::Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) {
+FileError PowerCutFileSystem::Open(const std::string& name, OpenMode mode, FileLock lock,
+                                   std::unique_ptr<FileHandle>* file) {
   if (disk_->off()) return PowerOff(name);
   std::string path = PathOf(name);
   bool creates = !path.empty() && mode != OpenMode::kReadOnly && !OnDisk(path);
   if (creates) disk_->Announce("Open", path, false);
   int known = path.empty() ? -1 : disk_->FileAt(path);
   std::unique_ptr<FileHandle> base;
-  FileError error = FileSystemWrapper::Open(name, mode, &base);
+  FileError error = FileSystemWrapper::Open(name, mode, lock, &base);
   if (error.failed()) return error;
   if (creates && OnDisk(path)) known = disk_->Create(path);
   *file = std::make_unique<PowerCutFile>(std::move(base), disk_, known, path, name);

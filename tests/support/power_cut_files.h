@@ -121,7 +121,8 @@ class PowerCutFileSystem : public FileSystemWrapper {
  public:
   PowerCutFileSystem(FileSystem& base, std::shared_ptr<PowerCutDisk> disk)
       : FileSystemWrapper(base), disk_(std::move(disk)) {}
-  FileError Open(const std::string& name, OpenMode mode, std::unique_ptr<FileHandle>* file) override;
+  FileError Open(const std::string& name, OpenMode mode, FileLock lock,
+                 std::unique_ptr<FileHandle>* file) override;
   FileError Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   FileError ReplaceWhole(const std::string& name, const std::string& bytes) override;

@@ -70,13 +70,13 @@ void StartedProgram::Type(const std::string& keys) {
   if (keys_fd_ >= 0 && ::write(keys_fd_, keys.data(), keys.size()) < 0) EndKeys();
 }
 
+void StartedProgram::Signal(int signal) {
+  if (pid_ > 0 && status_ == -1 && end_signal_ == 0) ::kill(pid_, signal);
+}
+
 void StartedProgram::EndKeys() {
   if (keys_fd_ >= 0) ::close(keys_fd_);
   keys_fd_ = -1;
-}
-
-void StartedProgram::Signal(int signal) {
-  if (pid_ > 0 && status_ == -1 && end_signal_ == 0) ::kill(pid_, signal);
 }
 
 int StartedProgram::Wait() {
@@ -89,6 +89,23 @@ int StartedProgram::Wait() {
   if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end_signal_ = WTERMSIG(status);
   return status_;
+}
+
+bool StartedProgram::EndsWithin(int milliseconds) {
+  if (pid_ <= 0) return false;
+  for (int waited = 0; status_ == -1 && end_signal_ == 0; waited += 5) {
+    int status = 0;
+    pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) {
+      if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) end_signal_ = WTERMSIG(status);
+      break;
+    }
+    if (ended < 0 && errno != EINTR) return false;
+    if (waited >= milliseconds) return false;
+    ::usleep(5000);
+  }
+  return true;
 }
 
 std::string StartedProgram::Output() const { return ReadAll(out_file_); }

@@ -33,6 +33,9 @@ class StartedProgram {
   void Signal(int signal);
   // Waits for the end: the exit status, or -1 when a signal ended it.
   int Wait();
+  // True once the program has ended, waiting for that up to `milliseconds`;
+  // Wait() then answers at once.
+  bool EndsWithin(int milliseconds);
   int end_signal() const { return end_signal_; }
   std::string Output() const;  // standard output
   std::string Errors() const;  // standard error

@@ -1,0 +1,30 @@
+// A request as the site sees it, and its reply, apart from the HTTP
+// library that carries them: the pages are made and tested without a
+// socket.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talweb {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct WebRequest {
+  std::string method = "GET";
+  std::string path;  // decoded, without the query
+  Fields query;      // decoded names and values, in order
+};
+
+struct WebReply {
+  int status = 200;
+  std::string type = "text/html; charset=utf-8";
+  std::string body;
+  Fields headers;  // besides those every reply carries
+};
+
+// A reply with the error page.
+WebReply ErrorReply(int status, const std::string& message);
+
+}  // namespace talweb
