@@ -391,7 +391,8 @@ Picture::Picture(std::string_view picture) : text_(picture) {
   if (short_fields) {
     bool bare_whole = fields_.size() == 1 && fields_[0].decimals == 0 && text_.size() == FieldWidth(fields_[0]);
     bool whole_pair = fields_.size() == 2 && fields_[0].decimals == 0 && fields_[1].decimals == 0;
-    short_form_ = {true, bare_whole, whole_pair, room};
+    bool lone_field = fields_.size() == 1 && text_.size() == FieldWidth(fields_[0]);
+    short_form_ = {true, bare_whole, whole_pair, lone_field, room};
   }
 }
 

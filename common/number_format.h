@@ -63,6 +63,12 @@ class Picture {
   // True when every byte it writes is 32 or above: the fields' bytes always
   // are, and so is the picture's text.
   bool printable_only() const { return printable_only_; }
+  // For a picture that is one field alone ("#####", "#######.##"): the
+  // figure AppendTo writes, written into room for kShortFieldRoom bytes,
+  // which it may fill with blanks; true when it fills the field's width, as
+  // a line of fixed columns then holds it. False for a number too wide for
+  // the field or one left to the general way, and for any other picture.
+  bool WriteFieldFilled(double number, char* room) const;
 
  private:
   // The short form's figures, a number a field, and the text around them;
@@ -91,6 +97,8 @@ class Picture {
     bool bare_whole = false;
     // Two fields without places.
     bool whole_pair = false;
+    // One field alone, with or without places.
+    bool lone_field = false;
     size_t room = 0;  // the text's bytes, and kShortFieldRoom a field
   };
   ShortForm short_form_;
@@ -181,6 +189,16 @@ inline bool Picture::AppendShort(GatheredText& out, const double* numbers) const
   p += text_.size() - text_start;
   out.Took(static_cast<size_t>(p - room));
   return true;
+}
+
+inline bool Picture::WriteFieldFilled(double number, char* room) const {
+  if (!short_form_.lone_field) return false;
+  // As AppendShort writes the field.
+  const PictureField& f = fields_[0];
+  size_t width = f.end - f.begin;
+  size_t written = f.decimals == 0 ? WriteWholeFigure(width, number, room) : 0;
+  if (written == 0) written = WriteShortField(f, width, number, room);
+  return written == width;
 }
 
 // What FormatPicture(picture, done x 100 / total) writes, computed with

@@ -307,6 +307,44 @@ TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {
   EXPECT_EQ(line, expected);
 }
 
+// A figure written to fill its field, as a line of fixed columns takes it,
+// is what FormatPicture writes whenever it says it filled the field; it
+// does for every figure that fits, away from a half, and never for one too
+// wide, a value that is no number, or a picture with text or two fields.
+TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
+  const char* const kFields[] = {"#####", "#######.##", "#", ".##", "###.####", "########"};
+  std::mt19937_64 random(31);
+  for (int i = 0; i < 60000; ++i) {
+    uint64_t bits = random();
+    double v = 0;
+    switch (i % 5) {
+      case 0: v = static_cast<double>(bits % 200000) / 4; break;
+      case 1: v = static_cast<double>(bits % 1000000000) / 100; break;
+      case 2: v = static_cast<double>(bits % (uint64_t{1} << (bits % 40))); break;
+      case 3: v = std::nextafter(static_cast<double>(bits % 100000) + 0.5, (bits & 1) ? 0.0 : 1e9) / 100; break;
+      default: v = static_cast<double>(bits % 1000000) / 7 / std::pow(10.0, static_cast<int>(bits % 5)); break;
+    }
+    if ((bits >> 50) % 4 == 0) v = -v;
+    const char* field = kFields[(bits >> 52) % 6];
+    std::string shown = FormatPicture(field, v);
+    char room[kShortFieldRoom + 8];
+    std::memset(room, 'x', sizeof room);
+    bool filled = Picture(field).WriteFieldFilled(v, room);
+    if (filled) ASSERT_EQ(std::string(room, shown.size()), shown) << v << " in " << field;
+    bool fits = shown.size() == std::strlen(field) && shown.find('%') == std::string::npos;
+    if (!fits) ASSERT_FALSE(filled) << v << " in " << field;
+    // Only a value within 10^-5 of a half at the places shown is left over.
+    double scaled = std::fabs(v) * std::pow(10.0, static_cast<int>(std::strlen(field) - std::string(field).find('.') - 1));
+    if (std::string(field).find('.') == std::string::npos) scaled = std::fabs(v);
+    bool near_half = std::fabs(scaled - std::floor(scaled) - 0.5) <= 1e-5;
+    if (fits && !near_half) ASSERT_TRUE(filled) << v << " in " << field;
+  }
+  char room[kShortFieldRoom];
+  for (const char* other : {"#####  ", "x####", "##/##", "TOTAL"}) EXPECT_FALSE(Picture(other).WriteFieldFilled(7, room)) << other;
+  EXPECT_FALSE(Picture("#####").WriteFieldFilled(std::nan(""), room));
+  EXPECT_FALSE(Picture("#####").WriteFieldFilled(123456, room));
+}
+
 TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {
   // Totals of every kind, with the halves (1 of 8, 1 of 20000) among them.
   for (const char* picture : {"###.##", "###.##%", "######"}) {

@@ -225,6 +225,20 @@ void PrintLineEnd(Session& s) {
   EndLine(s);
 }
 
+void PrintPlainLine(Session& s, std::string_view line_and_end) {
+  PrinterState& p = s.printer;
+  std::string_view text = line_and_end.substr(0, line_and_end.size() - 2);
+  // Neither wrapped nor handed over before its end: as PrintText and
+  // PrintLineEnd leave it.
+  if (FitsLine(p, static_cast<int>(text.size())) && p.pending.size() + line_and_end.size() - p.settled < kPrinterChunk) {
+    p.pending.append(line_and_end.data(), line_and_end.size());
+    EndLine(s);
+    return;
+  }
+  PrintText(s, text);
+  PrintLineEnd(s);
+}
+
 PrinterText& PrinterText::TabAfterPrinting(int n) {
   Print();
   PrintTab(s_, n);

@@ -230,6 +230,46 @@ TEST(PrinterText, TabsAtTheEdgesOfTheWidthPrintWhatPrintTabPrints) {
   }
 }
 
+// A line formed in one piece prints what PrintText of its text and a line
+// end print: from any column, at widths where it fits, just fits and
+// wraps, after lines gathered up to a printer's chunk and past it, on a
+// device and on a plain file.
+TEST(PrinterText, APlainLinePrintsWhatPrintTextAndALineEndPrint) {
+  for (bool plain_file : {false, true}) {
+    FakeMachine plain, whole;
+    LptPrinter lpt_plain{plain.dir.path()}, lpt_whole{whole.dir.path()};
+    if (plain_file) {
+      plain.session.env.printer = lpt_plain;
+      whole.session.env.printer = lpt_whole;
+    }
+    std::mt19937_64 random(plain_file ? 12 : 11);
+    for (int line = 0; line < 4000; ++line) {
+      int width = line % 7 == 0 ? 10 : line % 5 == 0 ? 40 : 150;
+      size_t before = random() % 3 == 0 ? random() % 20 : 0;
+      size_t n = random() % 160;
+      // Now and then a long line, so that the next ones meet a printer's chunk.
+      if (line % 500 == 250) before = 16370 + random() % 20;
+      std::string text;
+      for (size_t i = 0; i < n; ++i) text += static_cast<char>(32 + random() % 224);
+      for (FakeMachine* m : {&plain, &whole}) {
+        SetPrinterWidth(m->session, width);
+        PrintText(m->session, std::string(before, 'b'));
+      }
+      PrintPlainLine(plain.session, text + "\r\n");
+      PrintText(whole.session, text);
+      PrintLineEnd(whole.session);
+      ASSERT_EQ(plain.session.printer.column, whole.session.printer.column) << "line " << line;
+    }
+    for (FakeMachine* m : {&plain, &whole}) EXPECT_EQ(FinishPrinting(m->session), 0u);
+    // Compared as a whole: a failure's message would print both papers.
+    if (plain_file) {
+      EXPECT_TRUE(plain.dir.Read("LPT1") == whole.dir.Read("LPT1"));
+    } else {
+      EXPECT_TRUE(plain.printer.paper() == whole.printer.paper());
+    }
+  }
+}
+
 // The control bytes of a piece, found with words that may overlap, are
 // those a byte-by-byte count finds, wherever they stand in pieces of every
 // length up to and past the 32 bytes of the words.
