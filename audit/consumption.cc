@@ -220,6 +220,9 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   // lookup finds them and the report never reaches them.
   const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
+  // The last record first: the file held in memory grows to its length
+  // once, and the others are written where they lie.
+  if (reachable > 0) consumption.Write(reachable, zeros);
   for (int64_t n = 1; n <= reachable; ++n) {
     if (WorkProgressDue(n, reachable)) ShowWorkProgress(s, n, n1);
     consumption.Write(n, zeros);

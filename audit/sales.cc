@@ -20,7 +20,9 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
   if (concepts.concept_count <= 0) return;
   const Record zeros(kSalesRecordLength, '\0');
   // Records past the end of the concept file mirror no concept: no walk
-  // ever reads them, so they are not written.
+  // ever reads them, so they are not written. The last first: the file
+  // held in memory grows to its length once.
+  if (concepts.walked > 0) files.sums.Write(concepts.walked, zeros);
   for (int64_t n = 1; n <= concepts.walked; ++n) {
     if (WorkProgressDue(n, concepts.walked)) ShowWorkProgress(s, n, concepts.concept_count);
     files.sums.Write(n, zeros);

@@ -63,12 +63,14 @@ class Picture {
   // True when every byte it writes is 32 or above: the fields' bytes always
   // are, and so is the picture's text.
   bool printable_only() const { return printable_only_; }
-  // For a picture that is one field alone ("#####", "#######.##"): the
-  // figure AppendTo writes, written into room for kShortFieldRoom bytes,
-  // which it may fill with blanks; true when it fills the field's width, as
-  // a line of fixed columns then holds it. False for a number too wide for
-  // the field or one left to the general way, and for any other picture.
-  bool WriteFieldFilled(double number, char* room) const;
+  // For a picture that is one field alone ("#####", "#######.##") and one
+  // number, or two fields without places and the text around them
+  // ("####/###") and two: what AppendTo writes, written into room for the
+  // picture's text and kShortFieldRoom bytes a field, which it may fill
+  // with blanks; true when every figure fills its field's width, as a line
+  // of fixed columns then holds it. False for a number too wide for its
+  // field or one left to the general way, and for any other picture.
+  bool WriteFilled(const double* numbers, size_t count, char* room) const;
 
  private:
   // The short form's figures, a number a field, and the text around them;
@@ -84,6 +86,9 @@ class Picture {
   // units), for two numbers that WriteWholeFigure writes; false, with
   // nothing taken, for others. Two fields spelt out, not walked.
   bool AppendWholePair(GatheredText& out, const double* numbers) const;
+  // AppendWholePair's bytes written into room of short_form_.room bytes:
+  // their length, 0 for numbers it leaves to the general way.
+  size_t WriteWholePair(const double* numbers, char* room) const;
   void AppendAnyWay(GatheredText& out, const double* numbers, size_t count) const;
 
   std::string text_;
@@ -148,25 +153,29 @@ inline bool Picture::AppendBareWhole(GatheredText& out, double number) const {
   return written != 0;
 }
 
-inline bool Picture::AppendWholePair(GatheredText& out, const double* numbers) const {
+inline size_t Picture::WriteWholePair(const double* numbers, char* room) const {
   const PictureField& first = fields_[0];
   const PictureField& second = fields_[1];
-  char* room = out.Room(short_form_.room);
   char* p = room;
   GatheredText::Copy(p, text_.data(), first.begin);
   p += first.begin;
   size_t written = WriteWholeFigure(first.end - first.begin, numbers[0], p);
-  if (written == 0) return false;
+  if (written == 0) return 0;
   p += written;
   GatheredText::Copy(p, text_.data() + first.end, second.begin - first.end);
   p += second.begin - first.end;
   written = WriteWholeFigure(second.end - second.begin, numbers[1], p);
-  if (written == 0) return false;
+  if (written == 0) return 0;
   p += written;
   GatheredText::Copy(p, text_.data() + second.end, text_.size() - second.end);
   p += text_.size() - second.end;
-  out.Took(static_cast<size_t>(p - room));
-  return true;
+  return static_cast<size_t>(p - room);
+}
+
+inline bool Picture::AppendWholePair(GatheredText& out, const double* numbers) const {
+  size_t written = WriteWholePair(numbers, out.Room(short_form_.room));
+  out.Took(written);
+  return written != 0;
 }
 
 inline bool Picture::AppendShort(GatheredText& out, const double* numbers) const {
@@ -191,14 +200,17 @@ inline bool Picture::AppendShort(GatheredText& out, const double* numbers) const
   return true;
 }
 
-inline bool Picture::WriteFieldFilled(double number, char* room) const {
-  if (!short_form_.lone_field) return false;
+inline bool Picture::WriteFilled(const double* numbers, size_t count, char* room) const {
+  // A figure too wide for its field writes more than the field's width:
+  // the figures fill their fields when they write as many bytes as the
+  // picture has.
+  if (count == 2 && short_form_.whole_pair) return WriteWholePair(numbers, room) == text_.size();
+  if (count != 1 || !short_form_.lone_field) return false;
   // As AppendShort writes the field.
   const PictureField& f = fields_[0];
-  size_t width = f.end - f.begin;
-  size_t written = f.decimals == 0 ? WriteWholeFigure(width, number, room) : 0;
-  if (written == 0) written = WriteShortField(f, width, number, room);
-  return written == width;
+  size_t written = f.decimals == 0 ? WriteWholeFigure(text_.size(), numbers[0], room) : 0;
+  if (written == 0) written = WriteShortField(f, text_.size(), numbers[0], room);
+  return written == text_.size();
 }
 
 // What FormatPicture(picture, done x 100 / total) writes, computed with

@@ -329,7 +329,7 @@ TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
     std::string shown = FormatPicture(field, v);
     char room[kShortFieldRoom + 8];
     std::memset(room, 'x', sizeof room);
-    bool filled = Picture(field).WriteFieldFilled(v, room);
+    bool filled = Picture(field).WriteFilled(&v, 1, room);
     if (filled) ASSERT_EQ(std::string(room, shown.size()), shown) << v << " in " << field;
     bool fits = shown.size() == std::strlen(field) && shown.find('%') == std::string::npos;
     if (!fits) ASSERT_FALSE(filled) << v << " in " << field;
@@ -339,10 +339,46 @@ TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
     bool near_half = std::fabs(scaled - std::floor(scaled) - 0.5) <= 1e-5;
     if (fits && !near_half) ASSERT_TRUE(filled) << v << " in " << field;
   }
-  char room[kShortFieldRoom];
-  for (const char* other : {"#####  ", "x####", "##/##", "TOTAL"}) EXPECT_FALSE(Picture(other).WriteFieldFilled(7, room)) << other;
-  EXPECT_FALSE(Picture("#####").WriteFieldFilled(std::nan(""), room));
-  EXPECT_FALSE(Picture("#####").WriteFieldFilled(123456, room));
+  char room[3 * kShortFieldRoom];
+  const double seven[2] = {7, 7};
+  for (const char* other : {"#####  ", "x####", "##.#/##", "TOTAL"}) EXPECT_FALSE(Picture(other).WriteFilled(seven, 1, room)) << other;
+  EXPECT_FALSE(Picture("##/##").WriteFilled(seven, 1, room));
+  EXPECT_FALSE(Picture("#####").WriteFilled(seven, 2, room));
+  const double nan = std::nan(""), wide = 123456;
+  EXPECT_FALSE(Picture("#####").WriteFilled(&nan, 1, room));
+  EXPECT_FALSE(Picture("#####").WriteFilled(&wide, 1, room));
+}
+
+// Two whole fields filled, as the consumption report's whole and loose
+// units take them: what FormatPicture writes whenever both fill their
+// fields, for whole numbers, halves and fractions, a hair from a half,
+// too wide and negative.
+TEST(Picture, TwoWholeFieldsFilledAreWhatFormatPictureWrites) {
+  const char* const kPictures[] = {"####/###", "######/###", "#/#", "<##> ## u"};
+  std::mt19937_64 random(32);
+  for (int i = 0; i < 60000; ++i) {
+    double numbers[2];
+    for (double& v : numbers) {
+      uint64_t bits = random();
+      switch (bits % 4) {
+        case 0: v = static_cast<double>((bits >> 8) % 20000); break;
+        case 1: v = static_cast<double>((bits >> 8) % 400000) / 4; break;
+        case 2: v = std::nextafter(static_cast<double>((bits >> 8) % 1000) + 0.5, (bits & 1) ? 0.0 : 1e9); break;
+        default: v = static_cast<double>((bits >> 8) % 10000000) / 7 / 1000; break;
+      }
+      if ((bits >> 60) == 0) v = -v;
+    }
+    const char* picture = kPictures[random() % 4];
+    std::string shown = FormatPicture(picture, numbers, 2);
+    char room[4 * kShortFieldRoom];
+    bool filled = Picture(picture).WriteFilled(numbers, 2, room);
+    if (filled) ASSERT_EQ(std::string(room, shown.size()), shown) << numbers[0] << " " << numbers[1] << " in " << picture;
+    bool fits = shown.size() == std::strlen(picture) && shown.find('%') == std::string::npos;
+    bool plain = numbers[0] >= 0 && numbers[1] >= 0 && std::fabs(numbers[0] - std::floor(numbers[0]) - 0.5) > 1e-5 &&
+                 std::fabs(numbers[1] - std::floor(numbers[1]) - 0.5) > 1e-5;
+    if (!fits) ASSERT_FALSE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+    if (fits && plain) ASSERT_TRUE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+  }
 }
 
 TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {

@@ -225,12 +225,13 @@ void PrintLineEnd(Session& s) {
   EndLine(s);
 }
 
-void PrintPlainLine(Session& s, std::string_view line_and_end) {
+void PrintFormedLine(Session& s, std::string_view line_and_end, int controls) {
   PrinterState& p = s.printer;
   std::string_view text = line_and_end.substr(0, line_and_end.size() - 2);
   // Neither wrapped nor handed over before its end: as PrintText and
   // PrintLineEnd leave it.
-  if (FitsLine(p, static_cast<int>(text.size())) && p.pending.size() + line_and_end.size() - p.settled < kPrinterChunk) {
+  int printable = static_cast<int>(text.size()) - controls;
+  if (FitsLine(p, printable) && p.pending.size() + line_and_end.size() - p.settled < kPrinterChunk) {
     p.pending.append(line_and_end.data(), line_and_end.size());
     EndLine(s);
     return;

@@ -152,10 +152,10 @@ class PrinterText {
 // printer is a plain file, is gathered with the lines before it.
 void PrintLineEnd(Session& s);
 // What PrintText(s, text) and then PrintLineEnd(s) print, for a line given
-// as its text and then "\r\n", none of the text's bytes below 32 (the
-// caller knows it): a line that fits, as a line formed in one piece by the
-// hundred thousand does, goes in one append.
-void PrintPlainLine(Session& s, std::string_view line_and_end);
+// as its text and then "\r\n", with `controls` bytes below 32 in its text
+// (the caller knows how many): a line that fits, as a line formed in one
+// piece by the hundred thousand does, goes in one append.
+void PrintFormedLine(Session& s, std::string_view line_and_end, int controls);
 // Before the run waits for the operator: the lines gathered for a plain
 // file go to it, so that it holds what a device would have printed.
 void HandOverSettledLines(Session& s);

@@ -231,10 +231,10 @@ TEST(PrinterText, TabsAtTheEdgesOfTheWidthPrintWhatPrintTabPrints) {
 }
 
 // A line formed in one piece prints what PrintText of its text and a line
-// end print: from any column, at widths where it fits, just fits and
-// wraps, after lines gathered up to a printer's chunk and past it, on a
-// device and on a plain file.
-TEST(PrinterText, APlainLinePrintsWhatPrintTextAndALineEndPrint) {
+// end print: with bytes below 32 and without, from any column, at widths
+// where it fits, just fits and wraps, after lines gathered up to a
+// printer's chunk and past it, on a device and on a plain file.
+TEST(PrinterText, AFormedLinePrintsWhatPrintTextAndALineEndPrint) {
   for (bool plain_file : {false, true}) {
     FakeMachine plain, whole;
     LptPrinter lpt_plain{plain.dir.path()}, lpt_whole{whole.dir.path()};
@@ -250,12 +250,17 @@ TEST(PrinterText, APlainLinePrintsWhatPrintTextAndALineEndPrint) {
       // Now and then a long line, so that the next ones meet a printer's chunk.
       if (line % 500 == 250) before = 16370 + random() % 20;
       std::string text;
-      for (size_t i = 0; i < n; ++i) text += static_cast<char>(32 + random() % 224);
+      int controls = 0;
+      for (size_t i = 0; i < n; ++i) {
+        // Now and then a byte below 32, as a print mode's escape.
+        text += random() % 30 == 0 ? static_cast<char>(random() % 32) : static_cast<char>(32 + random() % 224);
+        controls += static_cast<unsigned char>(text.back()) < 32 ? 1 : 0;
+      }
       for (FakeMachine* m : {&plain, &whole}) {
         SetPrinterWidth(m->session, width);
         PrintText(m->session, std::string(before, 'b'));
       }
-      PrintPlainLine(plain.session, text + "\r\n");
+      PrintFormedLine(plain.session, text + "\r\n", controls);
       PrintText(whole.session, text);
       PrintLineEnd(whole.session);
       ASSERT_EQ(plain.session.printer.column, whole.session.printer.column) << "line " << line;

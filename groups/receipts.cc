@@ -70,16 +70,15 @@ bool PrintPlainReceiptLine(Session& s, std::string_view code, std::string_view n
     return false;
   // Each figure's room is blanks past its field: the blank before the
   // amount is the quantity's. The line end follows the amount.
-  char line[kAmountAt + kShortFieldRoom];
-  static_assert(kLength + 2 <= sizeof line, "room for the line end");
+  char line[kAmountAt + 10 + kShortFieldRoom];
   std::memcpy(line, code.data(), kCode);
   line[kCode] = ' ';
   std::memcpy(line + kCode + 1, name.data(), kName);
-  if (!kPictures.quantity.WriteFieldFilled(quantity, line + kQuantityAt)) return false;
-  if (!kPictures.amount.WriteFieldFilled(amount, line + kAmountAt)) return false;
+  if (!kPictures.quantity.WriteFilled(&quantity, 1, line + kQuantityAt)) return false;
+  if (!kPictures.amount.WriteFilled(&amount, 1, line + kAmountAt)) return false;
   line[kLength] = '\r';
   line[kLength + 1] = '\n';
-  PrintPlainLine(s, std::string_view(line, kLength + 2));
+  PrintFormedLine(s, std::string_view(line, kLength + 2), 0);
   return true;
 }
 
