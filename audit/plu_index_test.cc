@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/record_fields.h"
+#include "tests/support/fakes.h"
 
 namespace suite {
 namespace {
@@ -23,6 +24,53 @@ PluIndex IndexOf(const std::vector<std::string>& plus) {
   }
   RememberIndexAnswers(&index);
   return index;
+}
+
+// The sorted index is in the order of a stable sort by the PLU's bytes,
+// compared as unsigned characters: PLUs of every byte (above 127 too), many
+// records of the same PLU in the order they were built, and the search's
+// answers are then the halving search's for every PLU.
+TEST(SortIndex, OrdersAsAStableSortByThePluBytes) {
+  const char kBytes[] = {'0', '1', '9', ' ', 'A', '\x00', '\x7f', '\x80', '\xa4', '\xff'};
+  std::mt19937_64 random(14);
+  for (size_t size : {0u, 1u, 2u, 7u, 100u, 5000u}) {
+    std::vector<std::string> plus;
+    for (size_t i = 0; i < size; ++i) {
+      std::string plu(5, '1');
+      // Few distinct PLUs in the small alphabets: many duplicates.
+      for (char& c : plu) c = kBytes[random() % (size > 100 ? sizeof kBytes : 3)];
+      plus.push_back(plu);
+    }
+    PluIndex index = IndexOf(plus);
+    std::vector<Record> expected = index.records;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Record& a, const Record& b) { return a.compare(0, 5, b, 0, 5) < 0; });
+    testing::FakeMachine m;
+    SortIndex(m.session, &index);
+    ASSERT_EQ(index.records, expected) << size;
+    for (const Record& r : index.records) {
+      std::string_view plu = std::string_view(r).substr(0, 5);
+      ASSERT_EQ(FindPlu(index, plu), LookUpPlu(index, plu)) << size;
+    }
+  }
+}
+
+// Over an index out of order the answers are still the halving search's,
+// found or not, for PLUs of every byte.
+TEST(FindPlu, AnswersAsTheHalvingSearchOverAnyOrder) {
+  const char kBytes[] = {'0', '1', '\x00', '\x80', '\xff'};
+  std::mt19937_64 random(15);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> plus;
+    for (size_t i = 0, size = random() % 40; i < size; ++i) {
+      std::string plu(5, '1');
+      for (char& c : plu) c = kBytes[random() % sizeof kBytes];
+      plus.push_back(plu);
+    }
+    if (round % 2 == 0) std::sort(plus.begin(), plus.end());
+    PluIndex index = IndexOf(plus);
+    for (const std::string& plu : plus) ASSERT_EQ(FindPlu(index, plu), LookUpPlu(index, plu)) << round;
+  }
 }
 
 // The sales take the halving search's record, also the one it meets first
