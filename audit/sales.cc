@@ -46,6 +46,41 @@ PrinterText& DiagnosticStart(PrinterText& line, const Picture& figure, const Sal
       .Text(sale.item_text);
 }
 
+// The line of a sale whose PLU the index does not know, the most common
+// diagnostic line, formed in one piece: what DiagnosticStart, the quantity
+// and the reason print, for a record number and a quantity that the short
+// way of whole figures writes (WriteWholeFigure). The line has no tab: its
+// bytes below 32 are the mode's two and those of its texts. False, with
+// nothing printed, for any other.
+bool PrintUnknownPluLine(Session& s, const Sale& sale) {
+  static constexpr char kStart[] = "\x1b!\x04>>> REGISTRO: ";
+  static constexpr char kPlu[] = "  PLU ";
+  static constexpr char kReason[] = "  * PLU NO TIENE RECETA\r\n";
+  constexpr size_t kText = 16;  // at most, of the PLU and of the item text
+  if (sale.plu.size() > kText || sale.item_text.size() > kText) return false;
+  char line[sizeof kStart + sizeof kPlu + 2 * kText + 2 + sizeof kReason + 2 * kShortFieldRoom];
+  char* p = line;
+  auto copy = [&p](const char* bytes, size_t n) {
+    std::memcpy(p, bytes, n);
+    p += n;
+  };
+  copy(kStart, sizeof kStart - 1);
+  size_t written = WriteWholeFigure(5, static_cast<double>(sale.record_number), p);
+  if (written == 0) return false;
+  p += written;
+  copy(kPlu, sizeof kPlu - 1);
+  copy(sale.plu.data(), sale.plu.size());
+  copy("  ", 2);
+  copy(sale.item_text.data(), sale.item_text.size());
+  written = WriteWholeFigure(5, sale.quantity, p);
+  if (written == 0) return false;
+  p += written;
+  copy(kReason, sizeof kReason - 1);
+  int controls = 2 + ControlBytes(sale.plu) + ControlBytes(sale.item_text);
+  PrintFormedLine(s, std::string_view(line, static_cast<size_t>(p - line)), controls);
+  return true;
+}
+
 }  // namespace
 
 bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
@@ -56,6 +91,7 @@ bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
   // A PLU the index does not know, as most of these are, needs no search.
   const Record* match = live == 0 ? nullptr : FindPlu(index, sale.plu);
   if (match == nullptr) {
+    if (PrintUnknownPluLine(s, sale)) return true;
     PrinterText line(s);
     DiagnosticStart(line, kFigure, sale).Figure(kFigure, sale.quantity).Text("  * PLU NO TIENE RECETA");
     line.PrintLine();
