@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "audit/consumption.h"
 #include "audit/sales.h"
@@ -44,43 +43,22 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
-// An ingredient's line formed in one piece where its pieces would stand:
+// An ingredient's line formed in one piece where it can be (ColumnLine):
 // the print mode, the code at column 3, the description at 11, each figure
-// above 0 at its tab (9k + 28 for slot k, 127 for the total), the line
-// ending with the last. That is where they stand from column 1 on a
-// printer wide enough, for a code and a description of their whole widths
-// with no byte below 32 and figures that fill their fields, as nearly
-// every line's are. False, with nothing printed, for any other.
+// above 0 at its tab (9k + 28 for slot k, 127 for the total). False, with
+// nothing printed, for a line to be printed piece by piece.
 bool PrintPlainConsumptionLine(Session& s, std::string_view code, std::string_view description,
                                const IngredientFigures& f, bool whole_and_loose) {
-  // The mode's escape and mode byte take no column: from column 2 on, a
-  // column's byte is the one after it.
-  constexpr size_t kCode = 7, kDescription = 25, kTotalColumn = 127, kTotalWidth = 10;
-  constexpr int kLastColumn = static_cast<int>(kTotalColumn + kTotalWidth - 1);
-  if (s.printer.column != 1 || s.printer.width < kLastColumn) return false;
-  if (code.size() != kCode || description.size() != kDescription || ControlBytes(code) != 0 ||
-      ControlBytes(description) != 0)
-    return false;
-  // Blanks up to the total's end, and room past each figure for the
-  // picture's writing.
-  char line[kTotalColumn + 1 + kTotalWidth + 4 * kShortFieldRoom];
-  std::memset(line, ' ', kTotalColumn + 1 + kTotalWidth);
-  std::memcpy(line, "\x1b!\x04", 3);
-  std::memcpy(line + 4, code.data(), kCode);
-  std::memcpy(line + 12, description.data(), kDescription);
-  size_t end = 12 + kDescription;
+  ColumnLine line(4);
+  if (!line.Text(3, code) || !line.Text(11, description)) return false;
   for (size_t k = 1; k <= 11; ++k) {
     double v = k <= 10 ? f.slots[k - 1] : f.total;
     if (!(v > 0)) continue;  // also a value that is not a number
     ConsumptionFigureParts parts = ConsumptionFigureOf(v, f.loose_per_whole, whole_and_loose, k == 11);
-    size_t at = (k <= 10 ? 9 * k + 28 : kTotalColumn) + 1;
-    if (!parts.picture->WriteFilled(parts.numbers, parts.count, line + at)) return false;
-    end = at + (k <= 10 ? 8 : kTotalWidth);
+    int column = k <= 10 ? 9 * static_cast<int>(k) + 28 : 127;
+    if (!line.Figure(column, *parts.picture, parts.numbers, parts.count)) return false;
   }
-  line[end] = '\r';
-  line[end + 1] = '\n';
-  PrintFormedLine(s, std::string_view(line, end + 2), 2);
-  return true;
+  return line.Print(s);
 }
 
 // The figure at tab n of the line.
@@ -159,9 +137,11 @@ void PrintConsumptionLine(Session& s, ConsumptionPages& r, std::string_view code
                           std::string_view description, const IngredientFigures& f) {
   if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
+  code = code.substr(0, 7);
+  description = description.substr(0, 25);
   if (!PrintPlainConsumptionLine(s, code, description, f, r.whole_and_loose)) {
     PrinterText line(s);
-    line.Mode(4).Tab(3).Text(code.substr(0, 7)).Tab(11).Text(description.substr(0, 25));
+    line.Mode(4).Tab(3).Text(code).Tab(11).Text(description);
     for (int k = 1; k <= 10; ++k) {
       double v = f.slots[static_cast<size_t>(k - 1)];
       if (!(v > 0)) continue;  // also a value that is not a number

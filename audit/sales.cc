@@ -1,7 +1,5 @@
 #include "audit/sales.h"
 
-#include <cstring>
-
 #include "scan/work_box.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -60,8 +58,9 @@ bool PrintUnknownPluLine(Session& s, const Sale& sale) {
   if (sale.plu.size() > kText || sale.item_text.size() > kText) return false;
   char line[sizeof kStart + sizeof kPlu + 2 * kText + 2 + sizeof kReason + 2 * kShortFieldRoom];
   char* p = line;
+  // The pieces are a few bytes each: copied in line, without a call.
   auto copy = [&p](const char* bytes, size_t n) {
-    std::memcpy(p, bytes, n);
+    GatheredText::Copy(p, bytes, n);
     p += n;
   };
   copy(kStart, sizeof kStart - 1);

@@ -36,9 +36,19 @@ void PrintSalesLine(Session& s, SalesPages& r, std::string_view code, std::strin
                     std::string_view description, const std::array<double, 10>& sums) {
   if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
+  code = code.substr(0, 7);
+  plu = plu.substr(0, 5);
+  description = description.substr(0, ConceptDescription::kWidth);
+  // In one piece where it can be; the totals count it once either way.
+  ColumnLine formed(4);
+  QuantityTotals totals = r.totals;
+  if (formed.Text(3, code) && formed.Text(11, plu) && formed.Text(17, description) &&
+      PutQuantityColumns(formed, sums, totals) && formed.Print(s)) {
+    r.totals = totals;
+    return;
+  }
   PrinterText line(s);
-  line.Mode(4).Tab(3).Text(code.substr(0, 7)).Tab(11).Text(plu.substr(0, 5));
-  line.Tab(17).Text(description.substr(0, ConceptDescription::kWidth));
+  line.Mode(4).Tab(3).Text(code).Tab(11).Text(plu).Tab(17).Text(description);
   AddQuantityColumns(line, sums, r.totals);
   line.PrintLine();
 }

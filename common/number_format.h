@@ -70,7 +70,11 @@ class Picture {
   // with blanks; true when every figure fills its field's width, as a line
   // of fixed columns then holds it. False for a number too wide for its
   // field or one left to the general way, and for any other picture.
-  bool WriteFilled(const double* numbers, size_t count, char* room) const;
+  // Taken in line: a line of figures formed in one piece writes each this way.
+  __attribute__((always_inline)) bool WriteFilled(const double* numbers, size_t count, char* room) const;
+  // The bytes of the picture: of what it writes when its figures fill
+  // their fields.
+  size_t width() const { return text_.size(); }
 
  private:
   // The short form's figures, a number a field, and the text around them;

@@ -330,14 +330,20 @@ TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
     char room[kShortFieldRoom + 8];
     std::memset(room, 'x', sizeof room);
     bool filled = Picture(field).WriteFilled(&v, 1, room);
-    if (filled) ASSERT_EQ(std::string(room, shown.size()), shown) << v << " in " << field;
+    if (filled) {
+      ASSERT_EQ(std::string(room, shown.size()), shown) << v << " in " << field;
+    }
     bool fits = shown.size() == std::strlen(field) && shown.find('%') == std::string::npos;
-    if (!fits) ASSERT_FALSE(filled) << v << " in " << field;
+    if (!fits) {
+      ASSERT_FALSE(filled) << v << " in " << field;
+    }
     // Only a value within 10^-5 of a half at the places shown is left over.
     double scaled = std::fabs(v) * std::pow(10.0, static_cast<int>(std::strlen(field) - std::string(field).find('.') - 1));
     if (std::string(field).find('.') == std::string::npos) scaled = std::fabs(v);
     bool near_half = std::fabs(scaled - std::floor(scaled) - 0.5) <= 1e-5;
-    if (fits && !near_half) ASSERT_TRUE(filled) << v << " in " << field;
+    if (fits && !near_half) {
+      ASSERT_TRUE(filled) << v << " in " << field;
+    }
   }
   char room[3 * kShortFieldRoom];
   const double seven[2] = {7, 7};
@@ -372,12 +378,18 @@ TEST(Picture, TwoWholeFieldsFilledAreWhatFormatPictureWrites) {
     std::string shown = FormatPicture(picture, numbers, 2);
     char room[4 * kShortFieldRoom];
     bool filled = Picture(picture).WriteFilled(numbers, 2, room);
-    if (filled) ASSERT_EQ(std::string(room, shown.size()), shown) << numbers[0] << " " << numbers[1] << " in " << picture;
+    if (filled) {
+      ASSERT_EQ(std::string(room, shown.size()), shown) << numbers[0] << " " << numbers[1] << " in " << picture;
+    }
     bool fits = shown.size() == std::strlen(picture) && shown.find('%') == std::string::npos;
     bool plain = numbers[0] >= 0 && numbers[1] >= 0 && std::fabs(numbers[0] - std::floor(numbers[0]) - 0.5) > 1e-5 &&
                  std::fabs(numbers[1] - std::floor(numbers[1]) - 0.5) > 1e-5;
-    if (!fits) ASSERT_FALSE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
-    if (fits && plain) ASSERT_TRUE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+    if (!fits) {
+      ASSERT_FALSE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+    }
+    if (fits && plain) {
+      ASSERT_TRUE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+    }
   }
 }
 

@@ -240,6 +240,26 @@ void PrintFormedLine(Session& s, std::string_view line_and_end, int controls) {
   PrintLineEnd(s);
 }
 
+ColumnLine::ColumnLine(int mode) {
+  // Blanks where the pieces may stand; a figure writes its own room past them.
+  std::memset(bytes_, ' ', Byte(kLastColumn) + 1);
+  bytes_[0] = '\x1b';
+  bytes_[1] = '!';
+  bytes_[2] = static_cast<char>(mode);
+}
+
+bool ColumnLine::Print(Session& s) {
+  // The "!" and the columns after the mode byte.
+  int printable = static_cast<int>(end_) - 2;
+  if (s.printer.column != 1 || !FitsLine(s.printer, printable) ||
+      static_cast<unsigned char>(bytes_[2]) >= 32)
+    return false;
+  bytes_[end_] = '\r';
+  bytes_[end_ + 1] = '\n';
+  PrintFormedLine(s, std::string_view(bytes_, end_ + 2), 2);
+  return true;
+}
+
 PrinterText& PrinterText::TabAfterPrinting(int n) {
   Print();
   PrintTab(s_, n);

@@ -148,6 +148,50 @@ class PrinterText {
   bool controls_unknown_ = false;
 };
 
+// A report line formed in one piece: a print mode whose mode byte is below
+// 32 (its escape and mode byte take no column, its "!" column 1), then
+// texts and figures each written at its column, the line ending with the
+// last of them. That is where the pieces (Mode, Tab, Text, FigureAt of
+// PrinterText) would put them when the line starts in column 1 on a
+// printer as wide as the line, each piece starts past the one before, the
+// texts have no byte below 32 and every figure fills its field: a piece
+// that would not is refused (false), and then the line is to be printed
+// piece by piece instead, and so is a line that Print refuses.
+class ColumnLine {
+ public:
+  static constexpr int kLastColumn = 150;
+  explicit ColumnLine(int mode);
+  bool Text(int column, std::string_view text) {
+    size_t at = Byte(column);
+    if (at < end_ || column - 1 + static_cast<int>(text.size()) > kLastColumn || ControlBytes(text) != 0)
+      return false;
+    std::memcpy(bytes_ + at, text.data(), text.size());
+    end_ = at + text.size();
+    return true;
+  }
+  // Defined here: a line of ten figures costs no call for each.
+  bool Figure(int column, const Picture& picture, const double* numbers, size_t count) {
+    size_t at = Byte(column);
+    size_t width = picture.width();
+    if (at < end_ || column - 1 + static_cast<int>(width) > kLastColumn ||
+        !picture.WriteFilled(numbers, count, bytes_ + at))
+      return false;
+    end_ = at + width;
+    return true;
+  }
+  bool Figure(int column, const Picture& picture, double number) { return Figure(column, picture, &number, 1); }
+  // Prints the line with its line end, and true; false, with nothing
+  // printed, when the printer is not at column 1 or narrower than the line.
+  bool Print(Session& s);
+
+ private:
+  static size_t Byte(int column) { return static_cast<size_t>(column < 1 ? 1 : column) + 1; }
+  // Blanks up to the last column, and room past a figure there for the
+  // picture's writing.
+  char bytes_[kLastColumn + 2 + 4 * kShortFieldRoom + 2];
+  size_t end_ = 3;  // past the last piece
+};
+
 // Carriage return and line feed; the line goes to the printer, or, when the
 // printer is a plain file, is gathered with the lines before it.
 void PrintLineEnd(Session& s);

@@ -58,8 +58,18 @@ void PrintGroupLine(Session& s, GroupPages& r, std::string_view code, std::strin
                     const std::array<double, 10>& quantities) {
   if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
+  code = code.substr(0, 5);
+  name = name.substr(0, 24);
+  // In one piece where it can be; the totals count it once either way.
+  ColumnLine formed(4);
+  QuantityTotals totals = r.totals;
+  if (formed.Text(3, code) && formed.Text(9, name) && PutQuantityColumns(formed, quantities, totals) &&
+      formed.Print(s)) {
+    r.totals = totals;
+    return;
+  }
   PrinterText line(s);
-  line.Mode(4).Tab(3).Text(code.substr(0, 5)).Tab(9).Text(name.substr(0, 24));
+  line.Mode(4).Tab(3).Text(code).Tab(9).Text(name);
   AddQuantityColumns(line, quantities, r.totals);
   line.PrintLine();
 }

@@ -30,6 +30,12 @@ struct QuantityTotals {
 // its line end; counts the line in the totals.
 void AddQuantityColumns(PrinterText& line, const std::array<double, 10>& quantities, QuantityTotals& t);
 
+// The same columns written into a line formed in one piece, and counted
+// in the totals as AddQuantityColumns counts them; false, with nothing
+// counted, when the line refuses one (ColumnLine), which is then to be
+// printed piece by piece.
+bool PutQuantityColumns(ColumnLine& line, const std::array<double, 10>& quantities, QuantityTotals& t);
+
 // The two totals lines: mode 20, then the count with its picture, column
 // total k at tab 9k + 28, the grand total at tab 127, mode 4.
 void PrintQuantityTotals(Session& s, const char* count_picture, const QuantityTotals& t);
