@@ -32,12 +32,20 @@ struct RecipeLines {
   const RecipeLineData* end() const { return lines.data() + count; }
 };
 
+// Line k (from 0) of a list starting at position `first` of a whole
+// record, read in place; false at a blank line, which ends the list.
+bool RecipeLineAt(std::string_view record, size_t first, size_t k, RecipeLineData* line) {
+  size_t at = first + 11 * k;
+  if (record[at - 1] == ' ') return false;
+  *line = {std::string_view(record.data() + at - 1, 7), GetFloat(record, at + 7)};
+  return true;
+}
+
 RecipeLines ReadRecipeLines(std::string_view record, size_t first, int count) {
   RecipeLines lines;
-  for (int k = 0; k < count && k < 20; ++k) {
-    size_t at = first + 11 * static_cast<size_t>(k);
-    if (record[at - 1] == ' ') break;
-    lines.lines[lines.count++] = {record.substr(at - 1, 7), GetFloat(record, at + 7)};
+  for (size_t k = 0; k < static_cast<size_t>(count) && k < 20; ++k) {
+    if (!RecipeLineAt(record, first, k, &lines.lines[lines.count])) break;
+    ++lines.count;
   }
   return lines;
 }
@@ -72,14 +80,14 @@ void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
   if (LookUpIngredient(inv_, code, &ingredient, &n)) Add(n, a, p);
 }
 
-const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number,
-                                                                 std::string_view recipe) {
+const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number) {
   // The table reaches as far as the highest record looked up so far.
   if (static_cast<size_t>(number) > base_recipes_.size()) base_recipes_.resize(static_cast<size_t>(number));
   ResolvedRecipe& r = base_recipes_[static_cast<size_t>(number - 1)];
   if (r.resolved) return r;
   r.resolved = true;
   r.first = static_cast<uint32_t>(base_lines_.size());
+  std::string_view recipe = inv_.base_recipes.View(number);
   for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
     std::string_view ingredient;
     int64_t n = 0;
@@ -90,11 +98,31 @@ const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number,
   return r;
 }
 
-void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) {
-  std::string_view recipe;
-  int64_t n = 0;
-  if (!LookUpBaseRecipe(inv_, code, &recipe, &n)) return;
-  const ResolvedRecipe& r = Resolve(n, recipe);
+// A compound recipe's lines name base recipes (a code starting with "4")
+// and ingredients (any other code).
+const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompound(int64_t number,
+                                                                         std::string_view recipe) {
+  if (static_cast<size_t>(number) > compound_recipes_.size())
+    compound_recipes_.resize(static_cast<size_t>(number));
+  ResolvedRecipe& r = compound_recipes_[static_cast<size_t>(number - 1)];
+  if (r.resolved) return r;
+  r.resolved = true;
+  r.first = static_cast<uint32_t>(compound_lines_.size());
+  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
+    std::string_view found;
+    int64_t n = 0;
+    bool base_recipe = line.code[0] == '4';
+    bool known = base_recipe ? LookUpBaseRecipe(inv_, line.code, &found, &n) : LookUpIngredient(inv_, line.code, &found, &n);
+    CompoundLine resolved{known ? n : 0, line.quantity, base_recipe, {}};
+    line.code.copy(resolved.code.data(), resolved.code.size());
+    compound_lines_.push_back(resolved);
+  }
+  r.count = static_cast<uint32_t>(compound_lines_.size()) - r.first;
+  return r;
+}
+
+void ConceptExpander::ExpandBaseRecipe(int64_t number, std::string_view code, float m, float p) {
+  const ResolvedRecipe& r = Resolve(number);
   for (uint32_t i = r.first; i < r.first + r.count; ++i) {
     const ResolvedLine& line = base_lines_[i];
     if (trace_) {
@@ -106,24 +134,31 @@ void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) 
   }
 }
 
+void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) {
+  std::string_view recipe;
+  int64_t n = 0;
+  if (LookUpBaseRecipe(inv_, code, &recipe, &n)) ExpandBaseRecipe(n, code, m, p);
+}
+
 void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float p) {
   std::string_view recipe;
   int64_t n = 0;
   if (!LookUpCompoundRecipe(inv_, code, &recipe, &n)) return;
-  RecipeLines lines = ReadRecipeLines(recipe, kRecipeLinesStart, 20);
-  for (size_t j = 0; j < lines.size(); ++j) {
-    const RecipeLineData& line = lines[j];
+  const ResolvedRecipe& r = ResolveCompound(n, recipe);
+  for (uint32_t i = r.first; i < r.first + r.count; ++i) {
+    const CompoundLine& line = compound_lines_[i];
     if (trace_) {
       code.copy(at_.compound.data(), at_.compound.size());
-      at_.compound_line = static_cast<uint8_t>(j + 1);
+      at_.compound_line = static_cast<uint8_t>(i - r.first + 1);
       at_.base = {};
       at_.base_line = 0;
     }
     float a = m * line.quantity;
-    if (line.code[0] == '4') {
-      ExpandBaseRecipe(line.code, a, p);
+    if (line.record == 0) continue;
+    if (line.base_recipe) {
+      ExpandBaseRecipe(line.record, std::string_view(line.code.data(), line.code.size()), a, p);
     } else {
-      AddIngredient(line.code, a, p);
+      Add(line.record, a, p);
     }
   }
 }
@@ -132,9 +167,9 @@ const Expansion& ConceptExpander::Expand(std::string_view concept) {
   out_.clear();  // its room is kept from one concept to the next
   paths_.clear();
   for (int k = 0; k < 3; ++k) {
-    RecipeLines lines = ReadRecipeLines(concept, kSectionStarts[k], 10);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const RecipeLineData& line = lines[i];
+    // The concept's lines are walked once a run: read where they lie.
+    RecipeLineData line;
+    for (size_t i = 0; i < 10 && RecipeLineAt(concept, kSectionStarts[k], i, &line); ++i) {
       if (trace_) {
         at_ = AdditionPath();
         at_.section = static_cast<uint8_t>(k + 1);
@@ -156,7 +191,7 @@ const Expansion& ConceptExpander::Expand(std::string_view concept) {
 }
 
 ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view concept,
-                                     const Record& sums) {
+                                     std::string_view sums) {
   ConceptConsumption c;
   c.sold = SalesSums(sums);
   for (double sold : c.sold) {
@@ -186,6 +221,9 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   // lookup finds them and the report never reaches them.
   const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
+  // The last record first: the file held in memory grows to its length
+  // once, and the others are written where they lie.
+  if (reachable > 0) consumption.Write(reachable, zeros);
   for (int64_t n = 1; n <= reachable; ++n) {
     if (WorkProgressDue(n, reachable)) ShowWorkProgress(s, n, n1);
     consumption.Write(n, zeros);
@@ -193,9 +231,31 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   return true;
 }
 
-void ApplyExpansion(RecordFile& consumption, const Expansion& expansion, size_t slot, double sold) {
-  for (const Addition& add : expansion)
-    consumption.AddToDouble(add.ingredient, 8 * slot + 1, static_cast<double>(add.quantity) * sold);
+// Adds a concept's expansion times its units sold in every slot that sold
+// into VTAINS.VTA, whose records 1 to `held` lie in memory at `records`
+// (null when they do not). Each figure receives its additions in the order
+// of the expansion, as slot after slot would give them: only figures of
+// other slots come between, so an addition's record is found once for all
+// the slots.
+void ApplyExpansion(RecordFile& consumption, char* records, int64_t held, const Expansion& expansion,
+                    const std::array<double, 10>& sold) {
+  std::array<size_t, 10> slots;
+  size_t selling = 0;
+  for (size_t slot = 0; slot < 10; ++slot)
+    if (SlotSold(sold[slot])) slots[selling++] = slot;
+  for (const Addition& add : expansion) {
+    auto quantity = static_cast<double>(add.quantity);
+    if (records != nullptr && add.ingredient >= 1 && add.ingredient <= held) {
+      char* record = records + static_cast<size_t>(add.ingredient - 1) * kConsumptionRecordLength;
+      for (size_t k = 0; k < selling; ++k) {
+        char* field = record + 8 * slots[k];
+        PutDouble(field, GetDouble(std::string_view(field, 8), 1) + quantity * sold[slots[k]]);
+      }
+    } else {
+      for (size_t k = 0; k < selling; ++k)
+        consumption.AddToDouble(add.ingredient, 8 * slots[k] + 1, quantity * sold[slots[k]]);
+    }
+  }
 }
 
 }  // namespace
@@ -208,7 +268,9 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   int64_t n4 = concepts.concept_count;
   if (n4 == 0) return;
   ConceptExpander expander(inv, inv.allowance);
-  Record sums;  // one concept's units sold, copied into the same room each time
+  // The cleared records, changed in place.
+  int64_t held = ReachableIngredients(inv);
+  char* records = files.consumption.HeldRecords(held);
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
@@ -219,15 +281,12 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     // Given for every concept: a pause at the stop check above shows it.
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
-    sums.assign(files.sums.View(c));
-    // The recipe is expanded once and applied to every slot that sold: the
-    // same additions, in the same order, as expanding it slot by slot.
-    ConceptConsumption consumed = ExpandSoldConcept(expander, concept, sums);
+    // Read in place: the pass writes VTAINS.VTA only. The recipe is
+    // expanded once and applied to every slot that sold: the same
+    // additions, in the same order, as expanding it slot by slot.
+    ConceptConsumption consumed = ExpandSoldConcept(expander, concept, files.sums.View(c));
     if (consumed.expansion == nullptr) continue;
-    for (size_t slot = 0; slot < 10; ++slot) {
-      if (SlotSold(consumed.sold[slot]))
-        ApplyExpansion(files.consumption, *consumed.expansion, slot, consumed.sold[slot]);
-    }
+    ApplyExpansion(files.consumption, records, held, *consumed.expansion, consumed.sold);
   }
 }
 

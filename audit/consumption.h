@@ -44,10 +44,10 @@ struct AdditionPath {
 
 // Expands concept records one after another into their additions, in the
 // order of their sections, lines and the lines below them. The same code
-// always finds the same record while the pass runs, so a base recipe met
-// under many concepts is read, and its ingredients looked up, once: its
-// lines are kept resolved (memory grows with the base recipe file, never
-// with the queue).
+// always finds the same record while the pass runs, so a base or compound
+// recipe met under many concepts is read, and the codes of its lines looked
+// up, once: its lines are kept resolved (memory grows with the recipe
+// files, never with the queue).
 class ConceptExpander {
  public:
   ConceptExpander(Inventory& inv, bool allowance);
@@ -66,7 +66,15 @@ class ConceptExpander {
     int64_t ingredient;
     float quantity;
   };
-  // Where a base recipe's resolved lines lie in base_lines_.
+  // A line of a compound recipe: the base recipe (a code of type 4) or the
+  // ingredient its code finds, 0 when it finds none, and its quantity.
+  struct CompoundLine {
+    int64_t record;
+    float quantity;
+    bool base_recipe;
+    std::array<char, 7> code;  // the line's code, for the paths when tracing
+  };
+  // Where a recipe's resolved lines lie in base_lines_ or compound_lines_.
   struct ResolvedRecipe {
     bool resolved = false;
     uint32_t first = 0, count = 0;
@@ -75,8 +83,12 @@ class ConceptExpander {
   void AddIngredient(std::string_view code, float a, float p);
   void Add(int64_t ingredient, float a, float p);
   void ExpandBaseRecipe(std::string_view code, float m, float p);
+  // The base recipe at record `number`, which `code` found.
+  void ExpandBaseRecipe(int64_t number, std::string_view code, float m, float p);
   void ExpandCompoundRecipe(std::string_view code, float m, float p);
-  const ResolvedRecipe& Resolve(int64_t number, std::string_view recipe);
+  // The base recipe at record `number`, whose lookup found it.
+  const ResolvedRecipe& Resolve(int64_t number);
+  const ResolvedRecipe& ResolveCompound(int64_t number, std::string_view recipe);
 
   Inventory& inv_;
   bool allowance_;
@@ -85,6 +97,8 @@ class ConceptExpander {
   // up, not the size of the file.
   std::vector<ResolvedRecipe> base_recipes_;
   std::vector<ResolvedLine> base_lines_;
+  std::vector<ResolvedRecipe> compound_recipes_;  // as base_recipes_
+  std::vector<CompoundLine> compound_lines_;
   bool trace_ = false;
   AdditionPath at_;  // the path being walked, when tracing
   std::vector<AdditionPath> paths_;
@@ -99,7 +113,7 @@ struct ConceptConsumption {
   const Expansion* expansion = nullptr;  // null when no slot sold
 };
 ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view concept,
-                                     const Record& sums);
+                                     std::string_view sums);
 
 // A slot's sales are expanded when they are not 0: returns count too.
 inline bool SlotSold(double sold) { return sold != 0; }

@@ -43,11 +43,29 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
-// The figure at tab n.
-void PrintConsumptionFigure(Session& s, int n, double x, double loose_per_whole, bool whole_and_loose,
-                            bool row_total) {
+// An ingredient's line formed in one piece where it can be (ColumnLine):
+// the print mode, the code at column 3, the description at 11, each figure
+// above 0 at its tab (9k + 28 for slot k, 127 for the total). False, with
+// nothing printed, for a line to be printed piece by piece.
+bool PrintPlainConsumptionLine(Session& s, std::string_view code, std::string_view description,
+                               const IngredientFigures& f, bool whole_and_loose) {
+  ColumnLine line(4);
+  if (!line.Text(3, code) || !line.Text(11, description)) return false;
+  for (size_t k = 1; k <= 11; ++k) {
+    double v = k <= 10 ? f.slots[k - 1] : f.total;
+    if (!(v > 0)) continue;  // also a value that is not a number
+    ConsumptionFigureParts parts = ConsumptionFigureOf(v, f.loose_per_whole, whole_and_loose, k == 11);
+    int column = k <= 10 ? 9 * static_cast<int>(k) + 28 : 127;
+    if (!line.Figure(column, *parts.picture, parts.numbers, parts.count)) return false;
+  }
+  return line.Print(s);
+}
+
+// The figure at tab n of the line.
+void AddConsumptionFigure(PrinterText& line, int n, double x, double loose_per_whole, bool whole_and_loose,
+                          bool row_total) {
   ConsumptionFigureParts f = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, row_total);
-  PrintFigureAt(s, n, *f.picture, f.numbers, f.count);
+  line.FigureAt(n, *f.picture, f.numbers, f.count);
 }
 
 }  // namespace
@@ -119,20 +137,21 @@ void PrintConsumptionLine(Session& s, ConsumptionPages& r, std::string_view code
                           std::string_view description, const IngredientFigures& f) {
   if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, code.substr(0, 7));
-  PrintTab(s, 11);
-  PrintText(s, description.substr(0, 25));
-  for (int k = 1; k <= 10; ++k) {
-    double v = f.slots[static_cast<size_t>(k - 1)];
-    if (!(v > 0)) continue;  // also a value that is not a number
-    PrintConsumptionFigure(s, 9 * k + 28, v, f.loose_per_whole, r.whole_and_loose, false);
+  code = code.substr(0, 7);
+  description = description.substr(0, 25);
+  if (!PrintPlainConsumptionLine(s, code, description, f, r.whole_and_loose)) {
+    PrinterText line(s);
+    line.Mode(4).Tab(3).Text(code).Tab(11).Text(description);
+    for (int k = 1; k <= 10; ++k) {
+      double v = f.slots[static_cast<size_t>(k - 1)];
+      if (!(v > 0)) continue;  // also a value that is not a number
+      AddConsumptionFigure(line, 9 * k + 28, v, f.loose_per_whole, r.whole_and_loose, false);
+    }
+    if (f.total > 0) {
+      AddConsumptionFigure(line, 127, f.total, f.loose_per_whole, r.whole_and_loose, true);
+    }
+    line.PrintLine();
   }
-  if (f.total > 0) {
-    PrintConsumptionFigure(s, 127, f.total, f.loose_per_whole, r.whole_and_loose, true);
-  }
-  PrintLineEnd(s);
   ++r.listed;
 }
 
@@ -159,14 +178,12 @@ bool PrintConsumptionReport(Session& s, Inventory& inv, ConsumptionReportInput i
   int64_t n1 = inv.dimensions.IngredientCount();
   int64_t reachable = ReachableIngredients(inv);
   int selection = in.parameters.selection;
-  Record consumption_record;  // each ingredient's sums in turn, in room taken once
   for (int64_t n = 1; n <= reachable; ++n) {
     // Read in place: nothing else reads the ingredient file before the line is printed.
     std::string_view ingredient = inv.ingredients.View(n);
     if (!NextReportRecord(s, n, n1)) break;
     if (!IsLive(ingredient)) continue;
-    consumption_record.assign(in.consumption.View(n));
-    std::array<double, 10> sums = SalesSums(consumption_record);
+    std::array<double, 10> sums = SalesSums(in.consumption.View(n));
     if (!ConsumptionReportLists(ingredient, sums, exi, n, selection)) continue;
     PrintConsumptionLine(s, r, ingredient.substr(0, 7), ingredient.substr(8, 25),
                          WholeUnitFigures(ingredient, sums));

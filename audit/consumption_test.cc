@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "audit/consumption_report.h"
 #include "audit/talsen.h"
 #include "common/record_fields.h"
 #include "common/run_record.h"
+#include "scan/inventory.h"
 #include "tests/support/fakes.h"
 #include "fixtures/installation.h"
 #include "tests/support/paper.h"
@@ -163,6 +165,155 @@ TEST_F(ConsumptionTest, ABaseRecipeMetAgainAddsWhatItsFirstWalkAdded) {
   EXPECT_EQ(Slot(2, 1), static_cast<double>(WithAllowance(0.25f, 10)) * 2 + 0.75 + 0.5);
   EXPECT_EQ(Slot(9, 1), 0);
   EXPECT_EQ(Slot(22, 1), 0);
+}
+
+// The expansion as the rules read: every code looked up where it stands,
+// a base recipe's and a compound recipe's lines walked anew each time they
+// are met; the additions in the order met.
+class PlainExpansion {
+ public:
+  PlainExpansion(Inventory& inv, bool allowance) : inv_(inv), allowance_(allowance) {}
+  Expansion Of(std::string_view concept) {
+    out_.clear();
+    const size_t starts[3] = {205, 315, 425};
+    for (size_t k = 0; k < 3; ++k) {
+      size_t i = 0;
+      for (const auto& [code, quantity] : Lines(concept, starts[k], 10)) {
+        float p = k == 0 ? GetFloat(concept, 535 + 4 * i) : 0.0f;
+        ++i;
+        if (code[0] < '4') Ingredient(code, quantity, p);
+        else if (code[0] < '5') Base(code, quantity, p);
+        else if (code[0] < '6') Compound(code, quantity, p);
+      }
+    }
+    return out_;
+  }
+
+ private:
+  static std::vector<std::pair<std::string_view, float>> Lines(std::string_view r, size_t first, size_t count) {
+    std::vector<std::pair<std::string_view, float>> lines;
+    for (size_t k = 0; k < count; ++k) {
+      size_t at = first + 11 * k;
+      if (r[at - 1] == ' ') break;
+      lines.emplace_back(r.substr(at - 1, 7), GetFloat(r, at + 7));
+    }
+    return lines;
+  }
+  void Ingredient(std::string_view code, float a, float p) {
+    std::string_view record;
+    int64_t n = 0;
+    if (LookUpIngredient(inv_, code, &record, &n)) out_.push_back({n, allowance_ ? WithAllowance(a, p) : a});
+  }
+  void Base(std::string_view code, float m, float p) {
+    std::string_view record;
+    int64_t n = 0;
+    if (!LookUpBaseRecipe(inv_, code, &record, &n)) return;
+    for (const auto& [line, quantity] : Lines(record, 51, 20)) Ingredient(line, m * quantity, p);
+  }
+  void Compound(std::string_view code, float m, float p) {
+    std::string_view record;
+    int64_t n = 0;
+    if (!LookUpCompoundRecipe(inv_, code, &record, &n)) return;
+    for (const auto& [line, quantity] : Lines(record, 51, 20)) {
+      if (line[0] == '4') Base(line, m * quantity, p);
+      else Ingredient(line, m * quantity, p);
+    }
+  }
+  Inventory& inv_;
+  bool allowance_;
+  Expansion out_;
+};
+
+// Installations drawn at random: recipes that share base and compound
+// recipes, lines whose codes find dead records, nothing, records past the
+// file's end, codes with blanks and codes of every type, quantities of
+// every kind. The pass keeps each recipe's lines resolved and applies an
+// expansion to all the slots that sold at once: its expansions are the
+// plain ones, and VTAINS.VTA holds, figure by figure, the additions of the
+// plain expansions slot after slot.
+TEST_F(ConsumptionTest, ResolvedRecipesAddWhatThePlainExpansionAdds) {
+  for (int round = 0; round < 6; ++round) {
+    std::mt19937 random(static_cast<unsigned>(40 + round));
+    auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    auto code = [&](char type, int number) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%c01%04d", type, number);
+      return std::string(text);
+    };
+    // A code for a recipe line: mostly one that finds a record.
+    auto line_code = [&](const std::string& types) {
+      char type = types[pick(types.size())];
+      switch (pick(12)) {
+        case 0: return code(type, 90 + static_cast<int>(pick(20)));  // past the file
+        case 1: return std::string(1, type) + "1 " + std::to_string(1 + pick(9));  // blanks inside
+        case 2: return std::string("6010001");
+        default: return code(type, 1 + static_cast<int>(pick(type == '1' ? 40 : 20)));
+      }
+    };
+    auto quantity = [&]() {
+      return pick(3) == 0 ? static_cast<float>(random() % 1000) / 7.0f : static_cast<float>(1 + pick(8)) / 4.0f;
+    };
+    InventoryBuilder b;
+    b.Dimensions({1, 40, 1, 20, 1, 20, 1, 20, 1, 60, 1, 20});
+    b.Allowance(round % 2 == 0);
+    for (char type : {'1', '2', '3'})
+      for (int n = 1; n <= (type == '1' ? 40 : 20); ++n)
+        if (pick(8) != 0) b.Ingredient({code(type, n), "INSUMO", pick(6) != 0});
+    for (int n = 1; n <= 20; ++n) {
+      ItemSpec base{code('4', n), "BASE", pick(6) != 0};
+      for (size_t k = 0, count = pick(8); k < count; ++k) base.lines.push_back({line_code("1231456"), quantity()});
+      if (pick(7) != 0) b.BaseRecipe(base);
+      ItemSpec compound{code('5', n), "COMPUESTA", pick(6) != 0};
+      for (size_t k = 0, count = pick(6); k < count; ++k) compound.lines.push_back({line_code("441235"), quantity()});
+      if (pick(7) != 0) b.CompoundRecipe(compound);
+    }
+    QueueBuilder q;
+    q.DateRecord("122226");
+    const char* const cards[] = {"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH", "IIII", "JJJJ", "KKKK", "LLLL"};
+    for (int n = 1; n <= 60; ++n) {
+      char plu[8];
+      std::snprintf(plu, sizeof plu, "%05d", 10000 + n);
+      ConceptSpec c{code('6', n), "PLATO", plu, pick(8) != 0};
+      for (auto& section : c.sections)
+        for (size_t k = 0, count = pick(5); k < count; ++k) section.push_back({line_code("1234556"), quantity()});
+      c.allowances = {0, 5, 12.5f, 2.5f, 100};
+      b.Concept(c);
+      for (size_t k = 0, sales = pick(6); k < sales; ++k)
+        q.Sale({plu, static_cast<char>('1' + pick(9)), cards[pick(12)], pick(4) == 0 ? "00001.50" : "        "});
+    }
+    ASSERT_EQ(Run(b, q), 0) << round;
+
+    // The plain expansions, with the files as the run left them.
+    Inventory inv(m.session, ReadInventoryNames(m.session), 0, InventoryReads::kWalksAndLookups);
+    Record control = inv.control.Read(1);
+    inv.dimensions = ParseDimensionTable(control);
+    inv.allowance = AllowanceFlag(control);
+    PlainExpansion plain(inv, inv.allowance);
+    ConceptExpander resolved(inv, inv.allowance);
+    std::string sums = m.dir.Read("VTAPLU.VTA");
+    std::string expected(m.dir.Read("VTAINS.VTA").size(), '\0');
+    for (int64_t c = 1; c <= static_cast<int64_t>(sums.size() / 80); ++c) {
+      std::string_view concept = inv.concepts.View(c);
+      if (!IsLive(concept)) continue;
+      Expansion expansion = plain.Of(concept);
+      const Expansion& kept = resolved.Expand(concept);
+      ASSERT_EQ(kept.size(), expansion.size()) << "round " << round << " concept " << c;
+      for (size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].ingredient, expansion[i].ingredient) << round << " " << c << " " << i;
+        ASSERT_EQ(kept[i].quantity, expansion[i].quantity) << round << " " << c << " " << i;
+      }
+      for (size_t slot = 0; slot < 10; ++slot) {
+        double sold = GetDouble(sums, static_cast<size_t>((c - 1) * 80) + 8 * slot + 1);
+        if (sold == 0) continue;
+        for (const Addition& add : expansion) {
+          size_t at = static_cast<size_t>((add.ingredient - 1) * 80) + 8 * slot;
+          ASSERT_LT(at, expected.size());
+          PutDouble(&expected[at], GetDouble(expected, at + 1) + static_cast<double>(add.quantity) * sold);
+        }
+      }
+    }
+    EXPECT_EQ(m.dir.Read("VTAINS.VTA"), expected) << "round " << round;
+  }
 }
 
 TEST(WithAllowance, FourByteRealsOperationByOperation) {

@@ -1,6 +1,8 @@
 #include "audit/plu_index.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "scan/work_box.h"
 #include "common/error_codes.h"
@@ -17,9 +19,38 @@ const char* const kIndexFile = "050PLC.VTA";
 namespace {
 
 void ShowIndexCount(Session& s, size_t count) {
+  static const Picture kCount("#####");  // read once for every concept indexed
   s.console.SetColour(16, 15);
   s.console.Locate(23, 59);
-  s.console.Print(FormatPicture("#####", static_cast<double>(count)));
+  std::string text;
+  kCount.AppendTo(text, static_cast<double>(count));
+  s.console.Print(text);
+}
+
+// The PLU of an index record as a number whose order is that of its bytes
+// compared one by one as unsigned characters.
+uint64_t PluKey(std::string_view record) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 5; ++i) key = key << 8 | static_cast<unsigned char>(record[i]);
+  return key;
+}
+
+// The records in the order of a stable sort by PLU: each record's key and
+// place sorted as one number, the records then moved once each.
+constexpr int kPlaceBits = 24;
+void SortByPlu(std::vector<Record>* records) {
+  if (records->size() >= (size_t{1} << kPlaceBits)) {
+    std::stable_sort(records->begin(), records->end(),
+                     [](const Record& a, const Record& b) { return a.compare(0, 5, b, 0, 5) < 0; });
+    return;
+  }
+  std::vector<uint64_t> order(records->size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = PluKey((*records)[i]) << kPlaceBits | i;
+  std::sort(order.begin(), order.end());
+  std::vector<Record> sorted;
+  sorted.reserve(order.size());
+  for (uint64_t k : order) sorted.push_back(std::move((*records)[k & ((uint64_t{1} << kPlaceBits) - 1)]));
+  records->swap(sorted);
 }
 
 Record IndexRecord(const std::string& plu, const std::string& concept_code, int64_t n) {
@@ -71,9 +102,7 @@ FileError WriteIndexFile(Session& s, const PluIndex& index) {
 void SortIndex(Session& s, PluIndex* index) {
   ShowStepTitle(s, "Ordenando indice...  ");
   ShowStatusLine(s, " Ordenando indice PLU-CONCEPTO, favor de esperar...");
-  // std::string compares its bytes as unsigned characters.
-  std::stable_sort(index->records.begin(), index->records.end(),
-                   [](const Record& a, const Record& b) { return a.compare(0, 5, b, 0, 5) < 0; });
+  SortByPlu(&index->records);
   FileError error = WriteIndexFile(s, *index);
   if (error.failed()) {
     std::string line =
@@ -90,10 +119,21 @@ void SortIndex(Session& s, PluIndex* index) {
 
 void RememberIndexAnswers(PluIndex* index) {
   index->answers = PluAnswers();
-  for (const Record& r : index->records) {
-    std::string_view plu = std::string_view(r).substr(0, 5);
-    const Record* match = LookUpPlu(*index, plu);
-    if (match != nullptr) index->answers.Remember(plu, match - index->records.data());
+  // LookUpPlu's halving over the records' keys: the same probes, each a
+  // comparison of two numbers.
+  std::vector<uint64_t> keys(index->records.size());
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = PluKey(index->records[i]);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    int64_t low = 1, high = static_cast<int64_t>(keys.size());
+    while (high >= low) {
+      int64_t middle = (low + high) / 2;
+      uint64_t key = keys[static_cast<size_t>(middle - 1)];
+      if (keys[i] == key) {
+        index->answers.Remember(std::string_view(index->records[i]).substr(0, 5), middle - 1);
+        break;
+      }
+      if (keys[i] < key) high = middle - 1; else low = middle + 1;
+    }
   }
 }
 
@@ -116,8 +156,8 @@ void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index) {
     const Record* match = FindPlu(*index, plu);
     if (match == nullptr) continue;
     int64_t n = GetInt16(*match, 13);
-    if (n < 1 || n > static_cast<int64_t>(concepts.entries.size()) || !concepts.at(n).live) continue;
-    index->live_concepts.Remember(plu, n);
+    bool live = n >= 1 && n <= static_cast<int64_t>(concepts.entries.size()) && concepts.at(n).live;
+    index->live_concepts.Remember(plu, live ? n : kNoLiveConcept);
   }
 }
 

@@ -51,12 +51,14 @@ inline const Record* FindPlu(const PluIndex& index, std::string_view plu) {
   int64_t n = index.answers.Find(plu, -1);
   return n < 0 ? nullptr : &index.records[static_cast<size_t>(n)];
 }
-// Takes, after the answers, the live concept of every PLU that has one; the
-// directory must not change after it.
+// Takes, after the answers, the live concept of every PLU that has one, and
+// kNoLiveConcept for every other PLU that FindPlu finds; the directory must
+// not change after it.
 void RememberLiveConcepts(const ConceptDirectory& concepts, PluIndex* index);
-// The record number of the PLU's live concept, or 0: the PLU is then not
-// in the index, or its concept pointer is 0 or out of range, or the concept
-// is not live.
+constexpr int64_t kNoLiveConcept = -1;
+// The record number of the PLU's live concept; kNoLiveConcept when FindPlu
+// finds the PLU but its concept pointer is 0 or out of range, or the
+// concept is not live; 0 when FindPlu does not find it.
 // Every sale asks: defined here, so that it costs no call.
 inline int64_t FindLiveConcept(const PluIndex& index, std::string_view plu) {
   return index.live_concepts.Find(plu, 0);

@@ -34,11 +34,12 @@ struct SalesFiles {
 // Frees the card table and zeroes the sums of concepts 1..walked.
 void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& concepts);
 
-// A sale whose PLU has no live concept in the index: the whole lookup,
-// which prints why it is not counted (true then), or finds the concept
-// after all and counts the sale in slot.
+// A sale whose PLU has no live concept in the index (FindLiveConcept's
+// answer: 0 or kNoLiveConcept): the whole lookup, which prints why it is
+// not counted (true then), or finds the concept after all and counts the
+// sale in slot.
 bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
-                       const ConceptDirectory& concepts, const Sale& sale, int slot);
+                       const ConceptDirectory& concepts, const Sale& sale, int slot, int64_t live);
 
 // Counts one sale into the sums of the concepts (records 1 to the walked
 // count of VTAPLU.VTA) and the card table (TARJET.VTA); returns true when
@@ -52,7 +53,7 @@ inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, Card
   if (taken) cards.Write(1, CardTableRecord(table));
   // Most sales are of a PLU with a live concept: one probe finds its sums.
   int64_t live = FindLiveConcept(index, sale.plu);
-  if (live == 0) return CountUnlinkedSale(s, sums, index, concepts, sale, slot);
+  if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale, slot, live);
   sums.Add(live, slot, sale.quantity, 0);
   return false;
 }

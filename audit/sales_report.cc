@@ -36,14 +36,21 @@ void PrintSalesLine(Session& s, SalesPages& r, std::string_view code, std::strin
                     std::string_view description, const std::array<double, 10>& sums) {
   if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, code.substr(0, 7));
-  PrintTab(s, 11);
-  PrintText(s, plu.substr(0, 5));
-  PrintTab(s, 17);
-  PrintText(s, description.substr(0, ConceptDescription::kWidth));
-  PrintQuantityColumns(s, sums, r.totals);
+  code = code.substr(0, 7);
+  plu = plu.substr(0, 5);
+  description = description.substr(0, ConceptDescription::kWidth);
+  // In one piece where it can be; the totals count it once either way.
+  ColumnLine formed(4);
+  QuantityTotals totals = r.totals;
+  if (formed.Text(3, code) && formed.Text(11, plu) && formed.Text(17, description) &&
+      PutQuantityColumns(formed, sums, totals) && formed.Print(s)) {
+    r.totals = totals;
+    return;
+  }
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(code).Tab(11).Text(plu).Tab(17).Text(description);
+  AddQuantityColumns(line, sums, r.totals);
+  line.PrintLine();
 }
 
 void EndSalesPages(Session& s, SalesPages& r) {
@@ -58,14 +65,13 @@ bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
   SalesPages r = SalesPagesOf(company, HeadingDate(s));
   r.paging.lines_before_first_page = lines_on_sheet;
   r.codes = ParseCardTable(files.cards.Read(1)).codes;
-  Record sums_record;  // each concept's sums in turn, in room taken once
   for (int64_t n = 1; n <= concepts.walked; ++n) {
     if (!NextReportRecord(s, n, concepts.concept_count))
       break;
     const ConceptEntry& concept = concepts.at(n);
     if (!concept.live) continue;
-    sums_record.assign(files.sums.View(n));
-    std::array<double, 10> sums = SalesSums(sums_record);
+    // Read in place: nothing writes VTAPLU.VTA while the report prints.
+    std::array<double, 10> sums = SalesSums(files.sums.View(n));
     if (!AnyPositive(sums)) continue;
     PrintSalesLine(s, r, concept.code, concept.plu, concept.description, sums);
   }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 
+#include "common/number_format.h"
 #include "common/printer.h"
 #include "common/record_fields.h"
 #include "tests/support/fakes.h"
@@ -113,6 +116,62 @@ TEST_F(CountFixture, SumsPerSlotAndTheThreeDiagnosticLines) {
   EXPECT_EQ(pages[0][2],
             ">>> REGISTRO:    14  PLU 22222  ITEMTEXT    3  CONCEPTO 6010002  * CONCEPTO NO EXISTE");
   EXPECT_EQ(testing::PrintModes(m.printer.paper()), (std::vector<int>{4, 4, 4}));
+}
+
+// The line of a sale of a PLU the index does not know, formed in one
+// piece where it can be, prints what its pieces print: record numbers and
+// quantities of every size (past the figure's five positions, past the
+// short way's reach), halves, fractions a hair from a half, negative and
+// no numbers; PLUs and item texts of every byte (those below 32 too) and
+// length; from column 1 and further on, at widths where it wraps.
+TEST_F(CountFixture, AnUnknownPlusLinePrintsWhatItsPiecesPrint) {
+  const char kBytes[] = {'1', 'A', ' ', '\x1b', '\x00', '\x1f', '\xa4', '\xff'};
+  FakeMachine pieces;
+  SetPrinterWidth(pieces.session, 150);
+  std::mt19937_64 random(10);
+  auto text = [&](size_t n) {
+    std::string t;
+    for (size_t i = 0; i < n; ++i) t += random() % 6 == 0 ? kBytes[random() % sizeof kBytes] : 'T';
+    return t;
+  };
+  auto figure = [&]() {
+    uint64_t bits = random();
+    switch (bits % 6) {
+      case 0: return static_cast<double>((bits >> 8) % 100000);
+      case 1: return static_cast<double>((bits >> 8) % 3000000000);
+      case 2: return static_cast<double>((bits >> 8) % 2000) / 4;
+      case 3: return std::nextafter(static_cast<double>((bits >> 8) % 100) + 0.5, (bits & 1) ? 0.0 : 1e9);
+      case 4: return -static_cast<double>((bits >> 8) % 1000) / 8;
+      default: return (bits >> 8) % 2 ? std::nan("") : static_cast<double>((bits >> 8) % 1000) / 7;
+    }
+  };
+  for (int i = 0; i < 20000; ++i) {
+    int width = i % 7 == 0 ? 40 : i % 11 == 0 ? 60 : 150;
+    std::string before = random() % 5 == 0 ? text(random() % 30) : "";
+    std::string plu = text(random() % 10 == 0 ? random() % 20 : 5);
+    std::string item = text(random() % 10 == 0 ? random() % 20 : 8);
+    Sale sale;
+    sale.plu = plu;
+    sale.item_text = item;
+    double record = figure();
+    sale.record_number = std::isnan(record) ? 7 : static_cast<int64_t>(record);
+    sale.quantity = figure();
+    for (FakeMachine* machine : {&m, &pieces}) {
+      SetPrinterWidth(machine->session, width);
+      PrintText(machine->session, before);
+    }
+    EXPECT_TRUE(CountUnlinkedSale(m.session, *accumulator, index, concepts, sale, 1, 0));
+    PrintMode(pieces.session, 4);
+    PrintText(pieces.session, ">>> REGISTRO: " + FormatPicture("#####", static_cast<double>(sale.record_number)) +
+                                  "  PLU " + plu + "  " + item + FormatPicture("#####", sale.quantity) +
+                                  "  * PLU NO TIENE RECETA");
+    PrintLineEnd(pieces.session);
+    ASSERT_EQ(m.session.printer.column, pieces.session.printer.column) << i;
+  }
+  FlushPrinter(m.session);
+  FlushPrinter(pieces.session);
+  // Compared as a whole: a failure's message would print both papers.
+  EXPECT_TRUE(m.printer.paper() == pieces.printer.paper());
 }
 
 }  // namespace

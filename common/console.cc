@@ -7,14 +7,6 @@
 
 namespace suite {
 
-unsigned char ColourByte(int foreground, int background) {
-  // As on the colour text screen, bit 7 is the blink bit, so backgrounds 8
-  // to 15 show as their dark halves 0 to 7.
-  int blink = foreground >= 16 ? 0x80 : 0;
-  int fg = foreground % 16;
-  return static_cast<unsigned char>(blink | ((background & 0x07) << 4) | fg);
-}
-
 void Console::Locate(int row, int column) {
   Settle();
   row_ = std::clamp(row, 1, kRows);
@@ -55,18 +47,8 @@ void Console::PrintLine(const std::string& text) {
   NewLine();
 }
 
-void Console::PrintFigure(int row, int column, unsigned char colour, const char* picture,
-                          int64_t done, int64_t total) {
-  // A loop shows its figure once per record: the figure that is pending is
-  // only given its new count when the new one covers it.
-  bool covers = figure_.pending && figure_.row == row && figure_.column == column &&
-                figure_.colour == colour && figure_.picture == picture &&
-                figure_.total == total && done >= figure_.done &&
-                (figure_.coverable || (figure_.as_long_up_to_total && done <= total));
-  if (covers) {
-    figure_.done = done;
-    return;
-  }
+void Console::PrintNewFigure(int row, int column, unsigned char colour, const char* picture,
+                             int64_t done, int64_t total) {
   Settle();
   // A larger figure of the same kind covers every cell of a smaller one
   // and leaves the cursor where it would, as long as neither can reach the

@@ -29,7 +29,13 @@ using ScreenCells = std::array<Cell, kRows * kColumns>;
 
 // Colour byte of a (foreground, background) pair: a foreground of 16 or more
 // is the colour 16 lower, blinking.
-unsigned char ColourByte(int foreground, int background);
+constexpr unsigned char ColourByte(int foreground, int background) {
+  // As on the colour text screen, bit 7 is the blink bit, so backgrounds 8
+  // to 15 show as their dark halves 0 to 7.
+  int blink = foreground >= 16 ? 0x80 : 0;
+  int fg = foreground % 16;
+  return static_cast<unsigned char>(blink | ((background & 0x07) << 4) | fg);
+}
 
 class Console {
  public:
@@ -52,7 +58,18 @@ class Console {
   // Whatever reads the console finds exactly what the immediate writes
   // would have left.
   void PrintFigure(int row, int column, unsigned char colour, const char* picture, int64_t done,
-                   int64_t total);
+                   int64_t total) {
+    // A loop shows its figure once per record: the figure that is pending
+    // is only given its new count when the new one covers it. Defined
+    // here, so that the record costs no call.
+    const Figure& f = figure_;
+    if (f.pending && f.row == row && f.column == column && f.colour == colour && f.picture == picture &&
+        f.total == total && done >= f.done && (f.coverable || (f.as_long_up_to_total && done <= total))) {
+      figure_.done = done;
+      return;
+    }
+    PrintNewFigure(row, column, colour, picture, done, total);
+  }
   void Bell() { ++pending_bells_; }
   void SetCursorShape(CursorShape shape) { cursor_shape_ = shape; }
 
@@ -84,6 +101,9 @@ class Console {
   void NewLine() const;
   // Writes a pending figure into the grid.
   void Settle() const;
+  // A figure that does not cover the pending one: that one is written first.
+  void PrintNewFigure(int row, int column, unsigned char colour, const char* picture, int64_t done,
+                      int64_t total);
 
   struct Figure {
     bool pending = false;

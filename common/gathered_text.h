@@ -37,8 +37,16 @@ class GatheredText {
       out_.append(text);
     }
   }
+  // Blanks before a figure (a tab's, a field's) are a few: up to 32 go as
+  // one block of fixed size, which costs no call.
+  static constexpr char kBlanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   void AppendBlanks(size_t n) {
-    if (char* room = Room(n)) {
+    if (n <= sizeof kBlanks) {
+      std::memcpy(Room(sizeof kBlanks), kBlanks, sizeof kBlanks);
+      used_ += n;
+    } else if (char* room = Room(n)) {
       std::memset(room, ' ', n);
       used_ += n;
     } else {

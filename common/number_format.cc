@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "common/whole_digits.h"
+
 namespace suite {
 namespace {
 
@@ -270,19 +272,6 @@ constexpr ShortFieldBlanks kShortFieldBlanks;
 // 10^k: the unit of the k-th place.
 constexpr uint32_t kPlaceUnits[kShortFieldDecimals + 1] = {1, 10, 100, 1000, 10000};
 
-// The digits of v, none for 0: a few comparisons, the figures of most
-// columns lying below 10^5.
-__attribute__((always_inline)) inline size_t DigitCount(uint32_t v) {
-  if (v < 100000) return v < 100 ? (v < 10 ? (v > 0 ? 1 : 0) : 2) : v < 10000 ? (v < 1000 ? 3 : 4) : 5;
-  return v < 10000000 ? (v < 1000000 ? 6 : 7) : v < 1000000000 ? (v < 100000000 ? 8 : 9) : 10;
-}
-
-// The digits 00 to 99, two at a time: half the divisions of one at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // WriteShortField for a field with places, or (kWhole) without: most are
 // whole, and then nothing is scaled and no place is written.
 template <bool kWhole>
@@ -332,13 +321,7 @@ size_t WriteShort(const Field& f, size_t width, double value, char* out) {
     }
     if (f.has_point) *--p = '.';
   }
-  while (v >= 10) {
-    uint32_t rest = v / 100;
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (v - rest * 100), 2);
-    v = rest;
-  }
-  if (v > 0) *--p = static_cast<char>('0' + v);
+  WriteDigitsBefore(v, p);
   if (body > width) return static_cast<size_t>(q - out) + digits;
   // The 0 before the point only where the sign leaves a position: "-0.50".
   if (integer_digits == 0 && body < width) *--q = '0';
@@ -399,9 +382,18 @@ Picture::Picture(std::string_view picture) : text_(picture) {
     fields_.push_back(ReadField(text_, i));
     i = fields_.back().end;
   }
-  if (fields_.size() == 1 && FieldWidth(fields_[0]) <= kShortFieldRoom &&
-      fields_[0].decimals <= kShortFieldDecimals && text_.size() + kShortFieldRoom <= GatheredText::kRoom)
-    short_form_ = {true, fields_[0].begin, text_.size() - fields_[0].end, FieldWidth(fields_[0])};
+  // Pictures of a few short fields: a figure a field, each in room of its
+  // own, beside the text around them.
+  size_t room = text_.size() + kShortFieldRoom * fields_.size();
+  bool short_fields = !fields_.empty() && fields_.size() <= 4 && room <= GatheredText::kRoom;
+  for (const Field& f : fields_)
+    short_fields = short_fields && FieldWidth(f) <= kShortFieldRoom && f.decimals <= kShortFieldDecimals;
+  if (short_fields) {
+    bool bare_whole = fields_.size() == 1 && fields_[0].decimals == 0 && text_.size() == FieldWidth(fields_[0]);
+    bool whole_pair = fields_.size() == 2 && fields_[0].decimals == 0 && fields_[1].decimals == 0;
+    bool lone_field = fields_.size() == 1 && text_.size() == FieldWidth(fields_[0]);
+    short_form_ = {true, bare_whole, whole_pair, lone_field, room};
+  }
 }
 
 void Picture::AppendTo(std::string& out, const double* numbers, size_t count, size_t blanks) const {

@@ -257,6 +257,36 @@ TEST(FormatPicture, NarrowFieldsOfTheShortWayAreLaidOutAsTheGeneralWayLaysThemOu
   }
 }
 
+// A picture of a few fields with a number for each writes the text before
+// each field, the field's figure as the field alone writes it, and the text
+// after the last; with fields of places, without, narrow and too wide.
+TEST(Picture, FieldsWithANumberEachAreTheirTextAndTheFiguresOfTheFieldsAlone) {
+  const char* const kFields[] = {"####", "###", "#", "##.#", "######.##", ".##", "########"};
+  const char* const kTexts[] = {"", "/", " TOTAL: ", "  PTR ", "x"};
+  std::mt19937_64 random(21);
+  for (int i = 0; i < 20000; ++i) {
+    size_t count = 1 + random() % 3;
+    std::string picture = kTexts[random() % 5];
+    std::string expected = picture;
+    std::vector<double> numbers;
+    for (size_t k = 0; k < count; ++k) {
+      const char* field = kFields[random() % 7];
+      double v = static_cast<double>(static_cast<int64_t>(random() % 4000000) - 1000000) /
+                 static_cast<double>(1 + random() % 1000);
+      if (random() % 3 == 0) v = std::trunc(v);
+      // Text between two fields keeps them apart: "##" and ".#" side by side are one field.
+      std::string text = kTexts[1 + random() % 4];
+      picture += field + text;
+      expected += FormatPicture(field, v) + text;
+      numbers.push_back(v);
+    }
+    ASSERT_EQ(FormatPicture(picture, numbers), expected) << picture;
+    std::string appended = "a";
+    Picture(picture).AppendTo(appended, numbers.data(), numbers.size());
+    ASSERT_EQ(appended, "a" + expected) << picture;
+  }
+}
+
 // A prepared picture used again and again writes each time what
 // FormatPicture writes, after what the text held.
 TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {
@@ -275,6 +305,92 @@ TEST(Picture, WritesWhatFormatPictureWritesEveryTime) {
     expected += FormatPicture(texts[k], numbers, count);
   }
   EXPECT_EQ(line, expected);
+}
+
+// A figure written to fill its field, as a line of fixed columns takes it,
+// is what FormatPicture writes whenever it says it filled the field; it
+// does for every figure that fits, away from a half, and never for one too
+// wide, a value that is no number, or a picture with text or two fields.
+TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
+  const char* const kFields[] = {"#####", "#######.##", "#", ".##", "###.####", "########"};
+  std::mt19937_64 random(31);
+  for (int i = 0; i < 60000; ++i) {
+    uint64_t bits = random();
+    double v = 0;
+    switch (i % 5) {
+      case 0: v = static_cast<double>(bits % 200000) / 4; break;
+      case 1: v = static_cast<double>(bits % 1000000000) / 100; break;
+      case 2: v = static_cast<double>(bits % (uint64_t{1} << (bits % 40))); break;
+      case 3: v = std::nextafter(static_cast<double>(bits % 100000) + 0.5, (bits & 1) ? 0.0 : 1e9) / 100; break;
+      default: v = static_cast<double>(bits % 1000000) / 7 / std::pow(10.0, static_cast<int>(bits % 5)); break;
+    }
+    if ((bits >> 50) % 4 == 0) v = -v;
+    const char* field = kFields[(bits >> 52) % 6];
+    std::string shown = FormatPicture(field, v);
+    char room[kShortFieldRoom + 8];
+    std::memset(room, 'x', sizeof room);
+    bool filled = Picture(field).WriteFilled(&v, 1, room);
+    if (filled) {
+      ASSERT_EQ(std::string(room, shown.size()), shown) << v << " in " << field;
+    }
+    bool fits = shown.size() == std::strlen(field) && shown.find('%') == std::string::npos;
+    if (!fits) {
+      ASSERT_FALSE(filled) << v << " in " << field;
+    }
+    // Only a value within 10^-5 of a half at the places shown is left over.
+    double scaled = std::fabs(v) * std::pow(10.0, static_cast<int>(std::strlen(field) - std::string(field).find('.') - 1));
+    if (std::string(field).find('.') == std::string::npos) scaled = std::fabs(v);
+    bool near_half = std::fabs(scaled - std::floor(scaled) - 0.5) <= 1e-5;
+    if (fits && !near_half) {
+      ASSERT_TRUE(filled) << v << " in " << field;
+    }
+  }
+  char room[3 * kShortFieldRoom];
+  const double seven[2] = {7, 7};
+  for (const char* other : {"#####  ", "x####", "##.#/##", "TOTAL"}) EXPECT_FALSE(Picture(other).WriteFilled(seven, 1, room)) << other;
+  EXPECT_FALSE(Picture("##/##").WriteFilled(seven, 1, room));
+  EXPECT_FALSE(Picture("#####").WriteFilled(seven, 2, room));
+  const double nan = std::nan(""), wide = 123456;
+  EXPECT_FALSE(Picture("#####").WriteFilled(&nan, 1, room));
+  EXPECT_FALSE(Picture("#####").WriteFilled(&wide, 1, room));
+}
+
+// Two whole fields filled, as the consumption report's whole and loose
+// units take them: what FormatPicture writes whenever both fill their
+// fields, for whole numbers, halves and fractions, a hair from a half,
+// too wide and negative.
+TEST(Picture, TwoWholeFieldsFilledAreWhatFormatPictureWrites) {
+  const char* const kPictures[] = {"####/###", "######/###", "#/#", "<##> ## u"};
+  std::mt19937_64 random(32);
+  for (int i = 0; i < 60000; ++i) {
+    double numbers[2];
+    for (double& v : numbers) {
+      uint64_t bits = random();
+      switch (bits % 4) {
+        case 0: v = static_cast<double>((bits >> 8) % 20000); break;
+        case 1: v = static_cast<double>((bits >> 8) % 400000) / 4; break;
+        case 2: v = std::nextafter(static_cast<double>((bits >> 8) % 1000) + 0.5, (bits & 1) ? 0.0 : 1e9); break;
+        default: v = static_cast<double>((bits >> 8) % 10000000) / 7 / 1000; break;
+      }
+      if ((bits >> 60) == 0) v = -v;
+    }
+    const char* picture = kPictures[random() % 4];
+    std::string shown = FormatPicture(picture, numbers, 2);
+    char room[4 * kShortFieldRoom];
+    bool filled = Picture(picture).WriteFilled(numbers, 2, room);
+    if (filled) {
+      ASSERT_EQ(std::string(room, shown.size()), shown) << numbers[0] << " " << numbers[1] << " in " << picture;
+    }
+    bool fits = shown.size() == std::strlen(picture) && shown.find('%') == std::string::npos;
+    bool plain = numbers[0] >= 0 && numbers[1] >= 0 && std::fabs(numbers[0] - std::floor(numbers[0]) - 0.5) > 1e-5 &&
+                 std::fabs(numbers[1] - std::floor(numbers[1]) - 0.5) > 1e-5;
+    if (!fits) {
+      ASSERT_FALSE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+    }
+    if (fits && plain) {
+      ASSERT_TRUE(filled) << numbers[0] << " " << numbers[1] << " in " << picture;
+    }
+  }
 }
 
 TEST(FormatPercent, WritesWhatThePictureOfTheQuotientWrites) {

@@ -225,9 +225,54 @@ void PrintLineEnd(Session& s) {
   EndLine(s);
 }
 
+void PrintFormedLine(Session& s, std::string_view line_and_end, int controls) {
+  PrinterState& p = s.printer;
+  std::string_view text = line_and_end.substr(0, line_and_end.size() - 2);
+  // Neither wrapped nor handed over before its end: as PrintText and
+  // PrintLineEnd leave it.
+  int printable = static_cast<int>(text.size()) - controls;
+  if (FitsLine(p, printable) && p.pending.size() + line_and_end.size() - p.settled < kPrinterChunk) {
+    p.pending.append(line_and_end.data(), line_and_end.size());
+    EndLine(s);
+    return;
+  }
+  PrintText(s, text);
+  PrintLineEnd(s);
+}
+
+ColumnLine::ColumnLine(int mode) {
+  // Blanks where the pieces may stand; a figure writes its own room past them.
+  std::memset(bytes_, ' ', Byte(kLastColumn) + 1);
+  bytes_[0] = '\x1b';
+  bytes_[1] = '!';
+  bytes_[2] = static_cast<char>(mode);
+}
+
+bool ColumnLine::Print(Session& s) {
+  // The "!" and the columns after the mode byte.
+  int printable = static_cast<int>(end_) - 2;
+  if (s.printer.column != 1 || !FitsLine(s.printer, printable) ||
+      static_cast<unsigned char>(bytes_[2]) >= 32)
+    return false;
+  bytes_[end_] = '\r';
+  bytes_[end_ + 1] = '\n';
+  PrintFormedLine(s, std::string_view(bytes_, end_ + 2), 2);
+  return true;
+}
+
+PrinterText& PrinterText::TabAfterPrinting(int n) {
+  Print();
+  PrintTab(s_, n);
+  // The text goes on after the tab.
+  start_ = s_.printer.pending.size();
+  controls_ = 0;
+  controls_unknown_ = false;
+  return *this;
+}
+
 void PrinterText::PrintLine() {
   PrinterState& p = s_.printer;
-  size_t length = p.pending.size() + text_.gathered() - start_;
+  size_t length = this->length();
   int printable = controls_unknown_ ? -1 : static_cast<int>(length) - controls_;
   // A line that fits and that is no longer than a printer's chunk, as
   // nearly every one, goes with its line end as it stands.

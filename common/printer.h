@@ -103,6 +103,25 @@ class PrinterText {
     return *this;
   }
   PrinterText& Figure(const Picture& picture, double number) { return Figure(picture, &number, 1); }
+  // What PrintTab(s, n) prints after the text so far: blanks up to column
+  // n, gathered with the rest while the text so far fits the line (its
+  // column is then known) and stands before column n; blanks that pass the
+  // width wrap as text does when the line is printed. Else the text so far
+  // is printed, and the tab goes as PrintTab takes it.
+  PrinterText& Tab(int n) {
+    const PrinterState& p = s_.printer;
+    int column = p.column + static_cast<int>(length()) - controls_;
+    if (!controls_unknown_ && column <= n && column - 1 <= p.width) {
+      text_.AppendBlanks(static_cast<size_t>(n - column));
+      return *this;
+    }
+    return TabAfterPrinting(n);
+  }
+  // What PrintFigureAt(s, n, picture, number) prints.
+  PrinterText& FigureAt(int n, const Picture& picture, double number) { return Tab(n).Figure(picture, number); }
+  PrinterText& FigureAt(int n, const Picture& picture, const double* numbers, size_t count) {
+    return Tab(n).Figure(picture, numbers, count);
+  }
   // What PrintMode(s, mode) prints.
   PrinterText& Mode(int mode) {
     const char escape[] = {'\x1b', '!', static_cast<char>(mode)};
@@ -116,6 +135,10 @@ class PrinterText {
   void PrintLine();
 
  private:
+  // The bytes of the text so far.
+  size_t length() const { return s_.printer.pending.size() + text_.gathered() - start_; }
+  PrinterText& TabAfterPrinting(int n);
+
   Session& s_;
   size_t start_;  // where the text starts in the pending bytes
   GatheredText text_;
@@ -125,9 +148,58 @@ class PrinterText {
   bool controls_unknown_ = false;
 };
 
+// A report line formed in one piece: a print mode whose mode byte is below
+// 32 (its escape and mode byte take no column, its "!" column 1), then
+// texts and figures each written at its column, the line ending with the
+// last of them. That is where the pieces (Mode, Tab, Text, FigureAt of
+// PrinterText) would put them when the line starts in column 1 on a
+// printer as wide as the line, each piece starts past the one before, the
+// texts have no byte below 32 and every figure fills its field: a piece
+// that would not is refused (false), and then the line is to be printed
+// piece by piece instead, and so is a line that Print refuses.
+class ColumnLine {
+ public:
+  static constexpr int kLastColumn = 150;
+  explicit ColumnLine(int mode);
+  bool Text(int column, std::string_view text) {
+    size_t at = Byte(column);
+    if (at < end_ || column - 1 + static_cast<int>(text.size()) > kLastColumn || ControlBytes(text) != 0)
+      return false;
+    std::memcpy(bytes_ + at, text.data(), text.size());
+    end_ = at + text.size();
+    return true;
+  }
+  // Defined here: a line of ten figures costs no call for each.
+  bool Figure(int column, const Picture& picture, const double* numbers, size_t count) {
+    size_t at = Byte(column);
+    size_t width = picture.width();
+    if (at < end_ || column - 1 + static_cast<int>(width) > kLastColumn ||
+        !picture.WriteFilled(numbers, count, bytes_ + at))
+      return false;
+    end_ = at + width;
+    return true;
+  }
+  bool Figure(int column, const Picture& picture, double number) { return Figure(column, picture, &number, 1); }
+  // Prints the line with its line end, and true; false, with nothing
+  // printed, when the printer is not at column 1 or narrower than the line.
+  bool Print(Session& s);
+
+ private:
+  static size_t Byte(int column) { return static_cast<size_t>(column < 1 ? 1 : column) + 1; }
+  // Blanks up to the last column, and room past a figure there for the
+  // picture's writing.
+  char bytes_[kLastColumn + 2 + 4 * kShortFieldRoom + 2];
+  size_t end_ = 3;  // past the last piece
+};
+
 // Carriage return and line feed; the line goes to the printer, or, when the
 // printer is a plain file, is gathered with the lines before it.
 void PrintLineEnd(Session& s);
+// What PrintText(s, text) and then PrintLineEnd(s) print, for a line given
+// as its text and then "\r\n", with `controls` bytes below 32 in its text
+// (the caller knows how many): a line that fits, as a line formed in one
+// piece by the hundred thousand does, goes in one append.
+void PrintFormedLine(Session& s, std::string_view line_and_end, int controls);
 // Before the run waits for the operator: the lines gathered for a plain
 // file go to it, so that it holds what a device would have printed.
 void HandOverSettledLines(Session& s);

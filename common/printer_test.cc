@@ -111,13 +111,15 @@ TEST(PrinterWidth, FiguresAtTabsPrintWhatTheTabAndTheirTextPrint) {
 }
 
 // A line made of pieces in the printer's bytes prints what PrintText of
-// each piece prints, on a device and on a plain file: texts with bytes
-// below 32 and above 127 anywhere, figures of pictures with text around
-// their fields and without fields, one whose text has a control byte,
-// numbers too wide for their fields, print modes of every byte; from any
-// column, at widths where the line wraps, pieces longer than the room the
-// pieces gather in, and a line longer than a printer's chunk. The column
-// count after each line shows in the tab that follows it.
+// each piece (PrintTab and PrintFigureAt of a tab and a figure at a tab)
+// prints, on a device and on a plain file: texts with bytes below 32 and
+// above 127 anywhere, figures of pictures with text around their fields
+// and without fields, one whose text has a control byte, numbers too wide
+// for their fields, print modes of every byte, tabs ahead, behind and past
+// the width; from any column, at widths where the line wraps, pieces
+// longer than the room the pieces gather in, and a line longer than a
+// printer's chunk. The column count after each line shows in the tab that
+// follows it.
 TEST(PrinterText, PrintsWhatPrintTextOfEveryPiecePrints) {
   const char* const kPictures[] = {"#####", ">>> REGISTRO: #####", "#####  PTR #####", "###.##",
                                    "\x1b!##", "TOTAL", "##/### u"};
@@ -143,8 +145,8 @@ TEST(PrinterText, PrintsWhatPrintTextOfEveryPiecePrints) {
         PrintText(m->session, before);
       }
       PrinterText made(pieces.session);
-      for (size_t k = 0, count = random() % 9; k < count; ++k) {
-        switch (random() % 3) {
+      for (size_t k = 0, count = random() % 12; k < count; ++k) {
+        switch (random() % 5) {
           case 0: {
             size_t n = random() % 50;
             if (random() % 20 == 0) n = 300 + random() % 200;
@@ -164,10 +166,25 @@ TEST(PrinterText, PrintsWhatPrintTextOfEveryPiecePrints) {
             PrintText(whole.session, FormatPicture(picture, numbers, count_of_numbers));
             break;
           }
-          default: {
+          case 2: {
             int mode = static_cast<int>(random() % 256);
             made.Mode(mode);
             PrintMode(whole.session, mode);
+            break;
+          }
+          case 3: {
+            // Tabs ahead, behind (a line end), at the width's edge and past it.
+            int tab = static_cast<int>(random() % 170) - 5;
+            made.Tab(tab);
+            PrintTab(whole.session, tab);
+            break;
+          }
+          default: {
+            int tab = static_cast<int>(random() % 160);
+            const Picture quantity("#####");
+            double v = static_cast<double>(random() % 2000000) / 4;
+            made.FigureAt(tab, quantity, v);
+            PrintFigureAt(whole.session, tab, quantity, v);
           }
         }
       }
@@ -191,6 +208,69 @@ TEST(PrinterText, PrintsWhatPrintTextOfEveryPiecePrints) {
       EXPECT_EQ(pieces.dir.Read("LPT1"), whole.dir.Read("LPT1"));
     } else {
       EXPECT_EQ(pieces.printer.paper(), whole.printer.paper());
+    }
+  }
+}
+
+// Tabs at the edges of the width, where the blanks just fit or wrap.
+TEST(PrinterText, TabsAtTheEdgesOfTheWidthPrintWhatPrintTabPrints) {
+  for (int before : {0, 3, 9, 10, 11}) {
+    for (int tab : {0, 1, 4, 9, 10, 11, 12, 13}) {
+      FakeMachine pieces, whole;
+      for (FakeMachine* m : {&pieces, &whole}) SetPrinterWidth(m->session, 10);
+      PrinterText made(pieces.session);
+      made.Text(std::string(static_cast<size_t>(before), 'a')).Tab(tab).Text("X");
+      made.PrintLine();
+      PrintText(whole.session, std::string(static_cast<size_t>(before), 'a'));
+      PrintTab(whole.session, tab);
+      PrintText(whole.session, "X");
+      PrintLineEnd(whole.session);
+      EXPECT_EQ(pieces.printer.paper(), whole.printer.paper()) << before << " tab " << tab;
+    }
+  }
+}
+
+// A line formed in one piece prints what PrintText of its text and a line
+// end print: with bytes below 32 and without, from any column, at widths
+// where it fits, just fits and wraps, after lines gathered up to a
+// printer's chunk and past it, on a device and on a plain file.
+TEST(PrinterText, AFormedLinePrintsWhatPrintTextAndALineEndPrint) {
+  for (bool plain_file : {false, true}) {
+    FakeMachine plain, whole;
+    LptPrinter lpt_plain{plain.dir.path()}, lpt_whole{whole.dir.path()};
+    if (plain_file) {
+      plain.session.env.printer = lpt_plain;
+      whole.session.env.printer = lpt_whole;
+    }
+    std::mt19937_64 random(plain_file ? 12 : 11);
+    for (int line = 0; line < 4000; ++line) {
+      int width = line % 7 == 0 ? 10 : line % 5 == 0 ? 40 : 150;
+      size_t before = random() % 3 == 0 ? random() % 20 : 0;
+      size_t n = random() % 160;
+      // Now and then a long line, so that the next ones meet a printer's chunk.
+      if (line % 500 == 250) before = 16370 + random() % 20;
+      std::string text;
+      int controls = 0;
+      for (size_t i = 0; i < n; ++i) {
+        // Now and then a byte below 32, as a print mode's escape.
+        text += random() % 30 == 0 ? static_cast<char>(random() % 32) : static_cast<char>(32 + random() % 224);
+        controls += static_cast<unsigned char>(text.back()) < 32 ? 1 : 0;
+      }
+      for (FakeMachine* m : {&plain, &whole}) {
+        SetPrinterWidth(m->session, width);
+        PrintText(m->session, std::string(before, 'b'));
+      }
+      PrintFormedLine(plain.session, text + "\r\n", controls);
+      PrintText(whole.session, text);
+      PrintLineEnd(whole.session);
+      ASSERT_EQ(plain.session.printer.column, whole.session.printer.column) << "line " << line;
+    }
+    for (FakeMachine* m : {&plain, &whole}) EXPECT_EQ(FinishPrinting(m->session), 0u);
+    // Compared as a whole: a failure's message would print both papers.
+    if (plain_file) {
+      EXPECT_TRUE(plain.dir.Read("LPT1") == whole.dir.Read("LPT1"));
+    } else {
+      EXPECT_TRUE(plain.printer.paper() == whole.printer.paper());
     }
   }
 }

@@ -20,7 +20,8 @@ void CheckPrintStop(Session& s) {
   if (!s.env.printer->IsPlainFile()) FlushPrinter(s);
   std::string key = InKey(s);
   if (!key.empty()) FlushPrinter(s);
-  if (key != "P") {
+  // Nearly always no key came: nothing to compare.
+  if (key.empty() || key != "P") {
     s.frame.stop_result = StopResult::kNoPause;
     return;
   }
@@ -65,14 +66,6 @@ void DrawProgressBox(Session& s) {
 void SetProgressPosition(Session& s) {
   s.console.SetColour(15, 7);
   s.console.Locate(19, 70);
-}
-
-void ShowProgressPercent(Session& s, int64_t done, int64_t total) {
-  if (total == 0) total = 1;
-  // Shown once per report record: kept as its numbers until the screen is
-  // looked at, then written as at the progress position in its colour.
-  s.console.PrintFigure(19, 70, ColourByte(15, 7), "###.##%", done, total);
-  s.console.Refresh(false);
 }
 
 void ClearProgressBox(Session& s) {

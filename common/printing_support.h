@@ -20,8 +20,14 @@ void DrawProgressBox(Session& s);
 void SetProgressPosition(Session& s);
 // The percentage done, records done x 100 / total (a total of 0 counts as 1),
 // at row 19, column 70 (the progress position, in its colour), with the
-// screen brought up to date.
-void ShowProgressPercent(Session& s, int64_t done, int64_t total);
+// screen brought up to date. Shown once per report record: kept as its
+// numbers until the screen is looked at, and defined here, so that the
+// record costs no call.
+inline void ShowProgressPercent(Session& s, int64_t done, int64_t total) {
+  constexpr unsigned char kColour = ColourByte(15, 7);
+  s.console.PrintFigure(19, 70, kColour, "###.##%", done, total == 0 ? 1 : total);
+  s.console.Refresh(false);
+}
 void ClearProgressBox(Session& s);
 
 }  // namespace suite

@@ -229,10 +229,6 @@ uint64_t RecordFile::SizeInBytes() {
   return size;
 }
 
-int64_t RecordFile::RecordCount() {
-  return static_cast<int64_t>((SizeInBytes() + record_length_ - 1) / record_length_);
-}
-
 int64_t RecordFile::WholeRecordCount() {
   return static_cast<int64_t>(SizeInBytes() / record_length_);
 }

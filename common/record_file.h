@@ -58,11 +58,15 @@ class RecordFile {
   // The same bytes without a copy, valid until the next read or write of
   // this file: a scan reads its fields in place this way.
   std::string_view View(int64_t number, char beyond_end = '\0') {
-    // A scan's next record lies in the window read last: taken without a call.
-    if (caching_ == Caching::kReadAhead && window_valid_ && number >= 1 && file_) {
+    // A scan's next record lies in the window read last, and a lookup's in
+    // a file held in memory: taken without a call.
+    if (number >= 1 && file_) {
       uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
-      if (offset >= window_offset_ && offset + record_length_ <= window_offset_ + window_size_)
+      if (caching_ == Caching::kReadAhead && window_valid_ && offset >= window_offset_ &&
+          offset + record_length_ <= window_offset_ + window_size_)
         return std::string_view(memory_.data() + (offset - window_offset_), record_length_);
+      if (caching_ == Caching::kInMemory && offset + record_length_ <= memory_.size())
+        return std::string_view(memory_.data() + offset, record_length_);
     }
     return ViewElsewhere(number, beyond_end);
   }
@@ -100,7 +104,11 @@ class RecordFile {
   }
   // Records in the file, a partial last record counting as one. A file
   // opened for reading only is measured once, when it is opened.
-  int64_t RecordCount();
+  int64_t RecordCount() {
+    // A file opened for reading only, as every lookup's is: no call.
+    if (read_only_) return static_cast<int64_t>((read_only_size_ + record_length_ - 1) / record_length_);
+    return static_cast<int64_t>((SizeInBytes() + record_length_ - 1) / record_length_);
+  }
   // Whole records in the file: a partial last record is left out.
   int64_t WholeRecordCount();
   // Writes back what is held in memory and closes; a failure goes to the

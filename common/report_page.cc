@@ -56,54 +56,58 @@ std::string HeadingDate(const Session& s) {
   return "FECHA: " + f.header_day + "-" + f.header_month + "-" + f.header_year;
 }
 
+// The headings are a page's first lines, each formed in the printer's bytes
+// as the report lines are: a report prints one every 52 lines.
 void PrintHeadingTop(Session& s, const ReportPaging& p, const ReportHeading& heading) {
-  PrintMode(s, 8);
-  PrintText(s, " ");
-  PrintLineEnd(s);
-  PrintText(s, std::string(79, '\xCD'));  // "═"
-  PrintMode(s, 0);
-  PrintText(s, " ");
-  PrintLineEnd(s);
-  PrintTab(s, 2);
-  PrintText(s, heading.date_text);
-  PrintTab(s, 71);
-  PrintText(s, FormatPicture("HOJA: ###", p.page));
-  PrintLineEnd(s);
-  PrintMode(s, 41);
-  PrintTab(s, heading.title_tab);
-  PrintText(s, heading.title);
-  PrintLineEnd(s);
-  PrintMode(s, 0);
-  PrintTab(s, CentreColumn(heading.company, 79));
-  PrintText(s, heading.company);
-  PrintLineEnd(s);
-  PrintTab(s, 2);
-  PrintText(s, "SISTEMA TARVO");
+  static const std::string kRule(79, '\xCD');  // "═"
+  static const Picture kPage("HOJA: ###");
+  {
+    PrinterText line(s);
+    line.Mode(8).Text(" ").PrintLine();
+  }
+  {
+    PrinterText line(s);
+    line.Text(kRule).Mode(0).Text(" ").PrintLine();
+  }
+  {
+    PrinterText line(s);
+    line.Tab(2).Text(heading.date_text).Tab(71).Figure(kPage, p.page).PrintLine();
+  }
+  {
+    PrinterText line(s);
+    line.Mode(41).Tab(heading.title_tab).Text(heading.title).PrintLine();
+  }
+  {
+    PrinterText line(s);
+    line.Mode(0).Tab(CentreColumn(heading.company, 79)).Text(heading.company).PrintLine();
+  }
+  // The line goes on with what the report adds, then the time.
+  PrinterText line(s);
+  line.Tab(2).Text("SISTEMA TARVO").Print();
 }
 
 void PrintHeadingTime(Session& s) {
-  PrintTab(s, 63);
-  PrintText(s, "HORA: " + s.env.clock->Time());
-  PrintMode(s, 4);
-  PrintText(s, " ");
-  PrintLineEnd(s);
+  PrinterText line(s);
+  line.Tab(63).Text("HORA: ").Text(s.env.clock->Time()).Mode(4).Text(" ").PrintLine();
 }
 
 void PrintHeadingBox(Session& s, const HeadingBox& box, const std::array<std::string, 9>& codes) {
-  PrintText(s, box.top);
-  PrintLineEnd(s);
-  PrintText(s, box.left_text);
-  for (int k = 1; k <= 9; ++k) {
-    PrintTab(s, 9 * k + box.first_tab);
-    PrintText(s, codes[static_cast<size_t>(k - 1)]);
-    PrintTab(s, 9 * k + box.first_tab + 6);
-    PrintText(s, Cp437("│"));
+  static const std::string kBar = Cp437("│");
+  {
+    PrinterText line(s);
+    line.Text(box.top).PrintLine();
   }
-  PrintTab(s, box.closing_tab);
-  PrintText(s, box.closing_text);
-  PrintLineEnd(s);
-  PrintText(s, box.bottom);
-  PrintLineEnd(s);
+  {
+    PrinterText line(s);
+    line.Text(box.left_text);
+    for (int k = 1; k <= 9; ++k) {
+      line.Tab(9 * k + box.first_tab).Text(codes[static_cast<size_t>(k - 1)]);
+      line.Tab(9 * k + box.first_tab + 6).Text(kBar);
+    }
+    line.Tab(box.closing_tab).Text(box.closing_text).PrintLine();
+  }
+  PrinterText line(s);
+  line.Text(box.bottom).PrintLine();
 }
 
 }  // namespace suite

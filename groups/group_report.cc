@@ -5,6 +5,7 @@
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/printer.h"
+#include "common/record_fields.h"
 
 namespace suite {
 namespace {
@@ -22,10 +23,26 @@ void PrintPageHeader(Session& s, const GroupPages& r) {
   PrintHeadingBox(s, kBox, r.codes);
 }
 
+// What the report reads of a record of VTAPLU.VTA, where it lies.
+struct ReportedPlu {
+  std::string_view code, name;
+  std::array<double, 10> quantities;
+};
+
+ReportedPlu ReadReportedPlu(std::string_view record) {
+  ReportedPlu plu{record.substr(0, 5), record.substr(5, 24), {}};
+  for (size_t k = 0; k < 10; ++k) plu.quantities[k] = GetDouble(record, kQuantitiesPosition + 8 * k);
+  return plu;
+}
+
+bool Lists(const GroupParameters& parameters, std::string_view code, const std::array<double, 10>& quantities) {
+  return code != "     " && AnyPositive(quantities) && PrefixSelects(parameters, code);
+}
+
 }  // namespace
 
 bool GroupReportLists(const GroupParameters& parameters, const PluRecord& plu) {
-  return plu.code != "     " && AnyPositive(plu.quantities) && PrefixSelects(parameters, plu.code);
+  return Lists(parameters, plu.code, plu.quantities);
 }
 
 GroupPages GroupPagesOf(const GroupVariant& variant, std::string company, std::string date_text) {
@@ -41,12 +58,20 @@ void PrintGroupLine(Session& s, GroupPages& r, std::string_view code, std::strin
                     const std::array<double, 10>& quantities) {
   if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
-  PrintMode(s, 4);
-  PrintTab(s, 3);
-  PrintText(s, code.substr(0, 5));
-  PrintTab(s, 9);
-  PrintText(s, name.substr(0, 24));
-  PrintQuantityColumns(s, quantities, r.totals);
+  code = code.substr(0, 5);
+  name = name.substr(0, 24);
+  // In one piece where it can be; the totals count it once either way.
+  ColumnLine formed(4);
+  QuantityTotals totals = r.totals;
+  if (formed.Text(3, code) && formed.Text(9, name) && PutQuantityColumns(formed, quantities, totals) &&
+      formed.Print(s)) {
+    r.totals = totals;
+    return;
+  }
+  PrinterText line(s);
+  line.Mode(4).Tab(3).Text(code).Tab(9).Text(name);
+  AddQuantityColumns(line, quantities, r.totals);
+  line.PrintLine();
 }
 
 void EndGroupPages(Session& s, GroupPages& r) {
@@ -60,12 +85,11 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   BeginReportPrinting(s);
   GroupPages r = GroupPagesOf(variant, parameters.company, HeadingDate(s));
   r.codes = ParseCardTable(files.groups.Read(1)).codes;
-  Record plu_record;  // each PLU's record in turn, in room taken once
   for (int64_t n = 1; n <= list.count(); ++n) {
-    plu_record.assign(files.plus.View(n));
-    PluRecord plu = ParsePluRecord(plu_record);
+    // Read in place: nothing writes VTAPLU.VTA while the report prints.
+    ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
     if (!NextReportRecord(s, n, list.count())) break;
-    if (!GroupReportLists(parameters, plu)) continue;
+    if (!Lists(parameters, plu.code, plu.quantities)) continue;
     PrintGroupLine(s, r, plu.code, plu.name, plu.quantities);
   }
   EndGroupPages(s, r);

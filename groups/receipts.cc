@@ -1,5 +1,7 @@
 #include "groups/receipts.h"
 
+#include <cstring>
+
 #include "common/cp437.h"
 #include "common/number_format.h"
 #include "common/printer.h"
@@ -40,13 +42,44 @@ void PrintSectionHeading(Session& s, const ReceiptHeading& h) {
   PrintLineEnd(s);
 }
 
-void PrintAmountColumns(Session& s, double quantity, double amount) {
-  // Read once for the lines of every receipt.
-  static const Picture kQuantity("#####");
-  static const Picture kAmount("#######.##");
-  PrintFigureAt(s, 25, kQuantity, quantity);
-  PrintFigureAt(s, 31, kAmount, amount);
-  PrintLineEnd(s);
+// The pictures of a line's figures, read once for the lines of every
+// receipt.
+struct AmountPictures {
+  Picture quantity{"#####"};
+  Picture amount{"#######.##"};
+};
+const AmountPictures kPictures;
+
+// The quantity and the amount, added to the line, which is then printed
+// with its line end.
+void PrintAmountColumns(PrinterText& line, double quantity, double amount) {
+  line.FigureAt(25, kPictures.quantity, quantity).FigureAt(31, kPictures.amount, amount).PrintLine();
+}
+
+// A PLU's line formed in one piece, where its pieces would stand: the code
+// at column 1, the name after a blank, the quantity at column 25 and the
+// amount at 31. That is where they stand from column 1 on a printer wide
+// enough, for a code and a name of their whole widths with no byte below
+// 32 (which would not move the column) and figures that fill their fields,
+// as nearly every line's are. False, with nothing printed, for any other.
+bool PrintPlainReceiptLine(Session& s, std::string_view code, std::string_view name, double quantity,
+                           double amount) {
+  constexpr size_t kCode = 5, kName = 18, kQuantityAt = 24, kAmountAt = 30, kLength = 40;
+  if (s.printer.column != 1 || s.printer.width < static_cast<int>(kLength)) return false;
+  if (code.size() != kCode || name.size() != kName || ControlBytes(code) != 0 || ControlBytes(name) != 0)
+    return false;
+  // Each figure's room is blanks past its field: the blank before the
+  // amount is the quantity's. The line end follows the amount.
+  char line[kAmountAt + 10 + kShortFieldRoom];
+  std::memcpy(line, code.data(), kCode);
+  line[kCode] = ' ';
+  std::memcpy(line + kCode + 1, name.data(), kName);
+  if (!kPictures.quantity.WriteFilled(&quantity, 1, line + kQuantityAt)) return false;
+  if (!kPictures.amount.WriteFilled(&amount, 1, line + kAmountAt)) return false;
+  line[kLength] = '\r';
+  line[kLength + 1] = '\n';
+  PrintFormedLine(s, std::string_view(line, kLength + 2), 0);
+  return true;
 }
 
 // The heading of the day's receipt of a column: the clock's date and time,
@@ -66,11 +99,11 @@ ReceiptHeading DayHeading(Session& s, const std::string& company, const CardTabl
 void PrintReceiptLine(Session& s, Receipt& r, std::string_view code, std::string_view name,
                       double quantity, double amount) {
   if (r.lines == 0) PrintSectionHeading(s, r.heading);
-  PrintTab(s, 1);
-  PrintText(s, code.substr(0, 5));
-  PrintTab(s, 7);
-  PrintText(s, name.substr(0, 18));
-  PrintAmountColumns(s, quantity, amount);
+  if (!PrintPlainReceiptLine(s, code, name, quantity, amount)) {
+    PrinterText line(s);
+    line.Tab(1).Text(code.substr(0, 5)).Tab(7).Text(name.substr(0, 18));
+    PrintAmountColumns(line, quantity, amount);
+  }
   ++r.lines;
   r.quantity_total += quantity;
   r.amount_total += amount;
@@ -78,8 +111,9 @@ void PrintReceiptLine(Session& s, Receipt& r, std::string_view code, std::string
 
 void EndReceipt(Session& s, const Receipt& r) {
   if (r.lines == 0) return;
-  PrintText(s, FormatPicture("      TOTALES #### Plus", r.lines));
-  PrintAmountColumns(s, r.quantity_total, r.amount_total);
+  PrinterText line(s);
+  line.Text(FormatPicture("      TOTALES #### Plus", r.lines));
+  PrintAmountColumns(line, r.quantity_total, r.amount_total);
   for (int i = 0; i < 8; ++i) PrintLineEnd(s);
   PrintText(s, "\x1bi ");  // the paper cut
   PrintLineEnd(s);

@@ -1,7 +1,9 @@
 #include "scan/inventory.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "common/digit_bytes.h"
 #include "common/record_fields.h"
 #include "common/text_value.h"
 #include "common/trim_blanks.h"
@@ -76,32 +78,36 @@ bool AllowanceFlag(const Record& control) { return control.size() >= 285 && cont
 namespace {
 
 // Characters 2 to 7 of a whole code are digits: the common case, whose
-// values are read at once. The consumption pass reads a code per recipe
-// line; a short code, blanks or any other character take the general
-// reading of a text value.
-bool HoldsSixDigits(std::string_view code) {
+// values are read at once, the group's two and the number's four as words
+// of digit bytes (digit_bytes.h). The consumption pass reads a code per
+// recipe line; a short code, blanks or any other character take the
+// general reading of a text value.
+bool SixDigitParts(std::string_view code, int64_t* group, int64_t* number) {
   if (code.size() < 7) return false;
-  for (size_t i = 1; i < 7; ++i)
-    if (static_cast<unsigned char>(code[i] - '0') > 9) return false;
+  uint16_t group_bytes;
+  uint32_t number_bytes;
+  std::memcpy(&group_bytes, code.data() + 1, sizeof group_bytes);
+  std::memcpy(&number_bytes, code.data() + 3, sizeof number_bytes);
+  if (!AllDigitBytes(group_bytes) || !AllDigitBytes(number_bytes)) return false;
+  // The values byte by byte in the order of the code, whatever the host's.
+  const unsigned char* d = reinterpret_cast<const unsigned char*>(code.data());
+  *group = (d[1] - '0') * 10 + (d[2] - '0');
+  *number = (((d[3] - '0') * 10 + (d[4] - '0')) * 10 + (d[5] - '0')) * 10 + (d[6] - '0');
   return true;
 }
 
 }  // namespace
 
 int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group) {
-  if (HoldsSixDigits(code)) {
-    auto digit = [&code](size_t i) { return int64_t{code[i] - '0'}; };
-    int64_t group = digit(1) * 10 + digit(2);
-    int64_t number = ((digit(3) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6);
-    return base + (group - 1) * per_group + number;
-  }
+  int64_t group = 0, number = 0;
+  if (SixDigitParts(code, &group, &number)) return base + (group - 1) * per_group + number;
   // Read in place: the blanks that pad a short code to 7 characters add
   // nothing to a value.
   auto part = [&code](size_t from, size_t width) {
     return from < code.size() ? code.substr(from, width) : std::string_view();
   };
-  auto group = static_cast<int64_t>(std::trunc(TextValue(part(1, 2))));
-  auto number = static_cast<int64_t>(std::trunc(TextValue(part(3, 4))));
+  group = static_cast<int64_t>(std::trunc(TextValue(part(1, 2))));
+  number = static_cast<int64_t>(std::trunc(TextValue(part(3, 4))));
   return base + (group - 1) * per_group + number;
 }
 

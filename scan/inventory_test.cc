@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "common/text_value.h"
 
@@ -68,6 +69,15 @@ TEST(ItemRecordNumber, AsTheValuesOfItsParts) {
                            "10 0012", "1-10001", "1+20001", "1.50001", "101.5  ", "10-0003",
                            "1A10001", "101x001", "10100\xff" "1", "1 -1 -1", "X999999", "1010001 extra"})
     EXPECT_EQ(ItemRecordNumber(code, 100, 40), by_values(code)) << code;
+  // Codes drawn at random, mostly digits, with the neighbours of the digits
+  // and the other bytes codes hold anywhere in them.
+  const char kBytes[] = "0123456789/: .-+\xff\xb0" "A";
+  std::mt19937 random(8);
+  for (int i = 0; i < 50000; ++i) {
+    std::string code(random() % 3 == 0 ? random() % 9 : 7, '0');
+    for (char& c : code) c = random() % 4 != 0 ? static_cast<char>('0' + random() % 10) : kBytes[random() % (sizeof kBytes - 1)];
+    ASSERT_EQ(ItemRecordNumber(code, 100, 40), by_values(code)) << code;
+  }
 }
 
 TEST(ControlRecord, CompanyNameAndAllowance) {

@@ -5,7 +5,7 @@
 
 namespace suite {
 
-std::array<double, 10> SalesSums(const Record& record) {
+std::array<double, 10> SalesSums(std::string_view record) {
   std::array<double, 10> sums{};
   for (size_t k = 0; k < 10; ++k) sums[k] = GetDouble(record, 8 * k + 1);
   return sums;
@@ -18,24 +18,45 @@ bool AnyPositive(const std::array<double, 10>& sums) {
 }
 
 
-void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, QuantityTotals& t) {
-  // Read once for the thousands of lines of a report.
-  static const Picture kQuantity("#####");
-  static const Picture kRowTotal("######");
+namespace {
+
+// Read once for the thousands of lines of a report.
+const Picture kQuantity("#####");
+const Picture kRowTotal("######");
+
+}  // namespace
+
+bool PutQuantityColumns(ColumnLine& line, const std::array<double, 10>& quantities, QuantityTotals& t) {
+  // The row total adds the columns in their order, as AddQuantityColumns does.
+  double row_total = 0;
+  for (int k = 1; k <= 10; ++k) {
+    double v = quantities[static_cast<size_t>(k - 1)];
+    if (!(v > 0)) continue;
+    if (!line.Figure(9 * k + 30, kQuantity, v)) return false;
+    row_total += v;
+  }
+  if (row_total > 0 && !line.Figure(129, kRowTotal, row_total)) return false;
+  for (size_t k = 0; k < 10; ++k)
+    if (quantities[k] > 0) t.columns[k] += quantities[k];
+  t.grand += row_total;
+  ++t.listed;
+  return true;
+}
+
+void AddQuantityColumns(PrinterText& line, const std::array<double, 10>& quantities, QuantityTotals& t) {
   double row_total = 0;
   for (int k = 1; k <= 10; ++k) {
     double v = quantities[static_cast<size_t>(k - 1)];
     // Zero and negative figures stay blank and count nowhere, and so does a
     // value of a damaged record that is not a number.
     if (!(v > 0)) continue;
-    PrintFigureAt(s, 9 * k + 30, kQuantity, v);
+    line.FigureAt(9 * k + 30, kQuantity, v);
     row_total += v;
     t.columns[static_cast<size_t>(k - 1)] += v;
   }
   if (row_total > 0) {
-    PrintFigureAt(s, 129, kRowTotal, row_total);
+    line.FigureAt(129, kRowTotal, row_total);
   }
-  PrintLineEnd(s);
   t.grand += row_total;
   ++t.listed;
 }

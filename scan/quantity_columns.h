@@ -5,14 +5,16 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/session.h"
 
 namespace suite {
 
 // The ten sums of a VTAPLU.VTA record; slot s at bytes 8s-7 to 8s.
-std::array<double, 10> SalesSums(const Record& record);
+std::array<double, 10> SalesSums(std::string_view record);
 // True when one of the ten values is greater than 0: what the reports list.
 bool AnyPositive(const std::array<double, 10>& sums);
 
@@ -24,8 +26,15 @@ struct QuantityTotals {
 };
 
 // Quantity k (when above 0) at tab 9k + 30 with "#####", the row total at
-// tab 129 with "######", then the line end; counts the line in the totals.
-void PrintQuantityColumns(Session& s, const std::array<double, 10>& quantities, QuantityTotals& t);
+// tab 129 with "######", added to the line that the caller then prints with
+// its line end; counts the line in the totals.
+void AddQuantityColumns(PrinterText& line, const std::array<double, 10>& quantities, QuantityTotals& t);
+
+// The same columns written into a line formed in one piece, and counted
+// in the totals as AddQuantityColumns counts them; false, with nothing
+// counted, when the line refuses one (ColumnLine), which is then to be
+// printed piece by piece.
+bool PutQuantityColumns(ColumnLine& line, const std::array<double, 10>& quantities, QuantityTotals& t);
 
 // The two totals lines: mode 20, then the count with its picture, column
 // total k at tab 9k + 28, the grand total at tab 127, mode 4.
