@@ -39,6 +39,11 @@ class ItemReader {
   std::string_view NextInPlace();
   // Steps over the next count items, as that many calls of Next would.
   void SkipItems(int count);
+  // Takes the next count items at once when they are the rest of a line of
+  // the common shape (plain_line.h), held whole: true, the first `kept` of
+  // them in items[] as NextInPlace gives them, valid as its item is. False,
+  // with nothing taken, for any other text, which is then read item by item.
+  bool TakePlainLine(int count, std::string_view* items, int kept);
 
  private:
   // The next item, for NextInPlace and SkipItems.
