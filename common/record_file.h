@@ -103,6 +103,12 @@ class RecordFile {
   int64_t RecordCount();
   // Whole records in the file: a partial last record is left out.
   int64_t WholeRecordCount();
+  // Room in memory for records 1 to count of a file held in memory, about
+  // to be written one after the other: the records then go where they
+  // stay, never copied as memory grows. What the file holds is unchanged.
+  void Reserve(int64_t count) {
+    if (caching_ == Caching::kInMemory && count > 0) memory_.reserve(static_cast<size_t>(count) * record_length_);
+  }
   // Writes back what is held in memory and closes; a failure goes to the
   // error handler.
   void Close();
