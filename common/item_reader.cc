@@ -61,7 +61,7 @@ bool ItemReader::ReadMore() {
   return true;
 }
 
-bool ItemReader::AtEnd() {
+bool ItemReader::AtEndElsewhere() {
   if (after_comma_) return false;  // an empty item is still to come
   for (;;) {
     const char* p = buffer_.data() + at_;
@@ -164,7 +164,10 @@ bool ItemReader::TakePlainLine(int count, std::string_view* items, int kept) {
   if (line_end == nullptr) return false;
   const char* content_end = line_end > start && line_end[-1] == '\r' ? line_end - 1 : line_end;
   if (static_cast<size_t>(content_end - start) > longest_item_) return false;
-  if (!SplitPlainLine(std::string_view(start, static_cast<size_t>(content_end - start)), count, items, kept))
+  // Bytes past those held are the buffer's too.
+  const size_t readable_after = buffer_.size() - static_cast<size_t>(content_end - begin);
+  if (!SplitPlainLine(std::string_view(start, static_cast<size_t>(content_end - start)), readable_after, count,
+                      items, kept))
     return false;
   at_ = static_cast<size_t>(line_end + 1 - begin);
   return true;

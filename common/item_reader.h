@@ -29,7 +29,12 @@ class ItemReader {
   // separator, quotes included.
   ItemReader(Session& s, const std::string& name, size_t longest_item, int location = 0);
 
-  bool AtEnd();
+  bool AtEnd() {
+    // An entry that starts right after the line end of the one before:
+    // answered without a call.
+    if (!after_comma_ && at_ < held_ && static_cast<unsigned char>(buffer_[at_]) > ' ') return false;
+    return AtEndElsewhere();
+  }
   // The next item; reading past the end is error 62, and so is an item
   // longer than longest_item, as soon as the reader meets it.
   std::string Next() { return std::string(NextInPlace()); }
@@ -46,6 +51,7 @@ class ItemReader {
   bool TakePlainLine(int count, std::string_view* items, int kept);
 
  private:
+  bool AtEndElsewhere();
   // The next item, for NextInPlace and SkipItems.
   std::string_view TakeItem();
   // Moves the bytes not yet taken to the front of the buffer and reads

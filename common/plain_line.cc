@@ -23,17 +23,26 @@ struct BlockMasks {
   bool controls = false;  // a byte below 32: a tab, a CR and the like
 };
 
-// The masks of the first `pieces` pieces of 16 bytes at bytes. Inlined, so
-// that a whole block's four pieces are unrolled.
-__attribute__((always_inline)) inline BlockMasks MasksOf(const char* bytes, size_t pieces) {
+// The masks of the first `length` bytes (64 at most) at bytes, which may be
+// read as far as the end of their last piece of 16: what lies after them
+// counts as letters, of no kind looked for. Inlined, so that a whole
+// block's four pieces are unrolled.
+__attribute__((always_inline)) inline BlockMasks MasksOf(const char* bytes, size_t length) {
   BlockMasks m;
+  const size_t pieces = (length + kPiece - 1) / kPiece;
 #if defined(__SSE2__)
   const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), blank = _mm_set1_epi8(' '),
                 below_blank = _mm_set1_epi8(' ' - 1), zero = _mm_setzero_si128();
   __m128i controls = zero, commas_counted = zero;
 #pragma GCC unroll 4
   for (size_t i = 0; i < pieces; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kPiece * i));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kPiece * i));
+    if (kPiece * (i + 1) > length) {
+      // The bytes of the last piece past the length become letters.
+      const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+      const __m128i past = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(length - kPiece * i - 1)));
+      v = _mm_or_si128(_mm_andnot_si128(past, v), _mm_and_si128(past, _mm_set1_epi8('A')));
+    }
     auto bits = [&](__m128i equal) {
       return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(equal))) << (kPiece * i);
     };
@@ -49,7 +58,7 @@ __attribute__((always_inline)) inline BlockMasks MasksOf(const char* bytes, size
   m.comma_count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
   m.controls = _mm_movemask_epi8(controls) != 0;
 #else
-  for (size_t i = 0; i < kPiece * pieces; ++i) {
+  for (size_t i = 0; i < length; ++i) {
     const uint64_t bit = uint64_t{1} << i;
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte == ',') {
@@ -84,7 +93,8 @@ std::string_view ItemOf(const char* start, const char* end) {
 
 }  // namespace
 
-bool SplitPlainLine(std::string_view content, int count, std::string_view* items, int kept) {
+bool SplitPlainLine(std::string_view content, size_t readable_after, int count, std::string_view* items,
+                    int kept) {
   const size_t size = content.size();
   if (size == 0) return false;  // a blank line, which the reader steps over
   const char* const line = content.data();
@@ -98,19 +108,22 @@ bool SplitPlainLine(std::string_view content, int count, std::string_view* items
     BlockMasks m;
     uint64_t within = ~uint64_t{0};
     if (size - at >= kBlock) {
-      m = MasksOf(line + at, kBlock / kPiece);
+      m = MasksOf(line + at, kBlock);
     } else {
-      // The last, partial block is read from a copy, as far as its last
-      // piece of 16: nothing past the line is read. The bytes after the
-      // line in the copy are letters, of no kind looked for.
-      char tail[kBlock];
-      std::memset(tail, 'A', sizeof tail);
-      std::memcpy(tail, line + at, size - at);
-      m = MasksOf(tail, (size - at + kPiece - 1) / kPiece);
       within = (uint64_t{1} << (size - at)) - 1;
+      if (readable_after >= kPiece - 1) {
+        m = MasksOf(line + at, size - at);
+      } else {
+        // Near the end of what may be read, from a copy.
+        char tail[kBlock];
+        std::memset(tail, 'A', sizeof tail);
+        std::memcpy(tail, line + at, size - at);
+        m = MasksOf(tail, size - at);
+      }
     }
     const uint64_t starts = m.commas << 1 | after_comma;  // the first bytes of items
-    const uint64_t inside = PrefixXor(m.quotes) ^ in_quotes;
+    // A block without quotes is all inside them or all outside.
+    const uint64_t inside = m.quotes == 0 ? in_quotes : PrefixXor(m.quotes) ^ in_quotes;
     const uint64_t opening = m.quotes & inside, closing = m.quotes & ~inside;
     const uint64_t odd = uint64_t{m.controls}                   // a tab, a lone CR
                          | (m.blanks & starts)                  // an item starting with a blank

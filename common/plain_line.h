@@ -19,7 +19,10 @@ namespace suite {
 // Splits `content`, a line without its line end, into its items as the
 // item reader gives them, when the line has the shape above and exactly
 // `count` items: true, with the first `kept` of them (at most count) in
-// items[], views into content. False for any other line.
-bool SplitPlainLine(std::string_view content, int count, std::string_view* items, int kept);
+// items[], views into content. False for any other line. readable_after
+// is how many bytes after content may be read (and are not looked at):
+// with 15 or more, the line is read where it lies.
+bool SplitPlainLine(std::string_view content, size_t readable_after, int count, std::string_view* items,
+                    int kept);
 
 }  // namespace suite

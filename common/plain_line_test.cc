@@ -38,24 +38,35 @@ TEST(SplitPlainLine, TheCommonShapeIsTakenAndEveryOtherLeft) {
       {"a\tb,c", 2, {}},         // a tab
       {"a\rb,c", 2, {}},         // a lone CR ends an unquoted item
   };
-  for (const Case& c : cases) {
-    std::vector<std::string_view> items(c.items.size());
-    bool taken = SplitPlainLine(c.line, c.count, items.data(), static_cast<int>(c.items.size()));
-    ASSERT_EQ(taken, !c.items.empty()) << ::testing::PrintToString(c.line);
-    for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(items[i], c.items[i]) << c.line;
-  }
-  // Lines of every length up to three blocks of 64 and one over, with the
-  // separators where the blocks meet.
-  for (size_t length = 1; length <= 200; ++length) {
-    std::string line(length, 'x');
-    for (size_t k = 3; k < length; k += 7) line[k] = ',';
-    line[length - 1] = line[length - 1] == ',' ? 'y' : line[length - 1];
-    int commas = static_cast<int>(std::count(line.begin(), line.end(), ','));
-    std::vector<std::string_view> items(static_cast<size_t>(commas) + 1);
-    ASSERT_TRUE(SplitPlainLine(line, commas + 1, items.data(), commas + 1)) << length;
-    std::string joined;
-    for (std::string_view item : items) joined += std::string(item) + ",";
-    EXPECT_EQ(joined, line + ",");
+  // Each line read where it lies, followed by bytes of every kind looked
+  // for, and from a copy, with nothing after it that may be read. The
+  // lines are taken the same either way.
+  for (bool in_place : {true, false}) {
+    for (const Case& c : cases) {
+      std::vector<std::string_view> items(c.items.size());
+      const std::string after = ",\" \t\r\n\",,\"\"\x1f ,";
+      std::string held = c.line + (in_place ? after + after : "");
+      bool taken = SplitPlainLine(std::string_view(held.data(), c.line.size()), held.size() - c.line.size(),
+                                  c.count, items.data(), static_cast<int>(items.size()));
+      ASSERT_EQ(taken, !c.items.empty()) << ::testing::PrintToString(c.line) << " in place " << in_place;
+      for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(items[i], c.items[i]) << c.line;
+    }
+    // Lines of every length up to three blocks of 64 and one over, with
+    // the separators where the blocks meet.
+    for (size_t length = 1; length <= 200; ++length) {
+      std::string line(length, 'x');
+      for (size_t k = 3; k < length; k += 7) line[k] = ',';
+      if (line[length - 1] == ',') line[length - 1] = 'y';
+      int commas = static_cast<int>(std::count(line.begin(), line.end(), ','));
+      std::string held = line + (in_place ? std::string(16, ',') : "");
+      std::vector<std::string_view> items(static_cast<size_t>(commas) + 1);
+      ASSERT_TRUE(SplitPlainLine(std::string_view(held.data(), length), held.size() - length, commas + 1,
+                                 items.data(), commas + 1))
+          << length;
+      std::string joined;
+      for (std::string_view item : items) joined += std::string(item) + ",";
+      EXPECT_EQ(joined, line + ",");
+    }
   }
 }
 
