@@ -126,18 +126,11 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
   return PartialRecord(nullptr, 0, beyond_end);
 }
 
-void RecordFile::Write(int64_t number, const Record& record) {
+void RecordFile::WriteElsewhere(int64_t number, const Record& record) {
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   size_t given = std::min(record.size(), record_length_);
   if (caching_ == Caching::kInMemory) {
-    if (offset == memory_.size() && given == record_length_) {
-      // The next record after those held, as a file is filled from its
-      // first record on: added at the end, with nothing before it to read.
-      memory_.append(record.data(), given);
-      MarkDirty(offset);
-      return;
-    }
     // The bytes before the record stay the file's.
     Hold(offset);
     if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
