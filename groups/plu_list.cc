@@ -91,7 +91,9 @@ bool ReadPluFields(ItemReader& reader, char* fields) {
   if (reader.TakePlainLine(kItemsPerEntry, items, 3)) {
     std::string_view code = FromSecond(items[1], 5);
     if (!AcceptsPluCode(code)) return false;
-    PutPadded(code, 5, fields);
+    // A value above 9999 takes five digits: an accepted code is five
+    // characters, copied without a call.
+    if (code.size() == 5) std::memcpy(fields, code.data(), 5); else PutPadded(code, 5, fields);
     PutPadded(FromSecond(items[2], 24), 24, fields + 5);
     return true;
   }
@@ -148,7 +150,8 @@ PluList LoadPluList(Session& s, RecordFile& plus, RecordFile& groups) {
       HandleError(s, kInputPastEnd, 0, DescribeFailure("reading", kPluListFile, 0));
       break;
     }
-    list.codes.emplace_back(bytes.data(), 5);
+    list.codes.emplace_back(5, ' ');
+    std::memcpy(list.codes.back().data(), bytes.data(), 5);
     plus.Write(list.count(), bytes);
   }
   RememberPluAnswers(&list);
@@ -177,19 +180,23 @@ uint64_t OrderedKey(std::string_view code) {
   return uint64_t{head} << 8 | static_cast<unsigned char>(code[4]);
 }
 
-// True when a stands before b as the halving search compares codes: by
-// their first five characters. Codes of five, as the list holds them, are
-// compared as numbers.
-bool CodeBefore(std::string_view a, std::string_view b) {
-  if (a.size() == 5 && b.size() == 5) return OrderedKey(a) < OrderedKey(b);
-  return a.substr(0, 5).compare(b.substr(0, 5)) < 0;
-}
-
 // True when every code stands before the next one, as the halving search
 // compares them: each then stands alone, and the search finds it where it is.
 bool StrictlyAscending(const std::vector<std::string>& codes) {
-  for (size_t k = 1; k < codes.size(); ++k)
-    if (!CodeBefore(codes[k - 1], codes[k])) return false;
+  // Two codes of five, as the list holds them, are compared as numbers,
+  // each number taken once.
+  uint64_t last_key = 0;
+  for (size_t k = 0; k < codes.size(); ++k) {
+    std::string_view code = codes[k];
+    uint64_t key = code.size() == 5 ? OrderedKey(code) : 0;
+    if (k > 0) {
+      std::string_view last = codes[k - 1];
+      bool before = code.size() == 5 && last.size() == 5 ? last_key < key
+                                                         : last.substr(0, 5).compare(code.substr(0, 5)) < 0;
+      if (!before) return false;
+    }
+    last_key = key;
+  }
   return true;
 }
 
