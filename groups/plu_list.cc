@@ -40,6 +40,14 @@ void PutPluRecordBytes(const PluRecord& plu, Record* record) {
 }
 
 PluRecord ParsePluRecord(const Record& record) {
+  if (kLittleEndianHost && record.size() >= kPluRecordLength) {
+    // A whole record, its sums in the host's order: every PLU of a report
+    // passes here, so its fields are copied where they lie.
+    PluRecord p{std::string(record.data(), 5), std::string(record.data() + 5, 24), {}, {}};
+    std::memcpy(p.quantities.data(), record.data() + kQuantitiesPosition - 1, sizeof p.quantities);
+    std::memcpy(p.amounts.data(), record.data() + kAmountsPosition - 1, sizeof p.amounts);
+    return p;
+  }
   PluRecord p;
   p.code = GetText(record, 1, 5);
   p.name = GetText(record, 6, 24);
