@@ -7,6 +7,7 @@
 
 #include "common/error_codes.h"
 #include "common/error_handler.h"
+#include "common/plain_line.h"
 
 namespace suite {
 namespace {
@@ -60,7 +61,7 @@ bool ItemReader::ReadMore() {
   return true;
 }
 
-bool ItemReader::AtEnd() {
+bool ItemReader::AtEndElsewhere() {
   if (after_comma_) return false;  // an empty item is still to come
   for (;;) {
     const char* p = buffer_.data() + at_;
@@ -149,6 +150,27 @@ std::string_view ItemReader::NextInPlace() { return TakeItem(); }
 
 void ItemReader::SkipItems(int count) {
   for (int i = 0; i < count; ++i) TakeItem();
+}
+
+bool ItemReader::TakePlainLine(int count, std::string_view* items, int kept) {
+  // Mid-line, the next item may be the empty one after a comma.
+  if (after_comma_) return false;
+  const char* const begin = buffer_.data();
+  const char* const start = begin + at_;
+  // A line longer than the longest item may hold one too long: the item
+  // reader decides. So the search for its end goes no further than that.
+  const size_t searched = std::min(held_ - at_, longest_item_ + 2);
+  const char* line_end = static_cast<const char*>(std::memchr(start, '\n', searched));
+  if (line_end == nullptr) return false;
+  const char* content_end = line_end > start && line_end[-1] == '\r' ? line_end - 1 : line_end;
+  if (static_cast<size_t>(content_end - start) > longest_item_) return false;
+  // Bytes past those held are the buffer's too.
+  const size_t readable_after = buffer_.size() - static_cast<size_t>(content_end - begin);
+  if (!SplitPlainLine(std::string_view(start, static_cast<size_t>(content_end - start)), readable_after, count,
+                      items, kept))
+    return false;
+  at_ = static_cast<size_t>(line_end + 1 - begin);
+  return true;
 }
 
 }  // namespace suite

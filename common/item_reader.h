@@ -29,7 +29,12 @@ class ItemReader {
   // separator, quotes included.
   ItemReader(Session& s, const std::string& name, size_t longest_item, int location = 0);
 
-  bool AtEnd();
+  bool AtEnd() {
+    // An entry that starts right after the line end of the one before:
+    // answered without a call.
+    if (!after_comma_ && at_ < held_ && static_cast<unsigned char>(buffer_[at_]) > ' ') return false;
+    return AtEndElsewhere();
+  }
   // The next item; reading past the end is error 62, and so is an item
   // longer than longest_item, as soon as the reader meets it.
   std::string Next() { return std::string(NextInPlace()); }
@@ -39,8 +44,14 @@ class ItemReader {
   std::string_view NextInPlace();
   // Steps over the next count items, as that many calls of Next would.
   void SkipItems(int count);
+  // Takes the next count items at once when they are the rest of a line of
+  // the common shape (plain_line.h), held whole: true, the first `kept` of
+  // them in items[] as NextInPlace gives them, valid as its item is. False,
+  // with nothing taken, for any other text, which is then read item by item.
+  bool TakePlainLine(int count, std::string_view* items, int kept);
 
  private:
+  bool AtEndElsewhere();
   // The next item, for NextInPlace and SkipItems.
   std::string_view TakeItem();
   // Moves the bytes not yet taken to the front of the buffer and reads

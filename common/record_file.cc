@@ -126,7 +126,7 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
   return PartialRecord(nullptr, 0, beyond_end);
 }
 
-void RecordFile::Write(int64_t number, const Record& record) {
+void RecordFile::WriteElsewhere(int64_t number, const Record& record) {
   if (number < 1 || !file_ || caching_ == Caching::kReadAhead) return;
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   size_t given = std::min(record.size(), record_length_);

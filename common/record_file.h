@@ -75,7 +75,18 @@ class RecordFile {
   // View reads it when it is not there: a scan walks them without a call
   // per record. A multiple of the record length, valid as View's bytes.
   std::string_view WholeRecordsFrom(int64_t number);
-  void Write(int64_t number, const Record& record);
+  void Write(int64_t number, const Record& record) {
+    // The next record after those held, as a file is filled from its first
+    // record on: added at the end, with nothing before it to read, and
+    // without a call.
+    if (caching_ == Caching::kInMemory && number >= 1 && file_ && record.size() == record_length_ &&
+        static_cast<uint64_t>(number - 1) * record_length_ == memory_.size()) {
+      MarkDirty(memory_.size());
+      memory_.append(record);
+      return;
+    }
+    WriteElsewhere(number, record);
+  }
   size_t record_length() const { return record_length_; }
   // The bytes of records 1 to count of a file held in memory, to be changed
   // in place: they count as written, and stay where they lie until the file
@@ -111,12 +122,19 @@ class RecordFile {
   }
   // Whole records in the file: a partial last record is left out.
   int64_t WholeRecordCount();
+  // Room in memory for records 1 to count of a file held in memory, about
+  // to be written one after the other: the records then go where they
+  // stay, never copied as memory grows. What the file holds is unchanged.
+  void Reserve(int64_t count) {
+    if (caching_ == Caching::kInMemory && count > 0) memory_.reserve(static_cast<size_t>(count) * record_length_);
+  }
   // Writes back what is held in memory and closes; a failure goes to the
   // error handler.
   void Close();
 
  private:
   void WriteBack();
+  void WriteElsewhere(int64_t number, const Record& record);
   // Reads into memory the file's bytes up to `end` that it does not hold
   // yet, in whole records and at least a piece at a time (kInMemory).
   void Hold(uint64_t end) {

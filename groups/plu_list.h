@@ -66,6 +66,11 @@ struct PluList {
 // list, *plu then holding its code and name with zero sums (otherwise what
 // it holds is of no use).
 bool ReadPluEntry(ItemReader& reader, PluRecord* plu);
+// The same entry's code and name as the first bytes of its record: 5 and
+// 24 characters, blank-padded, at fields (which may be left changed when
+// the PLU does not enter the list).
+constexpr size_t kPluFieldsLength = 29;
+bool ReadPluFields(ItemReader& reader, char* fields);
 
 // True when a record's first 29 bytes are what the loading writes: an
 // accepted code of five digits and a name without control characters.
