@@ -73,13 +73,11 @@ pid_t PosixLockHolder(int fd, FileLock lock) {
   return range.l_pid > 0 ? range.l_pid : 0;
 }
 
-// The process of a flock on fd's file that conflicts with `lock`, from
-// /proc/locks: "2: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF", the file
-// as major:minor:inode of its device. Waiters ("2: -> FLOCK ...") hold
-// nothing. 0 when none is listed.
-pid_t FlockHolder(int fd, FileLock lock) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return 0;
+// The process of a flock on fd's file that conflicts with `lock`, in one
+// reading of /proc/locks: "2: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF",
+// the file as major:minor:inode of its device. Waiters ("2: -> FLOCK ...")
+// hold nothing. 0 when none is listed.
+pid_t FlockHolderListed(const struct stat& st, FileLock lock) {
   std::FILE* f = std::fopen("/proc/locks", "re");
   if (f == nullptr) return 0;
   pid_t found = 0;
@@ -98,6 +96,19 @@ pid_t FlockHolder(int fd, FileLock lock) {
   }
   std::fclose(f);
   return found;
+}
+
+// The kernel lists the locks a page at a time and counts its place in the
+// list by position: a lock of another file let go between two pages moves
+// the rest up, and one of them goes unlisted. The list is read again before
+// the holder is taken for one that names no process.
+pid_t FlockHolder(int fd, FileLock lock) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return 0;
+  constexpr int kReadings = 4;
+  for (int reading = 0; reading < kReadings; ++reading)
+    if (pid_t pid = FlockHolderListed(st, lock)) return pid;
+  return 0;
 }
 
 }  // namespace
