@@ -236,8 +236,10 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
 // (null when they do not). Each figure receives its additions in the order
 // of the expansion, as slot after slot would give them: only figures of
 // other slots come between, so an addition's record is found once for all
-// the slots.
-void ApplyExpansion(RecordFile& consumption, char* records, int64_t held, const Expansion& expansion,
+// the slots. An addition past the held records goes through the file, which
+// may grow the memory the held ones lie in: `records` is then asked for
+// again, here and for the concepts after.
+void ApplyExpansion(RecordFile& consumption, char*& records, int64_t held, const Expansion& expansion,
                     const std::array<double, 10>& sold) {
   std::array<size_t, 10> slots;
   size_t selling = 0;
@@ -254,6 +256,7 @@ void ApplyExpansion(RecordFile& consumption, char* records, int64_t held, const 
     } else {
       for (size_t k = 0; k < selling; ++k)
         consumption.AddToDouble(add.ingredient, 8 * slots[k] + 1, quantity * sold[slots[k]]);
+      if (records != nullptr) records = consumption.HeldRecords(held);
     }
   }
 }
