@@ -37,10 +37,12 @@ class PluAnswers {
     int64_t answer;
   };
   static constexpr uint64_t kEmpty = ~uint64_t{0};
-  // An entry of by_number_: 0 for a code never remembered, else the answer
-  // plus one, or kInSlots for an answer outside what an entry holds, which
-  // the slots hold then.
-  static constexpr int32_t kInSlots = -1;
+  // An entry of by_number_: the answer itself, or kNever for a code never
+  // remembered, or kInSlots for an answer outside what an entry holds, which
+  // the slots hold then. Every answer an entry holds is above both, so that
+  // a sale's one test tells an answer from the two marks.
+  static constexpr int32_t kNever = INT32_MIN;
+  static constexpr int32_t kInSlots = INT32_MIN + 1;
   static constexpr size_t kFiveDigitCodes = 100000;
   static bool FiveDigitNumber(std::string_view code, uint32_t* number);
   static uint64_t Key(std::string_view code);
@@ -99,7 +101,8 @@ inline int64_t PluAnswers::Find(std::string_view code, int64_t missing) const {
   if (FiveDigitNumber(code, &number)) {
     if (by_number_.empty()) return missing;
     int32_t entry = by_number_[number];
-    if (entry != kInSlots) return entry == 0 ? missing : entry - 1;
+    if (entry > kInSlots) return entry;
+    if (entry == kNever) return missing;
   }
   if (slots_.empty()) return missing;
   uint64_t key = Key(code);
