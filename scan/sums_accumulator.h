@@ -73,8 +73,9 @@ class SumsAccumulator {
 
  private:
   static constexpr size_t kColumns = 10;
-  // An addition waiting: where it goes and what it adds.
-  struct Pending {
+  // An addition waiting: where it goes and what it adds. A power of two of
+  // bytes, so that a slot's place is its number shifted.
+  struct alignas(32) Pending {
     char* sums;
     double quantity, amount;
   };
