@@ -70,9 +70,13 @@ inline bool PluAnswers::FiveDigitNumber(std::string_view code, uint32_t* number)
   uint32_t last = static_cast<unsigned char>(code[4]) - uint32_t{'0'};
   if (!AllDigitBytes(head) || last > 9) return false;
   uint32_t digits = DigitValues(head);
-  // Bytes 0 and 2 take the pairs of digits 10 x d0 + d1 and 10 x d2 + d3.
-  uint32_t pairs = digits * 10 + (digits >> 8);
-  *number = ((pairs & 0xFF) * 100 + (pairs >> 16 & 0xFF)) * 10 + last;
+  // Bytes 0 and 2 take the pairs of digits p0 = 10 x d0 + d1 and
+  // p2 = 10 x d2 + d3; the other two bytes are dropped.
+  uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;
+  // One product sets 100 x p0 + p2 (at most 9,999) in the top half: the
+  // low half holds p0 alone, and what passes 32 bits is lost.
+  uint32_t four = (pairs * (1 + (100u << 16))) >> 16;
+  *number = four * 10 + last;
   return true;
 }
 
