@@ -143,6 +143,7 @@ bool QueueScan::Reach() {
     run_ = queue_.WholeRecordsFrom(n);
     run_first_ = n;
     at = 0;
+    number_origin_ = reinterpret_cast<uintptr_t>(run_.data()) - static_cast<uintptr_t>(n) * kQueueRecordLength;
   }
   at_ = run_.data() + at;
   int64_t held_end = run_first_ + static_cast<int64_t>(run_.size() / kQueueRecordLength);

@@ -115,7 +115,7 @@ class QueueScan {
   // its end; false, the answer of Next.
   bool Finish();
   int64_t NumberOf(const char* record) const {
-    return run_first_ + static_cast<int64_t>(static_cast<size_t>(record - run_.data()) / kQueueRecordLength);
+    return static_cast<int64_t>((reinterpret_cast<uintptr_t>(record) - number_origin_) / kQueueRecordLength);
   }
 
   Session& s_;
@@ -125,6 +125,9 @@ class QueueScan {
   const char* at_ = nullptr;    // the next record, in run_
   const char* stop_ = nullptr;  // the next record that needs more than a look
   int64_t stop_number_ = 2;     // its number
+  // Where record 0 would lie were the records before run_ in memory too:
+  // a record's number is its distance from there in records.
+  uintptr_t number_origin_ = 0;
   int64_t next_ = 2;            // at the end, the record after the last read
   int64_t records_;
   SaleAmount amount_;
