@@ -48,11 +48,13 @@ bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
 // count.
 inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, CardTable& table,
                       const PluIndex& index, const ConceptDirectory& concepts, const Sale& sale) {
+  // Most sales are of a PLU with a live concept: one probe finds its sums.
+  // Asked first, while the PLU's bytes are at hand: the answer does not
+  // depend on the card table.
+  int64_t live = FindLiveConcept(index, sale.plu);
   bool taken = false;
   int slot = CardSlot(table, sale.card, &taken);
   if (taken) cards.Write(1, CardTableRecord(table));
-  // Most sales are of a PLU with a live concept: one probe finds its sums.
-  int64_t live = FindLiveConcept(index, sale.plu);
   if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale, slot, live);
   sums.Add(live, slot, sale.quantity, 0);
   return false;

@@ -34,9 +34,19 @@ inline bool QueueFormValue(std::string_view text, double* value) {
   return true;
 }
 
+// The value of every byte as a field of one character: a digit's, else 0.
+struct DigitValueTable {
+  double of[256];
+  constexpr DigitValueTable() : of() {
+    for (int c = '0'; c <= '9'; ++c) of[c] = c - '0';
+  }
+};
+inline constexpr DigitValueTable kDigitValues{};
+
 // TextValue of a field of one character, as the quantity of a sale: a
-// digit, or no number at all.
-inline double DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+// digit, or no number at all. Every sale asks: one load, where a test and
+// a conversion would cost a branch the processor cannot foresee.
+inline double DigitValue(char c) { return kDigitValues.of[static_cast<unsigned char>(c)]; }
 
 // The numeric value of a text field: blanks are ignored, an optional sign,
 // digits and one decimal point; reading stops at the first other character;

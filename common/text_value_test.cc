@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace suite {
 namespace {
@@ -17,6 +19,16 @@ TEST(TextValue, BlanksSignDigitsAndOnePoint) {
       {"12345", 12345},
   };
   for (const Case& c : cases) EXPECT_EQ(TextValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+// A field of one character, as every sale's quantity, is read from a
+// table: each of the 256 bytes as the general reading reads it, to the bit.
+TEST(TextValue, AOneCharacterFieldOfEveryByteReadsAsTheGeneralReading) {
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string text(1, static_cast<char>(byte));
+    double table = TextValue(text), general = GeneralTextValue(text);
+    EXPECT_EQ(std::memcmp(&table, &general, sizeof table), 0) << "byte " << byte;
+  }
 }
 
 TEST(TextValue, IsTheDoubleNearestTheText) {

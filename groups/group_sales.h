@@ -21,12 +21,14 @@ struct GroupFiles {
 // header, so that the scan's loop makes no call for it.
 inline void CountGroupSale(const GroupVariant& variant, RecordFile& groups, SumsAccumulator& sums,
                            CardTable& table, const PluList& list, const Sale& sale) {
+  // Asked first, while the PLU's bytes are at hand: the answer does not
+  // depend on the card table.
+  int64_t n = FindPluRecord(list, sale.plu);
   bool taken = false;
   // A key of four blanks takes no slot (the card table's rule): its sales
   // go to column 10 rather than into the column the next group will take.
   int column = CardSlot(table, GroupKeyNumber(variant, sale), &taken);
   if (taken) groups.Write(1, CardTableRecord(table));
-  int64_t n = FindPluRecord(list, sale.plu);
   if (n == 0) return;
   sums.Add(n, column, sale.quantity, sale.amount);
 }

@@ -51,15 +51,28 @@ constexpr uint32_t kFreeCardCode = 0x20202020u;
 
 // Nine codes of four characters; four blanks mark a free entry. The codes
 // are kept as text, for the reports, and as numbers with the free entries
-// as bits, for the search that every sale makes: ParseCardTable and
-// CardSlot set all three.
+// as bits, for the search: ParseCardTable and CardSlot set all three.
+//
+// A code's slot, once CardSlot has given it, never changes: a held code
+// keeps its entry, four blanks go to slot 10, and a code that found no free
+// entry finds none later, as entries are never freed. So every answer is
+// remembered in a small table placed by the code's number, and a sale
+// whose card was seen before costs one look there.
 struct CardTable {
+  struct Answer {
+    uint32_t code;
+    int32_t slot;
+  };
+  static constexpr size_t kAnswerPlaces = 256;
   std::array<std::string, 9> codes;
   std::array<uint32_t, 9> numbers;
   unsigned free_entries = 0x1FF;  // bit k: entry k is free
+  // A place not yet taken holds four blanks' answer, which is true.
+  std::array<Answer, kAnswerPlaces> answers;
   CardTable() {
     codes.fill("    ");
     numbers.fill(kFreeCardCode);
+    answers.fill(Answer{kFreeCardCode, kOtherSlot});
   }
 };
 Record CardTableRecord(const CardTable& table);
@@ -83,27 +96,25 @@ inline unsigned CardEntriesHolding(const std::array<uint32_t, 9>& numbers, uint3
 #endif
 }
 
+// The place of a code's remembered answer: the top byte of a product
+// that every byte of the code reaches.
+inline size_t CardAnswerPlace(uint32_t code) {
+  return static_cast<size_t>((code * 0x9E3779B1u) >> 24) % CardTable::kAnswerPlaces;
+}
+
+// CardSlot by the search of the nine entries, the answer then remembered.
+int SearchCardSlot(CardTable& table, uint32_t wanted, bool* taken);
+
 // The slot of a code, giving it a free entry when it is new (*taken is then
 // true). A code of four blanks takes no entry: it is counted in slot 10.
-// Every sale asks: defined here, so that it costs no call.
+// Every sale asks: defined here, so that a card seen before costs no call.
 inline int CardSlot(CardTable& table, uint32_t wanted, bool* taken) {
-  *taken = false;
-  // A sale without a card must not hold an entry: the next new card would
-  // take the same entry and the two cards' sales would print as one.
-  if (wanted == kFreeCardCode) return kOtherSlot;
-  // The first entry that holds the code or is free decides: the code (not
-  // blank) is never both, and a table once full is only ever searched.
-  unsigned holding = CardEntriesHolding(table.numbers, wanted);
-  unsigned deciding = holding | table.free_entries;
-  if (deciding == 0) return kOtherSlot;
-  int k = __builtin_ctz(deciding);
-  if ((holding >> k & 1) == 0) {
-    table.free_entries &= ~(1u << k);
-    table.numbers[static_cast<size_t>(k)] = wanted;
-    table.codes[static_cast<size_t>(k)].assign(reinterpret_cast<const char*>(&wanted), 4);
-    *taken = true;
+  const CardTable::Answer& known = table.answers[CardAnswerPlace(wanted)];
+  if (known.code == wanted) {
+    *taken = false;
+    return known.slot;
   }
-  return k + 1;
+  return SearchCardSlot(table, wanted, taken);
 }
 inline int CardSlot(CardTable& table, std::string_view code, bool* taken) {
   return CardSlot(table, CardCodeNumber(code), taken);

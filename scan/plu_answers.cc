@@ -26,11 +26,11 @@ void PluAnswers::Grow() {
 void PluAnswers::Remember(std::string_view code, int64_t answer) {
   uint32_t number;
   if (FiveDigitNumber(code, &number)) {
-    if (by_number_.empty()) by_number_.assign(kFiveDigitCodes, 0);
+    if (by_number_.empty()) by_number_.assign(kFiveDigitCodes, kNever);
     int32_t& entry = by_number_[number];
-    if (entry != 0) return;  // the first answer stays
-    if (answer >= 0 && answer < std::numeric_limits<int32_t>::max()) {
-      entry = static_cast<int32_t>(answer + 1);
+    if (entry != kNever) return;  // the first answer stays
+    if (answer > kInSlots && answer <= std::numeric_limits<int32_t>::max()) {
+      entry = static_cast<int32_t>(answer);
       return;
     }
     entry = kInSlots;

@@ -37,10 +37,12 @@ class PluAnswers {
     int64_t answer;
   };
   static constexpr uint64_t kEmpty = ~uint64_t{0};
-  // An entry of by_number_: 0 for a code never remembered, else the answer
-  // plus one, or kInSlots for an answer outside what an entry holds, which
-  // the slots hold then.
-  static constexpr int32_t kInSlots = -1;
+  // An entry of by_number_: the answer itself, or kNever for a code never
+  // remembered, or kInSlots for an answer outside what an entry holds, which
+  // the slots hold then. Every answer an entry holds is above both, so that
+  // a sale's one test tells an answer from the two marks.
+  static constexpr int32_t kNever = INT32_MIN;
+  static constexpr int32_t kInSlots = INT32_MIN + 1;
   static constexpr size_t kFiveDigitCodes = 100000;
   static bool FiveDigitNumber(std::string_view code, uint32_t* number);
   static uint64_t Key(std::string_view code);
@@ -68,9 +70,13 @@ inline bool PluAnswers::FiveDigitNumber(std::string_view code, uint32_t* number)
   uint32_t last = static_cast<unsigned char>(code[4]) - uint32_t{'0'};
   if (!AllDigitBytes(head) || last > 9) return false;
   uint32_t digits = DigitValues(head);
-  // Bytes 0 and 2 take the pairs of digits 10 x d0 + d1 and 10 x d2 + d3.
-  uint32_t pairs = digits * 10 + (digits >> 8);
-  *number = ((pairs & 0xFF) * 100 + (pairs >> 16 & 0xFF)) * 10 + last;
+  // Bytes 0 and 2 take the pairs of digits p0 = 10 x d0 + d1 and
+  // p2 = 10 x d2 + d3; the other two bytes are dropped.
+  uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;
+  // One product sets 100 x p0 + p2 (at most 9,999) in the top half: the
+  // low half holds p0 alone, and what passes 32 bits is lost.
+  uint32_t four = (pairs * (1 + (100u << 16))) >> 16;
+  *number = four * 10 + last;
   return true;
 }
 
@@ -99,7 +105,8 @@ inline int64_t PluAnswers::Find(std::string_view code, int64_t missing) const {
   if (FiveDigitNumber(code, &number)) {
     if (by_number_.empty()) return missing;
     int32_t entry = by_number_[number];
-    if (entry != kInSlots) return entry == 0 ? missing : entry - 1;
+    if (entry > kInSlots) return entry;
+    if (entry == kNever) return missing;
   }
   if (slots_.empty()) return missing;
   uint64_t key = Key(code);

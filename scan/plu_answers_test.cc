@@ -39,7 +39,9 @@ TEST(PluAnswers, EveryFiveDigitCodeKeepsItsOwnAnswer) {
   for (int k = 0; k < 100000; ++k) ASSERT_EQ(answers.Find(FiveDigits(k), -1), 3 * k) << FiveDigits(k);
   PluAnswers odd;
   int k = 7;
-  for (int64_t answer : {int64_t{0}, int64_t{-5}, int64_t{1} << 40}) {
+  // The answers next to the marks of an entry, and past what it holds.
+  for (int64_t answer : {int64_t{0}, int64_t{-5}, int64_t{1} << 40, -(int64_t{1} << 40), int64_t{INT32_MIN},
+                         int64_t{INT32_MIN} + 1, int64_t{INT32_MIN} + 2, int64_t{INT32_MAX}}) {
     std::string c = FiveDigits(k++);
     odd.Remember(c, answer);
     odd.Remember(c, 1);  // the first answer stays

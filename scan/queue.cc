@@ -128,9 +128,44 @@ QueueScan::QueueScan(Session& s, RecordFile& queue, SaleAmount amount)
 
 void QueueScan::ShowProgress(int64_t n) { ShowWorkProgress(s_, n, 10000); }
 
+bool QueueScan::Reach() {
+  if (ended_) return false;
+  int64_t n = stop_number_;
+  if (n > records_) {
+    next_ = n;
+    return Finish();
+  }
+  // Given at every 256th record and at the record where the scan stops,
+  // before the record is read, as the stop check sees a key then.
+  if (n % kWorkProgressEvery == 0) ShowProgress(n);
+  uint64_t at = static_cast<uint64_t>(n - run_first_) * kQueueRecordLength;
+  if (n < run_first_ || at >= run_.size()) {
+    run_ = queue_.WholeRecordsFrom(n);
+    run_first_ = n;
+    at = 0;
+    number_origin_ = reinterpret_cast<uintptr_t>(run_.data()) - static_cast<uintptr_t>(n) * kQueueRecordLength;
+  }
+  at_ = run_.data() + at;
+  int64_t held_end = run_first_ + static_cast<int64_t>(run_.size() / kQueueRecordLength);
+  int64_t next_figure = (n / kWorkProgressEvery + 1) * kWorkProgressEvery;
+  // Never short of the record itself: the walk goes on by one at least.
+  int64_t stop = std::max(n + 1, std::min({held_end, next_figure, records_ + 1}));
+  stop_ = at_ + static_cast<size_t>(stop - n) * kQueueRecordLength;
+  stop_number_ = stop;
+  return true;
+}
+
+bool QueueScan::EndAt(int64_t n) {
+  ShowProgress(n);
+  next_ = n + 1;
+  return Finish();
+}
+
 bool QueueScan::Finish() {
   if (!ended_ && records_ >= 2 && next_ > records_) ShowProgress(records_);
   ended_ = true;
+  // Every later call stops at once.
+  at_ = stop_;
   return false;
 }
 

@@ -87,44 +87,48 @@ class QueueScan {
   // queue passes here: defined in the header, so that the scan's loop
   // takes a sale without a call; what happens seldom is done apart.
   __attribute__((always_inline)) bool Next(Sale* sale) {
-    while (!ended_) {
-      int64_t n = next_++;
-      if (n > records_) break;
-      // Given at every 256th record and at the record where the scan stops.
-      if (n % kWorkProgressEvery == 0) ShowProgress(n);
-      std::string_view record = RecordAt(n);
+    for (;;) {
+      // Most records need no more than a look at their bytes: the records
+      // that need more (one whose figure is due, the first past those in
+      // memory, the first past the queue's end) stop the walk at stop_.
+      if (at_ == stop_ && !Reach()) return false;
+      const char* record = at_;
+      at_ += kQueueRecordLength;
       char type = record[8];
       if (type == '1') {
-        if (ReadSale(record, n, sale, amount_)) return true;
+        if (ReadSale(std::string_view(record, kQueueRecordLength), NumberOf(record), sale, amount_)) return true;
       } else if (type != '0' && type != '2' && type != '3') {
-        ShowProgress(n);
-        break;
+        return EndAt(NumberOf(record));
       }
     }
-    return Finish();
   }
 
  private:
   void ShowProgress(int64_t n);
+  // At stop_: shows the figure when it is due and brings in the record
+  // stop_number_ when memory does not hold it, then sets the next stop;
+  // false, through Finish, when the queue has ended.
+  bool Reach();
+  // The end mark in record n: the figure shows it, and the scan ends.
+  bool EndAt(int64_t n);
   // Ends the scan, showing the last record's figure when the queue ran to
   // its end; false, the answer of Next.
   bool Finish();
-  // The next record, from the run of records read in last.
-  std::string_view RecordAt(int64_t n) {
-    uint64_t at = static_cast<uint64_t>(n - run_first_) * kQueueRecordLength;
-    if (n < run_first_ || at >= run_.size()) {
-      run_ = queue_.WholeRecordsFrom(n);
-      run_first_ = n;
-      at = 0;
-    }
-    return std::string_view(run_.data() + at, kQueueRecordLength);
+  int64_t NumberOf(const char* record) const {
+    return static_cast<int64_t>((reinterpret_cast<uintptr_t>(record) - number_origin_) / kQueueRecordLength);
   }
 
   Session& s_;
   RecordFile& queue_;
   std::string_view run_;    // whole records from run_first_ on, in memory
   int64_t run_first_ = 0;
-  int64_t next_ = 2;
+  const char* at_ = nullptr;    // the next record, in run_
+  const char* stop_ = nullptr;  // the next record that needs more than a look
+  int64_t stop_number_ = 2;     // its number
+  // Where record 0 would lie were the records before run_ in memory too:
+  // a record's number is its distance from there in records.
+  uintptr_t number_origin_ = 0;
+  int64_t next_ = 2;            // at the end, the record after the last read
   int64_t records_;
   SaleAmount amount_;
   bool ended_ = false;

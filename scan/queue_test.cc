@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/support/fakes.h"
 #include "fixtures/installation.h"
 
@@ -135,6 +140,106 @@ TEST(QueueScan, TheFigureShowsTheRecordWhereTheScanStopped) {
     if (c.end_mark) q.Record('5').Sale({"11111"});
     Scan(m, q);
     EXPECT_EQ(m.session.console.Text(13, 37, 42), c.shown) << c.records;
+  }
+}
+
+// A sale as a test keeps it: every field, copied out of the record.
+struct SaleCopy {
+  int64_t record_number;
+  std::string terminal, plu, item_text, card, second_card;
+  char location;
+  double quantity, amount;
+  std::string figure;  // the work box's figure when the sale came
+  bool operator==(const SaleCopy& o) const {
+    return record_number == o.record_number && terminal == o.terminal && plu == o.plu &&
+           item_text == o.item_text && card == o.card && second_card == o.second_card &&
+           location == o.location && quantity == o.quantity && amount == o.amount && figure == o.figure;
+  }
+};
+
+SaleCopy CopyOf(FakeMachine& m, const Sale& s) {
+  return {s.record_number, std::string(s.terminal), std::string(s.plu), std::string(s.item_text),
+          std::string(s.card), std::string(s.second_card), s.location, s.quantity, s.amount,
+          m.session.console.Text(13, 37, 42)};
+}
+
+// The scan as a plain walk: every record read by its number, the figure
+// given before every 256th and where the walk stops. The last copy is the
+// figure at the end.
+std::vector<SaleCopy> WalkByNumber(FakeMachine& m, SaleAmount amount) {
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kDirect);
+  std::vector<SaleCopy> sales;
+  int64_t records = queue.WholeRecordCount();
+  bool end_mark = false;
+  for (int64_t n = 2; n <= records && !end_mark; ++n) {
+    if (n % kWorkProgressEvery == 0) ShowWorkProgress(m.session, n, 10000);
+    Record record = queue.Read(n);
+    char type = record[8];
+    Sale sale;
+    if (type == '1') {
+      if (ReadSale(record, n, &sale, amount)) sales.push_back(CopyOf(m, sale));
+    } else if (type != '0' && type != '2' && type != '3') {
+      ShowWorkProgress(m.session, n, 10000);
+      end_mark = n != records;  // at the last record the walk's end shows it again
+    }
+  }
+  if (!end_mark && records >= 2) ShowWorkProgress(m.session, records, 10000);
+  sales.push_back({0, "", "", "", "", "", ' ', 0, 0, m.session.console.Text(13, 37, 42)});
+  return sales;
+}
+
+std::vector<SaleCopy> ScanAll(FakeMachine& m, SaleAmount amount) {
+  RecordFile queue(m.session, "VENTAS.QUE", 128, OpenMode::kReadOnly, 0, Caching::kReadAhead);
+  QueueScan scan(m.session, queue, amount);
+  std::vector<SaleCopy> sales;
+  Sale sale;
+  while (scan.Next(&sale)) sales.push_back(CopyOf(m, sale));
+  EXPECT_FALSE(scan.Next(&sale));  // an ended scan stays ended
+  sales.push_back({0, "", "", "", "", "", ' ', 0, 0, m.session.console.Text(13, 37, 42)});
+  return sales;
+}
+
+// The scan walks the records in memory from one stop to the next (a figure
+// due, the end of what memory holds, the queue's end); the plain walk reads
+// every record by number. Over queues of random records, across several
+// read-ahead windows, with the bytes the scan tests damaged or odd, end
+// marks anywhere (at a figure, at a window's edge, last) and a partial last
+// record, both hand on the same sales, with the same figure shown at each.
+TEST(QueueScan, TheWalkInMemoryHandsOnWhatAPlainWalkDoes) {
+  std::mt19937 random(27);
+  auto pick = [&random](const std::string& from) { return from[random() % from.size()]; };
+  const std::string types = std::string("11111111110123") + " 5\x00\xff" + std::string(1, '\0');
+  const std::string bytes = std::string("0123456789 .-+VvA9\x80\xff", 20) + std::string(1, '\0');
+  for (int round = 0; round < 40; ++round) {
+    int64_t records = 1 + static_cast<int64_t>(random() % 3500);
+    if (round % 8 == 0) records = 1024 * (1 + round / 8) + round % 3;  // at a window's edge
+    std::string queue(static_cast<size_t>(records) * 128, ' ');
+    for (int64_t n = 2; n <= records; ++n) {
+      char* r = &queue[static_cast<size_t>(n - 1) * 128];
+      r[8] = random() % 50 == 0 ? pick(types.substr(11)) : pick(types.substr(0, 14));
+      if (random() % 4 == 0) r[8] = '2';
+      for (size_t p : {16, 17, 28, 29, 30, 31, 34, 36, 43, 60, 63, 65, 67, 69, 74, 76, 90, 93, 94, 97, 110})
+        r[p] = random() % 3 == 0 ? pick(bytes) : static_cast<char>('0' + random() % 10);
+      if (random() % 2) r[65] = '.';
+      if (random() % 2) r[74] = '.';
+    }
+    // An end mark at a figure, at a window's edge or last, now and then.
+    if (round % 5 == 1) queue[static_cast<size_t>(std::min<int64_t>(records, 512) - 1) * 128 + 8] = '5';
+    if (round % 5 == 2) queue[static_cast<size_t>(std::min<int64_t>(records, 1025) - 1) * 128 + 8] = '\0';
+    if (round % 5 == 3) queue[static_cast<size_t>(records - 1) * 128 + 8] = 'X';
+    if (round % 3 == 0) queue.resize(queue.size() - random() % 127 - 1);  // cut short
+    for (SaleAmount amount : {SaleAmount::kSkipped, SaleAmount::kRead}) {
+      FakeMachine plain, scanned;
+      plain.dir.Write("VENTAS.QUE", queue);
+      scanned.dir.Write("VENTAS.QUE", queue);
+      std::vector<SaleCopy> expected = WalkByNumber(plain, amount);
+      std::vector<SaleCopy> got = ScanAll(scanned, amount);
+      ASSERT_EQ(got.size(), expected.size()) << "round " << round;
+      for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_TRUE(got[i] == expected[i]) << "round " << round << ", sale " << i << " of record "
+                                           << expected[i].record_number << ": " << got[i].figure << " "
+                                           << expected[i].figure;
+    }
   }
 }
 

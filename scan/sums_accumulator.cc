@@ -14,6 +14,12 @@ SumsAccumulator::SumsAccumulator(RecordFile& file, int64_t record_count, SumsLay
   bool records_are_sums = !layout.amounts && layout.quantities_at == 1 && file.record_length() == stride_;
   if (records_are_sums) sums_ = file_.HeldRecords(record_count);
   if (sums_ == nullptr) LoadTable(record_count);
+  first_sum_ = reinterpret_cast<uintptr_t>(sums_) - stride_ - column_bytes_;
+  EmptyRing();
+}
+
+void SumsAccumulator::EmptyRing() {
+  for (Pending& p : pending_) p = Pending{sink_, 0.0, 0.0};
 }
 
 void SumsAccumulator::LoadTable(int64_t record_count) {
@@ -30,10 +36,11 @@ void SumsAccumulator::LoadTable(int64_t record_count) {
   }
 }
 
-// The additions still waiting, oldest first.
+// The additions still waiting, oldest first: the ring from the slot the
+// next addition would take.
 void SumsAccumulator::AddPending() {
-  size_t first = pending_count_ > kPending ? pending_count_ - kPending : 0;
-  for (size_t i = first; i < pending_count_; ++i) AddNow(pending_[i % kPending]);
+  for (size_t i = pending_count_; i < pending_count_ + kPending; ++i) AddNow(pending_[i % kPending]);
+  EmptyRing();
   pending_count_ = 0;
 }
 

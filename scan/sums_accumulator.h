@@ -53,11 +53,14 @@ class SumsAccumulator {
   // then the fetch asked for here has brought them in, instead of the scan
   // stopping for them. The additions are made in the order they came.
   void Add(int64_t n, int column, double quantity, double amount) {
-    char* sums = sums_ + static_cast<size_t>(n - 1) * stride_ + static_cast<size_t>(column - 1) * column_bytes_;
+    char* sums = reinterpret_cast<char*>(first_sum_ + static_cast<uintptr_t>(n) * stride_ +
+                                         static_cast<uintptr_t>(column) * column_bytes_);
     __builtin_prefetch(sums, 1);
     touched_[static_cast<size_t>(n - 1)] = 1;
+    // The slot holds the oldest addition still waiting, or, before kPending
+    // have come, one into the sink: made without asking which.
     Pending& slot = pending_[pending_count_++ % kPending];
-    if (pending_count_ > kPending) AddNow(slot);
+    AddNow(slot);
     slot = Pending{sums, quantity, amount};
   }
   // Makes the additions still waiting, then writes the sums of the records
@@ -70,8 +73,9 @@ class SumsAccumulator {
 
  private:
   static constexpr size_t kColumns = 10;
-  // An addition waiting: where it goes and what it adds.
-  struct Pending {
+  // An addition waiting: where it goes and what it adds. A power of two of
+  // bytes, so that a slot's place is its number shifted.
+  struct alignas(32) Pending {
     char* sums;
     double quantity, amount;
   };
@@ -85,6 +89,7 @@ class SumsAccumulator {
     if (layout_.amounts) AddTo(p.sums + 8, p.amount);
   }
   void AddPending();
+  void EmptyRing();
   void LoadTable(int64_t record_count);
   // The ten sums of record i + 1 from the table (first: 0 the quantities,
   // 8 the amounts) into bytes, side by side as the file keeps them.
@@ -101,9 +106,15 @@ class SumsAccumulator {
   std::vector<char> touched_;
   Record record_;  // the record being written back, its room kept
   // The last kPending additions asked for, in a ring; pending_count_
-  // counts all of them, so the oldest still waiting is found from it.
+  // counts all of them, so the oldest still waiting is found from it. A
+  // slot with no addition waiting adds 0 into sink_, which no file holds.
   Pending pending_[kPending];
   size_t pending_count_ = 0;
+  alignas(8) char sink_[16] = {};
+  // The address where the sum of record 0, column 0 would lie, one stride
+  // and one column before the table: record n's column c is n strides and
+  // c columns on from it.
+  uintptr_t first_sum_;
 };
 
 }  // namespace suite

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/record_fields.h"
@@ -70,8 +71,8 @@ class SumsAccumulatorTest : public ::testing::TestWithParam<Case> {
   testing::FakeMachine m;
 };
 
-// Many more additions than wait at once, to three columns of one record in
-// turn: each sum takes its additions in their order, to the bit, whether the
+// Fewer additions than wait at once, as many, and many more, to three
+// columns of one record in turn: each sum takes its additions in their order, to the bit, whether the
 // scan ends and flushes or is cut short and flushes on its way out. Next to
 // 1e15 the small values keep only some of their bits, differently in another
 // order, and an addition lost shows too.
@@ -79,15 +80,16 @@ TEST_P(SumsAccumulatorTest, SumsGoBackBitForBitAlsoWhenTheScanIsCutShort) {
   const double values[] = {0.2, 1e15, 0.3, 0.7, -1e15, 0.1, 1e-3};
   const int columns[] = {1, 5, 10};
   const SumsLayout& layout = shape().layout;
-  for (bool cut_short : {false, true}) {
-    SCOPED_TRACE(cut_short ? "cut short" : "to its end");
+  for (auto [count, cut_short] : {std::pair{3, false}, std::pair{8, false}, std::pair{61, false},
+                                  std::pair{3, true}, std::pair{61, true}}) {
+    SCOPED_TRACE(std::to_string(count) + (cut_short ? " cut short" : " to its end"));
     m.interrupts.signal = 0;
     m.dir.Write("VTAPLU.VTA", TwoRecords(shape()));
     double quantity[3] = {0.1, 0, 0}, amount[3] = {0.1, 0, 0};
     {
       RecordFile plus = Open();
       SumsAccumulator sums(plus, 2, layout);
-      for (int i = 0; i < 61; ++i) {
+      for (int i = 0; i < count; ++i) {
         double q = values[i % 7] * (i % 3 + 1);
         sums.Add(2, columns[i % 3], q, 2 * q + 1);
         quantity[i % 3] += q;
