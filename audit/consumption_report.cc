@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "audit/consumption.h"
 #include "audit/sales.h"
@@ -11,10 +13,17 @@
 #include "common/record_fields.h"
 #include "common/report_page.h"
 #include "common/rounding.h"
+#include "common/whole_digits.h"
 
 namespace suite {
 
 namespace {
+
+// The loose part of x above its whole units, in ten-thousandths of a loose
+// unit, rounded: a whole number.
+double LooseTenThousandths(double x, double whole, double loose_per_whole) {
+  return RoundTenThousandths((x - whole) * loose_per_whole);
+}
 
 // A consumption figure before it is written: its picture and the one or two
 // numbers that fill it, so that the report writes it where it prints.
@@ -54,8 +63,18 @@ bool PrintPlainConsumptionLine(Session& s, std::string_view code, std::string_vi
   for (size_t k = 1; k <= 11; ++k) {
     double v = k <= 10 ? f.slots[k - 1] : f.total;
     if (!(v > 0)) continue;  // also a value that is not a number
-    ConsumptionFigureParts parts = ConsumptionFigureOf(v, f.loose_per_whole, whole_and_loose, k == 11);
     int column = k <= 10 ? 9 * static_cast<int>(k) + 28 : 127;
+    if (whole_and_loose) {
+      // Nearly every figure of whole and loose units is written the short way.
+      size_t width = k <= 10 ? 8 : 10;
+      char* room = line.Room(column, width);
+      if (room == nullptr) return false;
+      if (WriteWholeAndLooseFigure(v, f.loose_per_whole, k == 11, room)) {
+        line.Took(room, width);
+        continue;
+      }
+    }
+    ConsumptionFigureParts parts = ConsumptionFigureOf(v, f.loose_per_whole, whole_and_loose, k == 11);
     if (!line.Figure(column, *parts.picture, parts.numbers, parts.count)) return false;
   }
   return line.Print(s);
@@ -72,8 +91,35 @@ void AddConsumptionFigure(PrinterText& line, int n, double x, double loose_per_w
 
 bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose) {
   *whole = std::trunc(x);
-  *loose = RoundTenThousandths((x - *whole) * loose_per_whole) / 10000;
+  *loose = LooseTenThousandths(x, *whole, loose_per_whole) / 10000;
   return *loose <= 999;
+}
+
+bool WriteWholeAndLooseFigure(double x, double loose_per_whole, bool row_total, char* room) {
+  // The whole units fill their field from 0 up to the field's last number;
+  // a number past it, an infinity or a NaN goes the general way.
+  double whole = std::trunc(x);
+  if (!(whole >= 0 && whole < (row_total ? 1e6 : 1e4))) return false;
+  // The loose units in ten-thousandths, a whole number: WholeAndLooseParts
+  // divides them by 10000 and takes them when the quotient is at most 999,
+  // which it is for 0 to 9,990,000 of them; a negative count (a negative
+  // W), and a NaN, go the general way. The picture rounds the quotient to
+  // whole units, a half up: the quotient's fraction is the remainder over
+  // 10000, never a hair from a half, and 0.5 exactly at 5000.
+  double ten_thousandths = LooseTenThousandths(x, whole, loose_per_whole);
+  if (!(ten_thousandths >= 0 && ten_thousandths <= 9990000)) return false;
+  auto t = static_cast<uint32_t>(ten_thousandths);
+  uint32_t loose = t / 10000 + (t % 10000 >= 5000 ? 1 : 0);
+  // "####/###" or "######/###": right-aligned digits, a 0 for 0.
+  size_t whole_width = row_total ? 6 : 4;
+  std::memset(room, ' ', whole_width + 4);
+  auto w = static_cast<uint32_t>(whole);
+  WriteDigitsBefore(w, room + whole_width);
+  if (w == 0) room[whole_width - 1] = '0';
+  room[whole_width] = '/';
+  WriteDigitsBefore(loose, room + whole_width + 4);
+  if (loose == 0) room[whole_width + 3] = '0';
+  return true;
 }
 
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {

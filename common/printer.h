@@ -180,6 +180,16 @@ class ColumnLine {
     return true;
   }
   bool Figure(int column, const Picture& picture, double number) { return Figure(column, picture, &number, 1); }
+  // For a figure its caller writes itself: the `width` bytes where it
+  // would stand at column, blanks, which the caller may write over with
+  // bytes of 32 and above; they are the line's after Took(room, width).
+  // Null where no piece of that width may stand.
+  char* Room(int column, size_t width) {
+    size_t at = Byte(column);
+    if (at < end_ || column - 1 + static_cast<int>(width) > kLastColumn) return nullptr;
+    return bytes_ + at;
+  }
+  void Took(const char* room, size_t width) { end_ = static_cast<size_t>(room - bytes_) + width; }
   // Prints the line with its line end, and true; false, with nothing
   // printed, when the printer is not at column 1 or narrower than the line.
   bool Print(Session& s);
