@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "audit/consumption.h"
 #include "audit/sales.h"
@@ -52,6 +51,55 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
+// WriteWholeAndLooseFigure for a field of kWholeWidth whole units. Taken
+// in line: it is nearly every figure of the report.
+template <size_t kWholeWidth>
+__attribute__((always_inline)) inline bool WriteWholeAndLoose(double x, double loose_per_whole, char* room) {
+  // The whole units fill their field from 0 up to the field's last number;
+  // a number past it, below 0 or not a number goes the general way. Below
+  // 2^32 the whole units are what the conversion keeps.
+  constexpr double kPastField = kWholeWidth == 4 ? 1e4 : 1e6;
+  if (!(x >= 0 && x < kPastField)) return false;
+  auto whole = static_cast<uint32_t>(x);
+  // The loose units in ten-thousandths, a whole number: WholeAndLooseParts
+  // divides them by 10000 and takes them when the quotient is at most 999,
+  // which it is for 0 to 9,990,000 of them; a negative count (a negative
+  // W), and a NaN, go the general way. The picture rounds the quotient to
+  // whole units, a half up: the quotient's fraction is the remainder over
+  // 10000, never a hair from a half, and 0.5 exactly at 5000.
+  double ten_thousandths = LooseTenThousandths(x, static_cast<double>(whole), loose_per_whole);
+  if (!(ten_thousandths >= 0 && ten_thousandths <= 9990000)) return false;
+  uint32_t loose = (static_cast<uint32_t>(ten_thousandths) + 5000) / 10000;
+  // Right-aligned digits over the blanks, a 0 for 0.
+  if (kWholeWidth <= 4) {
+    WriteFewDigitsBefore(whole, room + kWholeWidth);
+  } else {
+    WriteDigitsBefore(whole, room + kWholeWidth);
+    if (whole == 0) room[kWholeWidth - 1] = '0';
+  }
+  room[kWholeWidth] = '/';
+  WriteFewDigitsBefore(loose, room + kWholeWidth + 4);
+  return true;
+}
+
+// A figure above 0 at its column of a line formed in one piece, the short
+// way where it can be; false when the line is to be printed piece by piece.
+template <bool kRowTotal>
+__attribute__((always_inline)) inline bool PutConsumptionFigure(ColumnLine& line, int column, double x,
+                                                                double loose_per_whole, bool whole_and_loose) {
+  if (whole_and_loose) {
+    constexpr size_t kWidth = kRowTotal ? 10 : 8;
+    char* room = line.Room(column, kWidth);
+    if (room == nullptr) return false;
+    if (WriteWholeAndLoose<kWidth - 4>(x, loose_per_whole, room)) {
+      line.Took(room, kWidth);
+      return true;
+    }
+  }
+  ConsumptionFigureParts parts = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, kRowTotal);
+  return line.Figure(column, *parts.picture, parts.numbers, parts.count);
+}
+
 // An ingredient's line formed in one piece where it can be (ColumnLine):
 // the print mode, the code at column 3, the description at 11, each figure
 // above 0 at its tab (9k + 28 for slot k, 127 for the total). False, with
@@ -60,23 +108,14 @@ bool PrintPlainConsumptionLine(Session& s, std::string_view code, std::string_vi
                                const IngredientFigures& f, bool whole_and_loose) {
   ColumnLine line(4);
   if (!line.Text(3, code) || !line.Text(11, description)) return false;
-  for (size_t k = 1; k <= 11; ++k) {
-    double v = k <= 10 ? f.slots[k - 1] : f.total;
+  for (size_t k = 0; k < 10; ++k) {
+    double v = f.slots[k];
     if (!(v > 0)) continue;  // also a value that is not a number
-    int column = k <= 10 ? 9 * static_cast<int>(k) + 28 : 127;
-    if (whole_and_loose) {
-      // Nearly every figure of whole and loose units is written the short way.
-      size_t width = k <= 10 ? 8 : 10;
-      char* room = line.Room(column, width);
-      if (room == nullptr) return false;
-      if (WriteWholeAndLooseFigure(v, f.loose_per_whole, k == 11, room)) {
-        line.Took(room, width);
-        continue;
-      }
-    }
-    ConsumptionFigureParts parts = ConsumptionFigureOf(v, f.loose_per_whole, whole_and_loose, k == 11);
-    if (!line.Figure(column, *parts.picture, parts.numbers, parts.count)) return false;
+    int column = 9 * static_cast<int>(k) + 37;
+    if (!PutConsumptionFigure<false>(line, column, v, f.loose_per_whole, whole_and_loose)) return false;
   }
+  if (f.total > 0 && !PutConsumptionFigure<true>(line, 127, f.total, f.loose_per_whole, whole_and_loose))
+    return false;
   return line.Print(s);
 }
 
@@ -96,30 +135,8 @@ bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double*
 }
 
 bool WriteWholeAndLooseFigure(double x, double loose_per_whole, bool row_total, char* room) {
-  // The whole units fill their field from 0 up to the field's last number;
-  // a number past it, an infinity or a NaN goes the general way.
-  double whole = std::trunc(x);
-  if (!(whole >= 0 && whole < (row_total ? 1e6 : 1e4))) return false;
-  // The loose units in ten-thousandths, a whole number: WholeAndLooseParts
-  // divides them by 10000 and takes them when the quotient is at most 999,
-  // which it is for 0 to 9,990,000 of them; a negative count (a negative
-  // W), and a NaN, go the general way. The picture rounds the quotient to
-  // whole units, a half up: the quotient's fraction is the remainder over
-  // 10000, never a hair from a half, and 0.5 exactly at 5000.
-  double ten_thousandths = LooseTenThousandths(x, whole, loose_per_whole);
-  if (!(ten_thousandths >= 0 && ten_thousandths <= 9990000)) return false;
-  auto t = static_cast<uint32_t>(ten_thousandths);
-  uint32_t loose = t / 10000 + (t % 10000 >= 5000 ? 1 : 0);
-  // "####/###" or "######/###": right-aligned digits, a 0 for 0.
-  size_t whole_width = row_total ? 6 : 4;
-  std::memset(room, ' ', whole_width + 4);
-  auto w = static_cast<uint32_t>(whole);
-  WriteDigitsBefore(w, room + whole_width);
-  if (w == 0) room[whole_width - 1] = '0';
-  room[whole_width] = '/';
-  WriteDigitsBefore(loose, room + whole_width + 4);
-  if (loose == 0) room[whole_width + 3] = '0';
-  return true;
+  return row_total ? WriteWholeAndLoose<6>(x, loose_per_whole, room)
+                   : WriteWholeAndLoose<4>(x, loose_per_whole, room);
 }
 
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {

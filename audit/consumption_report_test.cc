@@ -144,7 +144,8 @@ TEST(ConsumptionLines, ShortWholeAndLooseFiguresAreTheGeneralOnes) {
     std::string general = ConsumptionFigure(x, w, true, row_total);
     size_t width = row_total ? 10 : 8;
     char room[16];
-    std::memset(room, '?', sizeof room);
+    std::memset(room, ' ', width);
+    std::memset(room + width, '?', sizeof room - width);
     bool fills = general.size() == width && general.find('/') != std::string::npos &&
                  general.find('%') == std::string::npos;
     fillable += fills && !(w < 0) ? 1 : 0;
@@ -153,7 +154,7 @@ TEST(ConsumptionLines, ShortWholeAndLooseFiguresAreTheGeneralOnes) {
       ASSERT_EQ(std::string(room, width), general) << x << " " << w << " " << row_total;
       ASSERT_EQ(room[width], '?');
     } else {
-      ASSERT_EQ(room[0], '?');
+      ASSERT_EQ(std::string(room, width), std::string(width, ' '));
       // Only a loose part below 0 (W below 0) fills its field and goes the
       // general way.
       if (fills) {
