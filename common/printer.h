@@ -165,8 +165,15 @@ class ColumnLine {
     size_t at = Byte(column);
     if (at < end_ || column - 1 + static_cast<int>(text.size()) > kLastColumn || ControlBytes(text) != 0)
       return false;
-    std::memcpy(bytes_ + at, text.data(), text.size());
-    end_ = at + text.size();
+    size_t n = text.size();
+    if (n > 16 && n <= 32) {
+      // A name of a line, as two copies that may overlap: no call.
+      GatheredText::Copy(bytes_ + at, text.data(), 16);
+      GatheredText::Copy(bytes_ + at + n - 16, text.data() + n - 16, 16);
+    } else {
+      GatheredText::Copy(bytes_ + at, text.data(), n);
+    }
+    end_ = at + n;
     return true;
   }
   // Defined here: a line of ten figures costs no call for each.
