@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "audit/consumption.h"
 #include "audit/sales.h"
@@ -51,6 +52,25 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
+// The texts of 0 to 9999 as a field of four positions writes them (right-
+// aligned, blanks before, a 0 for 0): nearly every figure's two numbers
+// are copied from here, the loose units from the last three positions.
+struct FourPositionTexts {
+  char text[10000][4];
+};
+constexpr FourPositionTexts MakeFourPositionTexts() {
+  FourPositionTexts t{};
+  for (uint32_t v = 0; v < 10000; ++v) {
+    uint32_t rest = v;
+    for (int i = 3; i >= 0; --i) {
+      t.text[v][i] = i == 3 || rest > 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      rest /= 10;
+    }
+  }
+  return t;
+}
+constexpr FourPositionTexts kFourPositionTexts = MakeFourPositionTexts();
+
 // WriteWholeAndLooseFigure for a field of kWholeWidth whole units. Taken
 // in line: it is nearly every figure of the report.
 template <size_t kWholeWidth>
@@ -70,15 +90,16 @@ __attribute__((always_inline)) inline bool WriteWholeAndLoose(double x, double l
   double ten_thousandths = LooseTenThousandths(x, static_cast<double>(whole), loose_per_whole);
   if (!(ten_thousandths >= 0 && ten_thousandths <= 9990000)) return false;
   uint32_t loose = (static_cast<uint32_t>(ten_thousandths) + 5000) / 10000;
-  // Right-aligned digits over the blanks, a 0 for 0.
-  if (kWholeWidth <= 4) {
-    WriteFewDigitsBefore(whole, room + kWholeWidth);
+  // Right-aligned digits over the blanks, a 0 for 0; the loose units'
+  // four positions start at the "/", which is written over the blank.
+  if (kWholeWidth == 4) {
+    std::memcpy(room, kFourPositionTexts.text[whole], 4);
   } else {
     WriteDigitsBefore(whole, room + kWholeWidth);
     if (whole == 0) room[kWholeWidth - 1] = '0';
   }
+  std::memcpy(room + kWholeWidth, kFourPositionTexts.text[loose], 4);
   room[kWholeWidth] = '/';
-  WriteFewDigitsBefore(loose, room + kWholeWidth + 4);
   return true;
 }
 

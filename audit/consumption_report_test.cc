@@ -162,6 +162,16 @@ TEST(ConsumptionLines, ShortWholeAndLooseFiguresAreTheGeneralOnes) {
       }
     }
   }
+  // Every whole number of a slot's field, and every number of loose units.
+  for (uint32_t whole = 0; whole <= 9999; ++whole) {
+    for (bool row_total : {false, true}) {
+      double x = whole + static_cast<double>(whole % 1000) / 1000;
+      char room[10];
+      std::memset(room, ' ', sizeof room);
+      ASSERT_TRUE(WriteWholeAndLooseFigure(x, 1000, row_total, room)) << whole;
+      ASSERT_EQ(std::string(room, row_total ? 10 : 8), ConsumptionFigure(x, 1000, true, row_total)) << whole;
+    }
+  }
   // Every figure that fills its field is taken, and some with W below 0.
   EXPECT_GE(taken, fillable);
   EXPECT_GT(taken, 100000);

@@ -16,16 +16,13 @@ inline size_t DigitCount(uint32_t v) {
   return v < 10000000 ? (v < 1000000 ? 6 : 7) : v < 1000000000 ? (v < 100000000 ? 8 : 9) : 10;
 }
 
-// The two digits of each number from 0 to 99.
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Writes the digits of v (none for 0) so that the last one stands just
 // before `end`; returns where the first stands.
 inline char* WriteDigitsBefore(uint32_t v, char* end) {
-  const char* kPairs = kDigitPairs;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char* p = end;
   while (v >= 10) {
     uint32_t rest = v / 100;
@@ -35,22 +32,6 @@ inline char* WriteDigitsBefore(uint32_t v, char* end) {
   }
   if (v > 0) *--p = static_cast<char>('0' + v);
   return p;
-}
-
-// What WriteDigitsBefore writes for v from 1 to 9999, and a 0 for 0, for
-// the short fields of the reports: a pair or two, without a loop.
-inline void WriteFewDigitsBefore(uint32_t v, char* end) {
-  if (v >= 100) {
-    uint32_t high = v / 100;
-    std::memcpy(end - 2, kDigitPairs + 2 * (v - high * 100), 2);
-    v = high;
-    end -= 2;
-  }
-  if (v >= 10) {
-    std::memcpy(end - 2, kDigitPairs + 2 * v, 2);
-  } else {
-    end[-1] = static_cast<char>('0' + v);
-  }
 }
 
 }  // namespace suite
