@@ -86,10 +86,14 @@ __attribute__((always_inline)) inline bool WriteWholeAndLoose(double x, double l
   // which it is for 0 to 9,990,000 of them; a negative count (a negative
   // W), and a NaN, go the general way. The picture rounds the quotient to
   // whole units, a half up: the quotient's fraction is the remainder over
-  // 10000, never a hair from a half, and 0.5 exactly at 5000.
-  double ten_thousandths = LooseTenThousandths(x, static_cast<double>(whole), loose_per_whole);
-  if (!(ten_thousandths >= 0 && ten_thousandths <= 9990000)) return false;
-  uint32_t loose = (static_cast<uint32_t>(ten_thousandths) + 5000) / 10000;
+  // 10000, never a hair from a half, and 0.5 exactly at 5000. Truncated to
+  // 0 to 9,990,000 is a number above -1 and below 9,990,001, which the
+  // conversion truncates the same way.
+  double before_truncation =
+      TenThousandthsBeforeTruncation((x - static_cast<double>(whole)) * loose_per_whole);
+  if (!(before_truncation > -1 && before_truncation < 9990001)) return false;
+  auto ten_thousandths = static_cast<uint32_t>(static_cast<int32_t>(before_truncation));
+  uint32_t loose = (ten_thousandths + 5000) / 10000;
   // Right-aligned digits over the blanks, a 0 for 0; the loose units'
   // four positions start at the "/", which is written over the blank.
   if (kWholeWidth == 4) {
