@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "audit/consumption.h"
 #include "audit/sales.h"
@@ -11,10 +13,17 @@
 #include "common/record_fields.h"
 #include "common/report_page.h"
 #include "common/rounding.h"
+#include "common/whole_digits.h"
 
 namespace suite {
 
 namespace {
+
+// The loose part of x above its whole units, in ten-thousandths of a loose
+// unit, rounded: a whole number.
+double LooseTenThousandths(double x, double whole, double loose_per_whole) {
+  return RoundTenThousandths((x - whole) * loose_per_whole);
+}
 
 // A consumption figure before it is written: its picture and the one or two
 // numbers that fill it, so that the report writes it where it prints.
@@ -43,6 +52,79 @@ ConsumptionFigureParts ConsumptionFigureOf(double x, double loose_per_whole, boo
   return {row_total ? &kPictures.total_decimal : &kPictures.slot_decimal, {x, 0}, 1};
 }
 
+// The texts of 0 to 9999 as a field of four positions writes them (right-
+// aligned, blanks before, a 0 for 0): nearly every figure's two numbers
+// are copied from here, the loose units from the last three positions.
+struct FourPositionTexts {
+  char text[10000][4];
+};
+constexpr FourPositionTexts MakeFourPositionTexts() {
+  FourPositionTexts t{};
+  for (uint32_t v = 0; v < 10000; ++v) {
+    uint32_t rest = v;
+    for (int i = 3; i >= 0; --i) {
+      t.text[v][i] = i == 3 || rest > 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      rest /= 10;
+    }
+  }
+  return t;
+}
+constexpr FourPositionTexts kFourPositionTexts = MakeFourPositionTexts();
+
+// WriteWholeAndLooseFigure for a field of kWholeWidth whole units. Taken
+// in line: it is nearly every figure of the report.
+template <size_t kWholeWidth>
+__attribute__((always_inline)) inline bool WriteWholeAndLoose(double x, double loose_per_whole, char* room) {
+  // The whole units fill their field from 0 up to the field's last number;
+  // a number past it, below 0 or not a number goes the general way. Below
+  // 2^32 the whole units are what the conversion keeps.
+  constexpr double kPastField = kWholeWidth == 4 ? 1e4 : 1e6;
+  if (!(x >= 0 && x < kPastField)) return false;
+  auto whole = static_cast<uint32_t>(x);
+  // The loose units in ten-thousandths, a whole number: WholeAndLooseParts
+  // divides them by 10000 and takes them when the quotient is at most 999,
+  // which it is for 0 to 9,990,000 of them; a negative count (a negative
+  // W), and a NaN, go the general way. The picture rounds the quotient to
+  // whole units, a half up: the quotient's fraction is the remainder over
+  // 10000, never a hair from a half, and 0.5 exactly at 5000. Truncated to
+  // 0 to 9,990,000 is a number above -1 and below 9,990,001, which the
+  // conversion truncates the same way.
+  double before_truncation =
+      TenThousandthsBeforeTruncation((x - static_cast<double>(whole)) * loose_per_whole);
+  if (!(before_truncation > -1 && before_truncation < 9990001)) return false;
+  auto ten_thousandths = static_cast<uint32_t>(static_cast<int32_t>(before_truncation));
+  uint32_t loose = (ten_thousandths + 5000) / 10000;
+  // Right-aligned digits over the blanks, a 0 for 0; the loose units'
+  // four positions start at the "/", which is written over the blank.
+  if (kWholeWidth == 4) {
+    std::memcpy(room, kFourPositionTexts.text[whole], 4);
+  } else {
+    WriteDigitsBefore(whole, room + kWholeWidth);
+    if (whole == 0) room[kWholeWidth - 1] = '0';
+  }
+  std::memcpy(room + kWholeWidth, kFourPositionTexts.text[loose], 4);
+  room[kWholeWidth] = '/';
+  return true;
+}
+
+// A figure above 0 at its column of a line formed in one piece, the short
+// way where it can be; false when the line is to be printed piece by piece.
+template <bool kRowTotal>
+__attribute__((always_inline)) inline bool PutConsumptionFigure(ColumnLine& line, int column, double x,
+                                                                double loose_per_whole, bool whole_and_loose) {
+  if (whole_and_loose) {
+    constexpr size_t kWidth = kRowTotal ? 10 : 8;
+    char* room = line.Room(column, kWidth);
+    if (room == nullptr) return false;
+    if (WriteWholeAndLoose<kWidth - 4>(x, loose_per_whole, room)) {
+      line.Took(room, kWidth);
+      return true;
+    }
+  }
+  ConsumptionFigureParts parts = ConsumptionFigureOf(x, loose_per_whole, whole_and_loose, kRowTotal);
+  return line.Figure(column, *parts.picture, parts.numbers, parts.count);
+}
+
 // An ingredient's line formed in one piece where it can be (ColumnLine):
 // the print mode, the code at column 3, the description at 11, each figure
 // above 0 at its tab (9k + 28 for slot k, 127 for the total). False, with
@@ -51,13 +133,14 @@ bool PrintPlainConsumptionLine(Session& s, std::string_view code, std::string_vi
                                const IngredientFigures& f, bool whole_and_loose) {
   ColumnLine line(4);
   if (!line.Text(3, code) || !line.Text(11, description)) return false;
-  for (size_t k = 1; k <= 11; ++k) {
-    double v = k <= 10 ? f.slots[k - 1] : f.total;
+  for (size_t k = 0; k < 10; ++k) {
+    double v = f.slots[k];
     if (!(v > 0)) continue;  // also a value that is not a number
-    ConsumptionFigureParts parts = ConsumptionFigureOf(v, f.loose_per_whole, whole_and_loose, k == 11);
-    int column = k <= 10 ? 9 * static_cast<int>(k) + 28 : 127;
-    if (!line.Figure(column, *parts.picture, parts.numbers, parts.count)) return false;
+    int column = 9 * static_cast<int>(k) + 37;
+    if (!PutConsumptionFigure<false>(line, column, v, f.loose_per_whole, whole_and_loose)) return false;
   }
+  if (f.total > 0 && !PutConsumptionFigure<true>(line, 127, f.total, f.loose_per_whole, whole_and_loose))
+    return false;
   return line.Print(s);
 }
 
@@ -72,8 +155,13 @@ void AddConsumptionFigure(PrinterText& line, int n, double x, double loose_per_w
 
 bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose) {
   *whole = std::trunc(x);
-  *loose = RoundTenThousandths((x - *whole) * loose_per_whole) / 10000;
+  *loose = LooseTenThousandths(x, *whole, loose_per_whole) / 10000;
   return *loose <= 999;
+}
+
+bool WriteWholeAndLooseFigure(double x, double loose_per_whole, bool row_total, char* room) {
+  return row_total ? WriteWholeAndLoose<6>(x, loose_per_whole, room)
+                   : WriteWholeAndLoose<4>(x, loose_per_whole, room);
 }
 
 std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_loose, bool row_total) {

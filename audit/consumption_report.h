@@ -23,6 +23,14 @@ std::string ConsumptionFigure(double x, double loose_per_whole, bool whole_and_l
 // report prints x in decimals instead.
 bool WholeAndLooseParts(double x, double loose_per_whole, double* whole, double* loose);
 
+// The short way of ConsumptionFigure(x, loose_per_whole, true, row_total)
+// for the figures of whole and loose units that fill their picture, as
+// nearly all do: its 8 bytes (10 for a row total) written over room, which
+// holds blanks there (those of the figure stay), and true. False, with nothing written, for a figure left to the general way:
+// one printed in decimals, too wide for its field, or with a loose part
+// below 0 or not a number.
+bool WriteWholeAndLooseFigure(double x, double loose_per_whole, bool row_total, char* room);
+
 // An ingredient's figures as the report counts them: the consumption of
 // each slot in whole units (the slot's sum divided by W, the loose units per
 // whole unit, W = 1 when 0) and the total of the figures above 0.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -108,6 +109,72 @@ TEST(ConsumptionLines, LinesPrintWhatTheirPiecesPrint) {
     EXPECT_TRUE(SamePaper(one_piece.printer.paper(), pieces.printer.paper())) << whole_and_loose;
     EXPECT_EQ(r.listed, 20000);
   }
+}
+
+// The short way of a figure of whole and loose units writes what the
+// general way writes, wherever it takes the figure, and takes nearly every
+// figure that fills its field: figures of every size up to past the
+// field's, loose parts at and a hair from a half, at and past 999 loose
+// units, and loose units per whole of every size, below 0 and no number.
+TEST(ConsumptionLines, ShortWholeAndLooseFiguresAreTheGeneralOnes) {
+  const double kLoosePerWhole[] = {1, 12, 1000, 0.5, 3, 1e-4, 999, 1000.5, 7e6, -12, 0, std::nan(""),
+                                   INFINITY};
+  std::mt19937_64 random(21);
+  int taken = 0, fillable = 0;
+  for (int i = 0; i < 400000; ++i) {
+    uint64_t bits = random();
+    double w = kLoosePerWhole[bits % 13];
+    double whole = static_cast<double>((bits >> 8) % (bits & 0x10 ? 12000 : 1200000));
+    double x = 0;
+    switch ((bits >> 40) % 6) {
+      case 0: x = whole; break;
+      // A loose part of tenths of a loose unit: halves among them.
+      case 1: x = whole + static_cast<double>((bits >> 48) % 10000) / 10 / (w > 0 && w < 1e7 ? w : 1); break;
+      case 2: x = whole + static_cast<double>((bits >> 48) % 65536) / 65536; break;
+      // A hair from a half of a ten-thousandth, either side.
+      case 3: {
+        double loose = (static_cast<double>((bits >> 48) % 10000000) + 0.5) / 10000;
+        x = std::nextafter(whole + loose / (w > 0 && w < 1e7 ? w : 1), (bits & 0x20) ? 0.0 : 1e9);
+        break;
+      }
+      case 4: x = std::nextafter(whole + 1, 0.0); break;
+      default: x = whole + static_cast<double>((bits >> 48) % 1000) / 7 / 1000; break;
+    }
+    bool row_total = (bits & 0x40) != 0;
+    std::string general = ConsumptionFigure(x, w, true, row_total);
+    size_t width = row_total ? 10 : 8;
+    char room[16];
+    std::memset(room, ' ', width);
+    std::memset(room + width, '?', sizeof room - width);
+    bool fills = general.size() == width && general.find('/') != std::string::npos &&
+                 general.find('%') == std::string::npos;
+    fillable += fills && !(w < 0) ? 1 : 0;
+    if (WriteWholeAndLooseFigure(x, w, row_total, room)) {
+      ++taken;
+      ASSERT_EQ(std::string(room, width), general) << x << " " << w << " " << row_total;
+      ASSERT_EQ(room[width], '?');
+    } else {
+      ASSERT_EQ(std::string(room, width), std::string(width, ' '));
+      // Only a loose part below 0 (W below 0) fills its field and goes the
+      // general way.
+      if (fills) {
+        ASSERT_LT(w, 0) << x << " " << general;
+      }
+    }
+  }
+  // Every whole number of a slot's field, and every number of loose units.
+  for (uint32_t whole = 0; whole <= 9999; ++whole) {
+    for (bool row_total : {false, true}) {
+      double x = whole + static_cast<double>(whole % 1000) / 1000;
+      char room[10];
+      std::memset(room, ' ', sizeof room);
+      ASSERT_TRUE(WriteWholeAndLooseFigure(x, 1000, row_total, room)) << whole;
+      ASSERT_EQ(std::string(room, row_total ? 10 : 8), ConsumptionFigure(x, 1000, true, row_total)) << whole;
+    }
+  }
+  // Every figure that fills its field is taken, and some with W below 0.
+  EXPECT_GE(taken, fillable);
+  EXPECT_GT(taken, 100000);
 }
 
 }  // namespace

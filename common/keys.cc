@@ -4,16 +4,6 @@
 
 namespace suite {
 
-void CheckInterrupt(Session& s) {
-  int signal = s.env.interrupts->Pending();
-  if (signal != 0) throw ProgramEnd{kExitSignalBase + signal};
-}
-
-std::string InKey(Session& s) {
-  CheckInterrupt(s);
-  return s.env.keyboard->Poll();
-}
-
 std::string WaitKey(Session& s) {
   HandOverSettledLines(s);
   for (;;) {

@@ -8,10 +8,17 @@
 
 namespace suite {
 
-// Ends the program when a stop signal has arrived.
-void CheckInterrupt(Session& s);
+// Ends the program when a stop signal has arrived. Defined here, as is
+// InKey: a print loop asks once per record.
+inline void CheckInterrupt(Session& s) {
+  int signal = s.env.interrupts->Pending();
+  if (signal != 0) throw ProgramEnd{kExitSignalBase + signal};
+}
 // The next key without waiting, "" when none.
-std::string InKey(Session& s);
+inline std::string InKey(Session& s) {
+  CheckInterrupt(s);
+  return s.env.keyboard->Poll();
+}
 // Waits for exactly one key, with the screen brought up to date first. When
 // the input has ended for good it returns Esc at once, so that a run waiting
 // for its last key ends normally.

@@ -22,7 +22,7 @@ class NoDisplay : public Display {
 // would repeat ends the program through the error path.
 class EndedKeyboard : public Keyboard {
  public:
-  std::string Poll() override { return ""; }
+  std::string Poll() override { return std::string(); }
   std::string Wait() override { return ""; }
   bool Ended() const override { return true; }
 };

@@ -165,8 +165,15 @@ class ColumnLine {
     size_t at = Byte(column);
     if (at < end_ || column - 1 + static_cast<int>(text.size()) > kLastColumn || ControlBytes(text) != 0)
       return false;
-    std::memcpy(bytes_ + at, text.data(), text.size());
-    end_ = at + text.size();
+    size_t n = text.size();
+    if (n > 16 && n <= 32) {
+      // A name of a line, as two copies that may overlap: no call.
+      GatheredText::Copy(bytes_ + at, text.data(), 16);
+      GatheredText::Copy(bytes_ + at + n - 16, text.data() + n - 16, 16);
+    } else {
+      GatheredText::Copy(bytes_ + at, text.data(), n);
+    }
+    end_ = at + n;
     return true;
   }
   // Defined here: a line of ten figures costs no call for each.
@@ -180,6 +187,16 @@ class ColumnLine {
     return true;
   }
   bool Figure(int column, const Picture& picture, double number) { return Figure(column, picture, &number, 1); }
+  // For a figure its caller writes itself: the `width` bytes where it
+  // would stand at column, blanks, which the caller may write over with
+  // bytes of 32 and above; they are the line's after Took(room, width).
+  // Null where no piece of that width may stand.
+  char* Room(int column, size_t width) {
+    size_t at = Byte(column);
+    if (at < end_ || column - 1 + static_cast<int>(width) > kLastColumn) return nullptr;
+    return bytes_ + at;
+  }
+  void Took(const char* room, size_t width) { end_ = static_cast<size_t>(room - bytes_) + width; }
   // Prints the line with its line end, and true; false, with nothing
   // printed, when the printer is not at column 1 or narrower than the line.
   bool Print(Session& s);

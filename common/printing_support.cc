@@ -13,15 +13,9 @@ const char* const kPrintingStatus = "Está imprimiendo, Favor de esperar...  P=p
 const char* const kPrintedStatus = "La impresión terminó, Gracias...           ";
 const char* const kCancelledStatus = "La impresión fué cancelada...              ";
 
-void CheckPrintStop(Session& s) {
-  // What was printed so far is on its way before the key is looked at, so
-  // that "P" stops the paper where the operator sees it. A plain file has no
-  // paper in motion: it is written only when a key came.
-  if (!s.env.printer->IsPlainFile()) FlushPrinter(s);
-  std::string key = InKey(s);
-  if (!key.empty()) FlushPrinter(s);
-  // Nearly always no key came: nothing to compare.
-  if (key.empty() || key != "P") {
+void AnswerPrintKey(Session& s, const std::string& key) {
+  FlushPrinter(s);
+  if (key != "P") {
     s.frame.stop_result = StopResult::kNoPause;
     return;
   }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "common/keys.h"
+#include "common/printer.h"
 #include "common/session.h"
 
 namespace suite {
@@ -14,8 +17,23 @@ extern const char* const kCancelledStatus;  // "La impresión fué cancelada..."
 
 constexpr int kReportPrinterWidth = 150;
 
+// CheckPrintStop's answer to a key that came: a "P" pauses the printing
+// until the operator goes on or cancels; any other key is no pause.
+void AnswerPrintKey(Session& s, const std::string& key);
 // Sets frame.stop_result: cancelled, paused and went on, or no pause.
-void CheckPrintStop(Session& s);
+// Defined here: a report asks once per record, nearly always with no key.
+inline void CheckPrintStop(Session& s) {
+  // What was printed so far is on its way before the key is looked at, so
+  // that "P" stops the paper where the operator sees it. A plain file has no
+  // paper in motion: it is written only when a key came.
+  if (!s.env.printer->IsPlainFile()) FlushPrinter(s);
+  std::string key = InKey(s);
+  if (key.empty()) {
+    s.frame.stop_result = StopResult::kNoPause;
+    return;
+  }
+  AnswerPrintKey(s, key);
+}
 void DrawProgressBox(Session& s);
 void SetProgressPosition(Session& s);
 // The percentage done, records done x 100 / total (a total of 0 counts as 1),

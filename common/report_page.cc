@@ -14,13 +14,6 @@ void BeginReportPrinting(Session& s) {
   SetProgressPosition(s);
 }
 
-bool NextReportRecord(Session& s, int64_t done, int64_t total) {
-  CheckPrintStop(s);
-  if (s.frame.stop_result == StopResult::kCancelled) return false;
-  ShowProgressPercent(s, done, total);
-  return true;
-}
-
 void EndReportPrinting(Session& s) {
   FlushPrinterToPaper(s);
   ShowStatusAndPause(s, Cp437(kPrintedStatus));

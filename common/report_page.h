@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "common/printing_support.h"
 #include "common/session.h"
 
 namespace suite {
@@ -16,7 +17,13 @@ namespace suite {
 // before it, per record the stop check and the percentage (false when the
 // operator cancelled), the end status and a cleared box after it.
 void BeginReportPrinting(Session& s);
-bool NextReportRecord(Session& s, int64_t done, int64_t total);
+// Defined here: it is every record of a report.
+inline bool NextReportRecord(Session& s, int64_t done, int64_t total) {
+  CheckPrintStop(s);
+  if (s.frame.stop_result == StopResult::kCancelled) return false;
+  ShowProgressPercent(s, done, total);
+  return true;
+}
 void EndReportPrinting(Session& s);
 
 struct ReportPaging {

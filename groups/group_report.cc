@@ -85,10 +85,11 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   BeginReportPrinting(s);
   GroupPages r = GroupPagesOf(variant, parameters.company, HeadingDate(s));
   r.codes = ParseCardTable(files.groups.Read(1)).codes;
-  for (int64_t n = 1; n <= list.count(); ++n) {
+  const int64_t count = list.count();
+  for (int64_t n = 1; n <= count; ++n) {
     // Read in place: nothing writes VTAPLU.VTA while the report prints.
     ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
-    if (!NextReportRecord(s, n, list.count())) break;
+    if (!NextReportRecord(s, n, count)) break;
     if (!Lists(parameters, plu.code, plu.quantities)) continue;
     PrintGroupLine(s, r, plu.code, plu.name, plu.quantities);
   }

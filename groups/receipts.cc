@@ -125,13 +125,14 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
   DrawProgressBox(s);
   CardTable groups = ParseCardTable(files.groups.Read(1));
   SetProgressPosition(s);
+  const int64_t count = list.count();
   for (int column = 1; column <= 10; ++column) {
     size_t c = static_cast<size_t>(column - 1);
     Receipt receipt;
-    for (int64_t n = 1; n <= list.count(); ++n) {
+    for (int64_t n = 1; n <= count; ++n) {
       // Ten passes over the list: each reads its column in place.
       std::string_view plu = files.plus.View(n);
-      ShowProgressPercent(s, n, list.count());
+      ShowProgressPercent(s, n, count);
       double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
       std::string_view code = plu.substr(0, 5);
       if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;

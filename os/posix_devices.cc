@@ -288,29 +288,34 @@ int PrinterTimeoutMilliseconds(const char* setting) {
   return std::max(1, static_cast<int>(seconds * 1000));
 }
 
-namespace {
-
-struct tm LocalNow() {
+struct tm LocalClock::Now() {
   time_t now = ::time(nullptr);
-  struct tm t {};
-  ::localtime_r(&now, &t);
-  return t;
+  if (now != last_second_) {
+    last_local_ = {};
+    ::localtime_r(&now, &last_local_);
+    last_second_ = now;
+  }
+  return last_local_;
 }
 
-}  // namespace
-
 std::string LocalClock::Date() {
-  struct tm t = LocalNow();
+  struct tm t = Now();
   char buf[48];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
   return buf;
 }
 
 std::string LocalClock::Time() {
-  struct tm t = LocalNow();
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-  return buf;
+  struct tm t = Now();
+  // hh:mm:ss, each of two digits (a leap second's 60 too).
+  char text[8];
+  int parts[3] = {t.tm_hour, t.tm_min, t.tm_sec};
+  for (int i = 0; i < 3; ++i) {
+    text[3 * i] = static_cast<char>('0' + parts[i] / 10 % 10);
+    text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    if (i < 2) text[3 * i + 2] = ':';
+  }
+  return std::string(text, sizeof text);
 }
 
 void RealSleeper::SleepMilliseconds(int ms) {

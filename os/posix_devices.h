@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "common/devices.h"
@@ -99,6 +100,13 @@ class LocalClock : public Clock {
  public:
   std::string Date() override;
   std::string Time() override;
+
+ private:
+  // The local time now, broken down once a second: a report asks for the
+  // time on every page, many pages a second.
+  struct tm Now();
+  time_t last_second_ = -1;
+  struct tm last_local_ {};
 };
 
 class RealSleeper : public Sleeper {

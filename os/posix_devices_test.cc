@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include "common/error_codes.h"
 #include "tests/support/fakes.h"
@@ -285,6 +287,19 @@ TEST(LocalClock, DateAndTimeForms) {
   ASSERT_EQ(time.size(), 8u);
   EXPECT_EQ(time[2], ':');
   EXPECT_EQ(time[5], ':');
+  // Asked again within a second, it is that second's local time, as the
+  // C library writes it; a second that passed in between is asked again.
+  for (int tries = 0; tries < 5; ++tries) {
+    time_t before = ::time(nullptr);
+    std::string now = clock.Time();
+    if (::time(nullptr) != before) continue;
+    struct tm t {};
+    ::localtime_r(&before, &t);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    EXPECT_EQ(now, expected);
+    break;
+  }
 }
 
 }  // namespace

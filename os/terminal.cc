@@ -298,7 +298,9 @@ std::string TerminalKeyboard::Poll() {
       ReadInput(decoder_.Pending() ? kEscapeWaitMs : 0);
     }
   }
-  return decoder_.HasKey() ? decoder_.TakeKey() : "";
+  // No key, as nearly every time a print loop asks: an empty text made
+  // without reading a literal.
+  return decoder_.HasKey() ? decoder_.TakeKey() : std::string();
 }
 
 std::string TerminalKeyboard::Wait() {
