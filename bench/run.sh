@@ -2,8 +2,9 @@
 # Measures the report programs on large generated installations, case by
 # case. Each run of a program is paired with `cat` of the files it reads,
 # the two in alternating order from round to round; the table gives the
-# median of the paired ratios with its quartiles, the peak memory (GNU
-# time) and, for the grid, how the time grows from one queue length to the
+# median of the paired ratios with its quartiles, the floor (cat of the same
+# files and a write of the bytes the program printed, over the same cat),
+# the peak memory (GNU time) and, for the grid, how the time grows from one queue length to the
 # next and an awk aggregation of the same queue beside it.
 #
 #   bench/run.sh [--cases "grid unknown plus50k deepest receipts report small"]
@@ -203,6 +204,21 @@ run_cat() {
   elapsed "$t0" "$t1" >"$out.cat"
 }
 
+# The floor of a program's run, timed as the program is: cat of the files it
+# reads, then a copy of what it printed written as LPT1 is (kept from its
+# last run in out.printed); what no way of doing the work can go below,
+# with one shell more than the cat (a millisecond or two).
+# Its time in out.floor.
+run_floor() {
+  local dir="$1" program="$2" out="$3" t0 t1
+  t0="$(now)"
+  # shellcheck disable=SC2046
+  /usr/bin/time -o /dev/null sh -c 'cat "$@" >/dev/null; cat "$0" >"$0.written"' "$out.printed" \
+    $(inputs "$dir" "$program")
+  t1="$(now)"
+  elapsed "$t0" "$t1" >"$out.floor"
+}
+
 # Printer bytes with the time of day masked, then the work files (the run
 # record's start and end masked as well) and the screen: what must not
 # change from one build to the next.
@@ -302,7 +318,7 @@ instruction_table() {
 # opens the round. Then a line a program.
 time_installation() {
   local name="$1" progs="$2" plus="$3" sales="$4" dir="$5" out="$work/out" round program
-  declare -A times=() cats=() ratios=() awk_ratios=() memory=()
+  declare -A times=() cats=() ratios=() floors=() awk_ratios=() memory=()
   for round in $(seq "$rounds"); do
     local a=""
     if [ "$name" = grid ]; then
@@ -320,19 +336,23 @@ time_installation() {
         run_cat "$dir" "$program" "$out"
         run_program "$build" "$dir" "$program" "$out"
       fi
-      local t c m
+      if [ -f "$dir/LPT1" ]; then cp "$dir/LPT1" "$out.printed"; else : >"$out.printed"; fi
+      run_floor "$dir" "$program" "$out"
+      local t c m f
       t="$(cat "$out.elapsed")"
       c="$(cat "$out.cat")"
+      f="$(cat "$out.floor")"
       m="$(cat "$out.memory")"
       [ "$m" -gt "${memory[$program]:-0}" ] && memory[$program]="$m"
       times[$program]="${times[$program]:-} $t"
       cats[$program]="${cats[$program]:-} $c"
       ratios[$program]="${ratios[$program]:-} $(awk -v t="$t" -v c="$c" 'BEGIN { printf "%.3f", t / c }')"
+      floors[$program]="${floors[$program]:-} $(awk -v f="$f" -v c="$c" 'BEGIN { printf "%.3f", f / c }')"
       [ -z "$a" ] || awk_ratios[$program]="${awk_ratios[$program]:-} $(awk -v t="$t" -v a="$a" 'BEGIN { printf "%.3f", a / t }')"
     done
   done
   for program in $progs; do
-    local same t awk_ratio="-" ratio="-" q1="-" q3="-" cat_time="-" peak="-"
+    local same t awk_ratio="-" ratio="-" q1="-" q3="-" floor="-" cat_time="-" peak="-"
     same="$(compare_with_reference "$dir" "$program" "$out")"
     note_difference "$same"
     if [ "$rounds" -gt 0 ]; then
@@ -342,20 +362,21 @@ time_installation() {
       ratio="$(printf '%.2f' "$(echo "${ratios[$program]}" | median)")"
       q1="$(printf '%.2f' "$(echo "${ratios[$program]}" | quantile 0.25)")"
       q3="$(printf '%.2f' "$(echo "${ratios[$program]}" | quantile 0.75)")"
+      floor="$(printf '%.2f' "$(echo "${floors[$program]}" | median)")"
       [ -z "${awk_ratios[$program]:-}" ] || awk_ratio="$(printf '%.2f' "$(echo "${awk_ratios[$program]}" | median)")"
       peak="$(awk -v m="${memory[$program]}" 'BEGIN { printf "%.1f", m / 1024 }')"
       t="$(printf '%.3f' "$t")"
     else
       t="-"
     fi
-    printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %8s %8s %s\n' "$name" "$program" "$plus" "$sales" "$t" \
-      "$cat_time" "$ratio" "$q1" "$q3" "$awk_ratio" "$peak" "$same"
+    printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %7s %8s %8s %s\n' "$name" "$program" "$plus" "$sales" "$t" \
+      "$cat_time" "$ratio" "$q1" "$q3" "$floor" "$awk_ratio" "$peak" "$same"
   done
 }
 
 timing_table() {
-  printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %8s %8s %s\n' case program PLUs sales 'time s' 'cat s' \
-    'x cat' 'q1' 'q3' 'awk/prog' 'peak MB' "${reference:+same as $reference}"
+  printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %7s %8s %8s %s\n' case program PLUs sales 'time s' 'cat s' \
+    'x cat' 'q1' 'q3' 'floor' 'awk/prog' 'peak MB' "${reference:+same as $reference}"
   local name progs plus extra size_list size sales dir
   while IFS='|' read -r name progs plus extra size_list; do
     for size in $size_list; do
