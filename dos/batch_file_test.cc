@@ -127,8 +127,8 @@ TEST(BatchFile, TheExportsBatchFilesDoWhatDosDoes) {
        {{"PLUS.TXT", plus}},
        "@ECHO OFF\r\nC:\r\nA:\r\nCOPY PLUS.TXT A:\\ASC-B\r\nCOPY PLUS.TXT C:ASC-B > NUL\r\n", "",
        {{"ASC-B", plus}},
-       {"Invalid drive specification", "Invalid drive specification", "        0 file(s) copied"},
-       {"A:: Invalid drive specification", "COPY PLUS.TXT A:\\ASC-B: Invalid drive specification"}},
+       {"Invalid drive letter", "Invalid drive letter", "        0 file(s) copied"},
+       {"A:: Invalid drive letter", "COPY PLUS.TXT A:\\ASC-B: Invalid drive letter"}},
       {"lines not understood say so, and the batch goes on",
        {{"A.TXT", "a"}},
        "@ECHO OFF\r\nLISTAR\r\nTYPE A.TXT | MORE\r\nCOPY A.TXT ASC-B > NUL\r\n", "",
@@ -234,7 +234,7 @@ TEST_F(CommandFixture, RedirectionWritesOnlyRegularFilesOfThePlaces) {
   EXPECT_EQ(log.faults, (std::vector<std::string>{"ECHO x > LPT1: Access denied", "ECHO x > SUB: Access denied",
                                                   "ECHO x >> FUERA: Access denied",
                                                   "ECHO x > ..\\NUEVO: Access denied",
-                                                  "ECHO x > A:NUEVO: Invalid drive specification"}));
+                                                  "ECHO x > A:NUEVO: Invalid drive letter"}));
   EXPECT_EQ(outside.Read("SECRETO"), "s");
   EXPECT_FALSE(dir.Exists("../NUEVO"));
   // Through a link of the folder to a file of the folder: the file, and the link stays.

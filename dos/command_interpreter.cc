@@ -43,7 +43,7 @@ std::string DosCommandInterpreter::Refusal(CommandPath::Outcome outcome, const F
     case CommandPath::kUsable:
       return "";
     case CommandPath::kNoDrive:
-      return "Invalid drive specification";
+      return kInvalidDrive;
     case CommandPath::kUnreachable:
       return missing;
     case CommandPath::kOutside:

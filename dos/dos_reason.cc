@@ -6,6 +6,8 @@
 
 namespace suite {
 
+const char* const kInvalidDrive = "Invalid drive letter";
+
 std::string DosReason(const FileError& error, FileStep step) {
   // The file system refused what stands there (a named pipe, a link out of
   // the working folder): that reason, with the name, says more than DOS's.

@@ -11,6 +11,10 @@ namespace suite {
 
 enum class FileStep { kReading, kWriting };
 
+// A drive letter the station gives no folder: A: to Z: other than C: and
+// those of a TARVO_DRIVE_<letter> setting.
+extern const char* const kInvalidDrive;
+
 std::string DosReason(const FileError& error, FileStep step);
 
 }  // namespace suite

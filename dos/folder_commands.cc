@@ -116,12 +116,12 @@ int DosCommandInterpreter::ChangeFolder(RunState& run, const std::string& rest) 
   // CD alone, or with a drive alone, tells the drive's current folder.
   if (name.empty() || (name.size() == 2 && HasDriveLetter(name))) {
     CommandPath path = run.places.Find(name, PathUse::kContent);
-    if (path.outcome == CommandPath::kNoDrive) return Fail(run, "Invalid drive specification");
+    if (path.outcome == CommandPath::kNoDrive) return Fail(run, kInvalidDrive);
     Say(run, path.usable() ? path.path : run.places.folder());
     return 0;
   }
   CommandPath path = run.places.Find(name, PathUse::kContent);
-  if (path.outcome == CommandPath::kNoDrive) return Fail(run, "Invalid drive specification");
+  if (path.outcome == CommandPath::kNoDrive) return Fail(run, kInvalidDrive);
   // A folder of the station's places, never a network path.
   if (!path.usable() || path.drive == 0) return Fail(run, "Invalid directory");
   std::optional<bool> folder = IsFolder(run, path.path);
@@ -132,7 +132,7 @@ int DosCommandInterpreter::ChangeFolder(RunState& run, const std::string& rest) 
 }
 
 int DosCommandInterpreter::ChangeDrive(RunState& run, const std::string& line) {
-  if (!run.places.ChangeDrive(line[0])) return Fail(run, "Invalid drive specification");
+  if (!run.places.ChangeDrive(line[0])) return Fail(run, kInvalidDrive);
   return 0;
 }
 

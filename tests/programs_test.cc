@@ -333,7 +333,7 @@ TEST(BatchFile, ADriveLetterReachesOnlyTheFolderItsSettingNames) {
   testing::StartOptions without = With({}, {"TARVO_DRIVE_ROOT=" + drive.path()});
   Outcome none = RunIn(dir.path(), Program("talsen2"), without);
   EXPECT_EQ(none.status, kExitFatal);
-  EXPECT_NE(none.err.find("talsen2: COPY E:\\PLUS.TXT ASC-B >NUL: Invalid drive specification\n"), std::string::npos)
+  EXPECT_NE(none.err.find("talsen2: COPY E:\\PLUS.TXT ASC-B >NUL: Invalid drive letter\n"), std::string::npos)
       << none.err;
   Outcome with = RunIn(dir.path(), Program("talsen2"),
                        With({}, {"TARVO_DRIVE_ROOT=" + drive.path(), "TARVO_DRIVE_E=" + exports.path()}));
