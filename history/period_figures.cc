@@ -143,20 +143,38 @@ PeriodFigures QueryPeriod(SqlDatabase& db, const PeriodRequest& request) {
   if (p.runs == 0) return p;
   std::unordered_map<std::string, size_t> column = ReadColumns(db, filter, &p);
   std::map<std::string, PeriodLine> lines;
+  // Added up here, day after day, rather than by the base's SUM: the order
+  // a base adds in is its own, and a figure at a half (2.99999 or 3.0 wholes)
+  // would print one way from SQLite and another from the chain's server.
+  // Codes and dates are digits, which every collation orders alike.
   std::unique_ptr<SqlRows> rows = db.Query(
-      "SELECT f.item, f.code, SUM(f.quantity), SUM(f.amount)"
+      "SELECT f.item, f.code, f.quantity, f.amount"
       " FROM run_figures f JOIN runs r ON r.run_id = f.run_id" +
-          filter.sql + " AND f.kind = ? GROUP BY f.item, f.code",
+          filter.sql + " AND f.kind = ? ORDER BY f.item, f.code, r.business_date, r.started, r.run_id",
       WithKind(filter, request.kind));
-  while (rows->Next()) {
-    std::string item = rows->Text(0);
-    PeriodLine& line = lines[item];
-    line.code = item;
-    auto k = column.find(rows->Text(1));
+  PeriodLine* line = nullptr;
+  std::string item, code;
+  double quantity = 0, amount = 0;
+  auto add_code = [&]() {
+    if (line == nullptr) return;
+    auto k = column.find(code);
     size_t at = k == column.end() ? 9 : k->second;
-    line.quantities[at] += rows->Real(2);
-    line.amounts[at] += rows->Real(3);
+    line->quantities[at] += quantity;
+    line->amounts[at] += amount;
+  };
+  while (rows->Next()) {
+    if (line == nullptr || rows->Text(0) != item || rows->Text(1) != code) {
+      add_code();
+      item = rows->Text(0);
+      code = rows->Text(1);
+      line = &lines[item];
+      line->code = item;
+      quantity = amount = 0;
+    }
+    quantity += rows->Real(2);
+    amount += rows->Real(3);
   }
+  add_code();
   ReadTexts(db, filter, request.kind, days, lines);
   p.lines.reserve(lines.size());
   for (auto& [code, line] : lines) p.lines.push_back(std::move(line));

@@ -30,6 +30,7 @@ WORK = tempfile.TemporaryDirectory(prefix="talweb_test.")
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "history"))
 import station_days  # noqa: E402
+from private_cluster import Cluster, postgres_bin  # noqa: E402
 
 try:
     import openpyxl
@@ -534,9 +535,57 @@ class PasswordTest(unittest.TestCase):
             self.assertEqual(server.stop(), 0)
 
 
+def built_with_postgresql():
+    probe = subprocess.run([os.path.join(BUILD, "talhist"), "dias", "--base", "postgresql://x@/x?host=/nonexistent"],
+                           capture_output=True, stdin=subprocess.DEVNULL)
+    return b"built without PostgreSQL" not in probe.stderr
+
+
+@unittest.skipIf(postgres_bin() is None or not built_with_postgresql(),
+                 "PostgreSQL is not installed, or talweb was built without libpq")
+class PeriodFromAServer(unittest.TestCase):
+    """A chain's page: talweb --base on a real PostgreSQL server (a private
+    cluster) serves the period pages and charts that it serves from SQLite
+    holding the same days."""
+
+    def test_the_server_gives_the_pages_sqlite_gives(self):
+        # Under root the cluster belongs to nobody, who must reach its folder.
+        os.chmod(WORK.name, 0o755)
+        cluster = Cluster(os.path.join(WORK.name, "servidor"))
+        cluster.create()
+        servers = []
+        try:
+            url = cluster.url("cadena")
+            cluster.psql("postgres", "CREATE DATABASE cadena")
+            sqlite = os.path.join(WORK.name, "servidor", "cadena.db")
+            for store in ("Centro", "Norte"):
+                st = station_days.Station(BUILD, os.path.join(WORK.name, "servidor"), store, store=store)
+                for day in WEEK[:3]:
+                    st.run_day(day)
+                    for base in (sqlite, url):
+                        status, _, error = st.talhist("guardar", "--base", base)
+                        self.assertEqual(status, 0, error)
+            servers = [Talweb(st.folder, st.env, "--escuchar", "127.0.0.1:0", "--base", base) for base in (sqlite, url)]
+            last = station_days.iso(WEEK[2])
+            for target in ("/periodo?desde=%s&hasta=%s" % (FIRST, last),
+                           "/periodo?desde=%s&hasta=%s&tienda=Norte" % (FIRST, last),
+                           "/periodo/grafica.png?desde=%s&hasta=%s&de=ventas&programa=talsen&codigo=6010001"
+                           % (FIRST, last)):
+                (here, _, page), (there, _, served) = (request(w.port, target) for w in servers)
+                self.assertEqual((here, there), (200, 200), target)
+                self.assertEqual(served, page, target)
+            self.assertIn(b"2 TIENDAS", request(servers[1].port, "/periodo?desde=%s&hasta=%s" % (FIRST, last))[2])
+        finally:
+            for w in servers:
+                self.assertEqual(w.stop(), 0)
+            cluster.stop("immediate")
+
+
 if __name__ == "__main__":
     result = unittest.main(exit=False, verbosity=2).result
-    skipped = len(result.skipped)
-    if result.wasSuccessful() and skipped and skipped == result.testsRun - 4:
+    # Skipped as a whole (77) when the browser is missing: what is left then
+    # is no test of the pages as a person meets them.
+    browser_skips = sum(1 for _, reason in result.skipped if reason.startswith("Chromium"))
+    if result.wasSuccessful() and browser_skips:
         sys.exit(77)
     sys.exit(0 if result.wasSuccessful() else 1)
