@@ -119,6 +119,51 @@ TEST_F(HistorySaveTest, SavingADayAgainReplacesItAndSavingTwiceEqualsSavingOnce)
   EXPECT_EQ(QueryStoredDays(*db, PeriodRequest{"", ItemKind::kSales, "2026-01-01", "2026-12-31", {}}).size(), 2u);
 }
 
+// A base adds up in an order of its own; the same days, saved in another
+// order or kept by another base, must give the same figures to the last
+// bit. 1e16 + 1 is 1e16 in a double and 1 + 1 + 1e16 is not: the three
+// stores' figures come out alike only when every query adds them in one
+// order (the runs' start times here).
+TEST_F(HistorySaveTest, TheFiguresDoNotHangOnTheOrderTheRunsWereSaved) {
+  struct Store {
+    const char* name;
+    const char* started;
+    double quantity;
+  };
+  const std::vector<Store> stores = {{"centro", "2026-12-01 23:10:00", 1e16},
+                                     {"norte", "2026-12-01 23:20:00", 1},
+                                     {"sur", "2026-12-01 23:30:00", 1}};
+  auto save = [&](SqlDatabase& db, bool reversed) {
+    for (size_t i = 0; i < stores.size(); ++i) {
+      const Store& store = stores[reversed ? stores.size() - 1 - i : i];
+      SavedRun run = DayRun(store.name, "2026-12-01", kEfecVisa,
+                            {Item(ItemKind::kSales, "6010001", "TACOS", {store.quantity})});
+      run.identity.started = store.started;
+      SaveRun(db, run);
+    }
+  };
+  auto in_order = Open();
+  save(*in_order, false);
+  auto reversed = OpenSqliteDatabase(dir.File("REVERSED.DB"), SqliteOpening::kCreate, 2000);
+  save(*reversed, true);
+  PeriodRequest day = Sales("2026-12-01", "2026-12-01");
+  for (SqlDatabase* db : {in_order.get(), reversed.get()}) {
+    SCOPED_TRACE(db->Name());
+    PeriodFigures period = QueryPeriod(*db, day);
+    ASSERT_EQ(period.lines.size(), 1u);
+    EXPECT_EQ(period.lines[0].quantities[0], 1e16);
+    std::vector<DayFigure> item = QueryDailyFigures(*db, day, "6010001");
+    std::vector<DayFigure> total = QueryDailyFigures(*db, day, "");
+    ASSERT_EQ(item.size(), 1u);
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_EQ(item[0].quantity, 1e16);
+    EXPECT_EQ(total[0].quantity, 1e16);
+    DailyColumns columns = QueryDailyColumns(*db, day);
+    ASSERT_EQ(columns.days.size(), 1u);
+    EXPECT_EQ(columns.days[0].quantities[0], 1e16);
+  }
+}
+
 TEST_F(HistorySaveTest, OnlyCountedFiguresAreKept) {
   auto db = Open();
   double nan = std::nan("");

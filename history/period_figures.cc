@@ -177,7 +177,7 @@ PeriodFigures QueryPeriod(SqlDatabase& db, const PeriodRequest& request) {
   add_code();
   ReadTexts(db, filter, request.kind, days, lines);
   p.lines.reserve(lines.size());
-  for (auto& [code, line] : lines) p.lines.push_back(std::move(line));
+  for (auto& entry : lines) p.lines.push_back(std::move(entry.second));
   return p;
 }
 
@@ -196,23 +196,31 @@ std::vector<StoredDay> QueryStoredDays(SqlDatabase& db, const PeriodRequest& req
   return days;
 }
 
+// The charts' day figures are added up here, as the period's are: a base's
+// SUM adds in an order of its own, and the same history on SQLite and on a
+// chain's server would draw a day a hair apart. Rows come in an order every
+// base gives alike (codes and dates are digits), and each day's figure
+// receives its additions in that order.
+constexpr const char* kDayOrder = " ORDER BY r.business_date, f.code, f.item, r.started, r.run_id";
+
 std::vector<DayFigure> QueryDailyFigures(SqlDatabase& db, const PeriodRequest& request,
                                          const std::string& item) {
   RunFilter filter = FilterOf(request);
   std::vector<SqlValue> parameters = WithKind(filter, request.kind);
-  std::string sql = "SELECT r.business_date, SUM(f.quantity)"
+  std::string sql = "SELECT r.business_date, f.quantity"
                     " FROM run_figures f JOIN runs r ON r.run_id = f.run_id" +
                     filter.sql + " AND f.kind = ?";
   if (!item.empty()) {
     sql += " AND f.item = ?";
     parameters.push_back(SqlText(item));
   }
-  std::unique_ptr<SqlRows> rows = db.Query(sql + " GROUP BY r.business_date", parameters);
-  std::vector<DayFigure> days;
-  while (rows->Next()) days.push_back({rows->Text(0), rows->Real(1)});
-  std::sort(days.begin(), days.end(),
-            [](const DayFigure& a, const DayFigure& b) { return a.business_date < b.business_date; });
-  return days;
+  std::unique_ptr<SqlRows> rows = db.Query(sql + kDayOrder, parameters);
+  std::map<std::string, double> days;  // by date, in bytes' order
+  while (rows->Next()) days[rows->Text(0)] += rows->Real(1);
+  std::vector<DayFigure> figures;
+  figures.reserve(days.size());
+  for (const auto& [date, quantity] : days) figures.push_back({date, quantity});
+  return figures;
 }
 
 DailyColumns QueryDailyColumns(SqlDatabase& db, const PeriodRequest& request) {
@@ -223,9 +231,9 @@ DailyColumns QueryDailyColumns(SqlDatabase& db, const PeriodRequest& request) {
   daily.codes = period.codes;
   std::map<std::string, std::array<double, 10>> days;
   std::unique_ptr<SqlRows> rows = db.Query(
-      "SELECT r.business_date, f.code, SUM(f.quantity)"
+      "SELECT r.business_date, f.code, f.quantity"
       " FROM run_figures f JOIN runs r ON r.run_id = f.run_id" +
-          filter.sql + " AND f.kind = ? GROUP BY r.business_date, f.code",
+          filter.sql + " AND f.kind = ?" + kDayOrder,
       WithKind(filter, request.kind));
   while (rows->Next()) {
     auto k = column.find(rows->Text(1));
