@@ -26,6 +26,11 @@ int64_t SteadyMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The body's bytes, as set or as its provider gives them.
+size_t SentBytes(const httplib::Response& res) {
+  return res.body.empty() ? res.content_length_ : res.body.size();
+}
+
 std::string Base64Decode(const std::string& text, bool* ok) {
   static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -206,13 +211,22 @@ struct WebServer::Impl {
     WebReply reply = site.Answer(request);
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
-    res.set_content(std::move(reply.body), reply.type.c_str());
+    if (reply.shared_body) {
+      // Sent from the one copy every request of the page shares.
+      std::shared_ptr<const std::string> body = std::move(reply.shared_body);
+      res.set_content_provider(body->size(), reply.type.c_str(),
+                               [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 return sink.write(body->data() + offset, length);
+                               });
+    } else {
+      res.set_content(std::move(reply.body), reply.type.c_str());
+    }
     Secure(res);
   }
 
   void Log(const httplib::Request& req, const httplib::Response& res) {
     double ms = started_ms ? static_cast<double>(SteadyMs() - started_ms) : 0.0;
-    log.Line(RequestLine(req.remote_addr, req.method, req.target, res.status, res.body.size(), ms));
+    log.Line(RequestLine(req.remote_addr, req.method, req.target, res.status, SentBytes(res), ms));
   }
 
   Site& site;

@@ -11,7 +11,7 @@ std::shared_ptr<const WebReply> ReplyCache::Find(const std::string& key) {
 }
 
 void ReplyCache::Keep(const std::string& key, std::shared_ptr<const WebReply> reply) {
-  size_t bytes = key.size() + reply->body.size();
+  size_t bytes = key.size() + reply->Body().size();
   if (bytes > most_bytes_) return;
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = by_key_.find(key);

@@ -123,6 +123,12 @@ std::shared_ptr<const DayView> Site::TheDay() {
   return day;
 }
 
+WebReply Shared(WebReply reply) {
+  if (!reply.shared_body) reply.shared_body = std::make_shared<const std::string>(std::move(reply.body));
+  reply.body.clear();
+  return reply;
+}
+
 WebReply ErrorReply(int status, const std::string& message) {
   WebReply reply;
   reply.status = status;
@@ -175,7 +181,10 @@ WebReply Site::Answer(const WebRequest& request) {
 
 WebReply Site::Day(const WebRequest&) {
   WebReply reply;
-  reply.body = TheDay()->page;
+  // The page lives as long as the day's view does, and no longer than
+  // the last reply that sends it.
+  std::shared_ptr<const DayView> view = TheDay();
+  reply.shared_body = std::shared_ptr<const std::string>(view, &view->page);
   return reply;
 }
 
@@ -295,8 +304,10 @@ WebReply Site::Period(const WebRequest& request, QueryUse use) {
     RequestSession session(devices_);
     WebReply reply = use == QueryUse::kPage ? PeriodPage(*db, session.session(), q, chosen) : PeriodChartReply(*db, q);
     history_.GiveBack(std::move(db));
-    if (reply.status == 200) period_replies_.Keep(key, std::make_shared<const WebReply>(reply));
-    return reply;
+    if (reply.status != 200) return reply;
+    auto shared = std::make_shared<const WebReply>(Shared(std::move(reply)));
+    period_replies_.Keep(key, shared);
+    return *shared;
   } catch (const suite::DatabaseError& e) {
     bool missing = !history_.base().server && e.fault == suite::DatabaseFault::kUnreachable;
     if (missing) return ErrorReply(404, "No hay historial de corridas: talhist guardar lo crea.");

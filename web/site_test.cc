@@ -93,13 +93,13 @@ TEST_F(SiteTest, DayShowsTheRunItsFiguresAndItsPaper) {
   RunTalsenAt("23:30:00");
   WebReply day = Get("/");
   ASSERT_EQ(day.status, 200);
-  EXPECT_NE(day.body.find("TALSEN empezó a las 23:30:00 del 22-12-2026 y terminó normalmente (estado 0)"),
+  EXPECT_NE(day.Body().find("TALSEN empezó a las 23:30:00 del 22-12-2026 y terminó normalmente (estado 0)"),
             std::string::npos);
-  EXPECT_EQ(day.body.find("PARCIAL"), std::string::npos);
+  EXPECT_EQ(day.Body().find("PARCIAL"), std::string::npos);
   // The sortable tables hold talcsv's rows, cell by cell (escaped as HTML).
   for (auto [id, table] : {std::pair{"ventas", suite::ExportSales}}) {
     CsvTable csv = ReadCsvTable(Csv(table));
-    std::vector<std::vector<std::string>> shown = TableCells(day.body, id);
+    std::vector<std::vector<std::string>> shown = TableCells(day.Body(), id);
     ASSERT_EQ(shown.size(), csv.rows.size());
     for (size_t r = 0; r < shown.size(); ++r) {
       std::vector<std::string> escaped;
@@ -107,21 +107,21 @@ TEST_F(SiteTest, DayShowsTheRunItsFiguresAndItsPaper) {
       EXPECT_EQ(shown[r], escaped) << "row " << r;
     }
   }
-  EXPECT_NE(day.body.find("id=\"cifras-consumo\""), std::string::npos);
+  EXPECT_NE(day.Body().find("id=\"cifras-consumo\""), std::string::npos);
   // The paper: the report's pages as text, box characters and all.
-  EXPECT_NE(day.body.find("VENTA DE PLUS POR TARJETA"), std::string::npos);
-  EXPECT_NE(day.body.find("CONSUMO DE INSUMOS POR TARJETA"), std::string::npos);
-  EXPECT_NE(day.body.find("╒═══"), std::string::npos);
+  EXPECT_NE(day.Body().find("VENTA DE PLUS POR TARJETA"), std::string::npos);
+  EXPECT_NE(day.Body().find("CONSUMO DE INSUMOS POR TARJETA"), std::string::npos);
+  EXPECT_NE(day.Body().find("╒═══"), std::string::npos);
 
   WebReply csv = Get("/descargas/ventas.csv");
   EXPECT_EQ(csv.status, 200);
-  EXPECT_EQ(csv.body, Csv(suite::ExportSales));
+  EXPECT_EQ(csv.Body(), Csv(suite::ExportSales));
   WebReply pdf = Get("/descargas/dia.pdf");
   EXPECT_EQ(pdf.status, 200);
-  EXPECT_EQ(pdf.body.substr(0, 5), "%PDF-");
+  EXPECT_EQ(pdf.Body().substr(0, 5), "%PDF-");
   WebReply png = Get("/hoja/1.png");
   EXPECT_EQ(png.status, 200);
-  EXPECT_EQ(png.body.substr(1, 3), "PNG");
+  EXPECT_EQ(png.Body().substr(1, 3), "PNG");
   EXPECT_EQ(Get("/hoja/99.png").status, 404);
 }
 
@@ -141,21 +141,21 @@ TEST_F(SiteTest, PaperIsTheLastRunsOnly) {
 
 TEST_F(SiteTest, FiguresOfARunThatDidNotEndWholeAreMarked) {
   RunTalsenAt("23:30:00");
-  EXPECT_EQ(Get("/").body.find("id=\"parcial\""), std::string::npos);
+  EXPECT_EQ(Get("/").Body().find("id=\"parcial\""), std::string::npos);
   suite::RunRecord r;
   ASSERT_TRUE(suite::ParseRunRecord(m.dir.Read("TALRUN.VTA"), &r));
   r.exit_status = 143;
   m.dir.Write("TALRUN.VTA", suite::FormatRunRecord(r));
   WebReply day = Get("/");
-  EXPECT_NE(day.body.find("id=\"parcial\""), std::string::npos);
-  EXPECT_NE(day.body.find("fue detenido por la señal 15"), std::string::npos);
-  EXPECT_EQ(Get("/descargas/ventas.csv").body.rfind("PARCIAL,", 0), 0u);
+  EXPECT_NE(day.Body().find("id=\"parcial\""), std::string::npos);
+  EXPECT_NE(day.Body().find("fue detenido por la señal 15"), std::string::npos);
+  EXPECT_EQ(Get("/descargas/ventas.csv").Body().rfind("PARCIAL,", 0), 0u);
 
   r.ended = false;
   m.dir.Write("TALRUN.VTA", suite::FormatRunRecord(r));
   day = Get("/");
-  EXPECT_NE(day.body.find("no ha terminado"), std::string::npos);
-  EXPECT_EQ(day.body.find("id=\"cifras-ventas\""), std::string::npos);
+  EXPECT_NE(day.Body().find("no ha terminado"), std::string::npos);
+  EXPECT_EQ(day.Body().find("id=\"cifras-ventas\""), std::string::npos);
   EXPECT_EQ(Get("/descargas/ventas.csv").status, 404);
 }
 
@@ -163,10 +163,10 @@ TEST_F(SiteTest, WhereUsedRowsAddUpToTheReportsFigure) {
   RunTalsenAt("23:30:00");
   WebReply day = Get("/");
   std::smatch link;
-  ASSERT_TRUE(std::regex_search(day.body, link, std::regex("href=\"/origen/(\\d{7})\"")));
+  ASSERT_TRUE(std::regex_search(day.Body(), link, std::regex("href=\"/origen/(\\d{7})\"")));
   WebReply origin = Get("/origen/" + link[1].str());
-  ASSERT_EQ(origin.status, 200) << origin.body;
-  std::vector<std::vector<std::string>> cards = TableCells(origin.body.substr(origin.body.find("origen-tarjetas")), "");
+  ASSERT_EQ(origin.status, 200) << origin.Body();
+  std::vector<std::vector<std::string>> cards = TableCells(origin.Body().substr(origin.Body().find("origen-tarjetas")), "");
   ASSERT_FALSE(cards.empty());
   for (const std::vector<std::string>& card : cards) {
     ASSERT_EQ(card.size(), 3u);
@@ -203,7 +203,7 @@ TEST_F(SiteTest, OnlyThePagesExistAndQueriesAreChecked) {
   for (const Case& c : cases) {
     WebReply reply = Get(c.path, c.query, c.method);
     EXPECT_EQ(reply.status, c.status) << c.method << " " << c.path;
-    EXPECT_EQ(reply.body.find("<script>alert"), std::string::npos) << "unescaped in " << c.path;
+    EXPECT_EQ(reply.Body().find("<script>alert"), std::string::npos) << "unescaped in " << c.path;
   }
 }
 
@@ -231,30 +231,36 @@ TEST_F(SiteTest, PeriodShowsTheHistoryAndFollowsItsSaves) {
   SaveUnder(m.session, m.dir.path(), "Centro");
   // A period of the one day saved holds the day's figures.
   WebReply period = Get("/periodo", day);
-  ASSERT_EQ(period.status, 200) << period.body;
-  std::vector<std::vector<std::string>> day_rows = TableCells(Get("/").body, "ventas");
-  EXPECT_EQ(Sorted(TableCells(period.body, "ventas")).size(), day_rows.size());
-  std::vector<std::vector<std::string>> period_rows = TableCells(period.body, "ventas");
+  ASSERT_EQ(period.status, 200) << period.Body();
+  std::vector<std::vector<std::string>> day_rows = TableCells(Get("/").Body(), "ventas");
+  EXPECT_EQ(Sorted(TableCells(period.Body(), "ventas")).size(), day_rows.size());
+  std::vector<std::vector<std::string>> period_rows = TableCells(period.Body(), "ventas");
   for (auto& row : period_rows) row[0] = std::regex_replace(row[0], std::regex("<[^>]*>"), "");
   EXPECT_EQ(Sorted(period_rows), Sorted(day_rows));
-  EXPECT_NE(period.body.find("id=\"cifras-consumo\""), std::string::npos);
-  EXPECT_NE(period.body.find("PERIODO: 22-Dic-2026 AL 22-Dic-2026"), std::string::npos);
+  EXPECT_NE(period.Body().find("id=\"cifras-consumo\""), std::string::npos);
+  EXPECT_NE(period.Body().find("PERIODO: 22-Dic-2026 AL 22-Dic-2026"), std::string::npos);
+  // Asked again, the kept page is sent from the one copy the cache holds,
+  // as is the day's page: a hundred clients do not hold a hundred copies.
+  WebReply again = Get("/periodo", day);
+  ASSERT_TRUE(period.shared_body && again.shared_body);
+  EXPECT_EQ(again.shared_body.get(), period.shared_body.get());
+  EXPECT_EQ(Get("/").shared_body.get(), Get("/").shared_body.get());
 
   // A second store saved: every store adds both, one store is its own, and
   // the page kept from before the save is not given again.
   SaveUnder(m.session, m.dir.path(), "Norte");
-  std::vector<std::vector<std::string>> both = TableCells(Get("/periodo", day).body, "ventas");
+  std::vector<std::vector<std::string>> both = TableCells(Get("/periodo", day).Body(), "ventas");
   ASSERT_EQ(both.size(), day_rows.size());
   Fields north = day;
   north.push_back({"tienda", "Norte"});
-  std::vector<std::vector<std::string>> one = TableCells(Get("/periodo", north).body, "ventas");
+  std::vector<std::vector<std::string>> one = TableCells(Get("/periodo", north).Body(), "ventas");
   ASSERT_EQ(one.size(), both.size());
   EXPECT_DOUBLE_EQ(std::stod(both[0].back()), 2 * std::stod(one[0].back()));
   Fields south = day;
   south.push_back({"tienda", "Sur <b>"});
   WebReply unknown = Get("/periodo", south);
   EXPECT_EQ(unknown.status, 400);
-  EXPECT_NE(unknown.body.find("Sur &lt;b&gt;"), std::string::npos);
+  EXPECT_NE(unknown.Body().find("Sur &lt;b&gt;"), std::string::npos);
 
   // The charts: per card, the largest, one item; an item the period lacks.
   std::string code = std::regex_replace(period_rows[0][0], std::regex("<[^>]*>"), "");
@@ -262,8 +268,8 @@ TEST_F(SiteTest, PeriodShowsTheHistoryAndFollowsItsSaves) {
     Fields q = day;
     q.insert(q.end(), extra.begin(), extra.end());
     WebReply chart = Get("/periodo/grafica.png", q);
-    EXPECT_EQ(chart.status, 200) << extra[0].second << chart.body;
-    EXPECT_EQ(chart.body.substr(1, 3), "PNG");
+    EXPECT_EQ(chart.status, 200) << extra[0].second << chart.Body();
+    EXPECT_EQ(chart.Body().substr(1, 3), "PNG");
   }
   Fields absent = day;
   absent.insert(absent.end(), {{"de", "ventas"}, {"codigo", "6999999"}});
@@ -304,12 +310,12 @@ TEST_F(SiteTest, PeriodQueriesAreChecked) {
   for (const Case& c : cases) {
     WebReply reply = Get(c.path, c.query);
     std::string shown = c.path + (c.query.empty() ? "" : "?" + c.query[0].first + "=" + c.query[0].second);
-    EXPECT_EQ(reply.status, c.status) << shown << "\n" << reply.body;
-    EXPECT_EQ(reply.body.find("<script>alert"), std::string::npos) << shown;
+    EXPECT_EQ(reply.status, c.status) << shown << "\n" << reply.Body();
+    EXPECT_EQ(reply.Body().find("<script>alert"), std::string::npos) << shown;
   }
   // The history is whole after them.
   Fields day = {{"desde", "2026-12-22"}, {"hasta", "2026-12-22"}};
-  EXPECT_NE(Get("/periodo", day).body.find("id=\"cifras-ventas\""), std::string::npos);
+  EXPECT_NE(Get("/periodo", day).Body().find("id=\"cifras-ventas\""), std::string::npos);
 }
 
 TEST_F(SiteTest, WorkbookHoldsTheDaysTablesAndLeavesNoFile) {
@@ -321,13 +327,13 @@ TEST_F(SiteTest, WorkbookHoldsTheDaysTablesAndLeavesNoFile) {
   WebRequest r;
   r.path = "/descargas/dia.xlsx";
   WebReply book = with_scratch.Answer(r);
-  ASSERT_EQ(book.status, 200) << book.body;
-  EXPECT_EQ(book.body.substr(0, 2), "PK");
+  ASSERT_EQ(book.status, 200) << book.Body();
+  EXPECT_EQ(book.Body().substr(0, 2), "PK");
   EXPECT_NE(book.headers.front().second.find("dia.xlsx"), std::string::npos);
   std::vector<std::string> left;
   scratch.List(".", &left);
   for (const std::string& name : left) EXPECT_TRUE(name == "." || name == "..") << name;
-  EXPECT_NE(Get("/").body.find("href=\"/descargas/dia.xlsx\""), std::string::npos);
+  EXPECT_NE(Get("/").Body().find("href=\"/descargas/dia.xlsx\""), std::string::npos);
 }
 
 }  // namespace

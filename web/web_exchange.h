@@ -3,6 +3,7 @@
 // socket.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,16 @@ struct WebReply {
   std::string type = "text/html; charset=utf-8";
   std::string body;
   Fields headers;  // besides those every reply carries
+  // A body that outlives the request (a page the cache keeps, the day's
+  // page): every reply that sends it shares the one copy, where a hundred
+  // clients of a year's page would each hold their own. Sent instead of
+  // body when set.
+  std::shared_ptr<const std::string> shared_body;
+  const std::string& Body() const { return shared_body ? *shared_body : body; }
 };
+
+// The reply with its body moved where replies can share it.
+WebReply Shared(WebReply reply);
 
 // A reply with the error page.
 WebReply ErrorReply(int status, const std::string& message);
