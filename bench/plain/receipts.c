@@ -125,20 +125,13 @@ static double general_value(const char *text, size_t n) {
 /* The queue's own form of an amount or a decimal quantity, "00118.30":
  * seven digits over 100, both exact, so the one division rounds as the
  * conversion of the text does. */
-static double field_value(const char *text) {
-  const char *t = text;
-  if (t[5] == '.') {
-    uint32_t v = 0;
-    int digits = 1;
-    for (int i = 0; i < 8; ++i) {
-      if (i == 5) continue;
-      unsigned d = (unsigned)(unsigned char)t[i] - '0';
-      if (d > 9) { digits = 0; break; }
-      v = v * 10 + d;
-    }
-    if (digits) return (double)v / 100.0;
-  }
-  return general_value(text, 8);
+static double field_value(const char *t) {
+  unsigned d0 = (unsigned char)t[0] - '0', d1 = (unsigned char)t[1] - '0', d2 = (unsigned char)t[2] - '0',
+           d3 = (unsigned char)t[3] - '0', d4 = (unsigned char)t[4] - '0', d6 = (unsigned char)t[6] - '0',
+           d7 = (unsigned char)t[7] - '0';
+  if (t[5] == '.' && d0 <= 9 && d1 <= 9 && d2 <= 9 && d3 <= 9 && d4 <= 9 && d6 <= 9 && d7 <= 9)
+    return (double)(((((((d0 * 10 + d1) * 10 + d2) * 10 + d3) * 10 + d4) * 10 + d6) * 10) + d7) / 100.0;
+  return general_value(t, 8);
 }
 
 /* ---- Figures as the pictures "#####", "#######.##" and "####" print them:
@@ -202,6 +195,34 @@ write:
   }
   for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
   return n;
+}
+
+/* The common figure, written straight into its field: a value of 0 or more
+ * whose rounding is plain (see rounded_whole) and whose figure fits the
+ * field. True, with the field's bytes at out; false, with out of no use,
+ * for any other, which format_figure writes. */
+static int fill_field(double value, int integers, int decimals, char *out) {
+  if (!(value >= 0)) return 0;
+  double scaled = value * kPowers[decimals];
+  if (!(scaled < 1e9)) return 0;
+  uint32_t v = (uint32_t)scaled;
+  double fraction = scaled - (double)v;
+  if (fraction != 0) {
+    if (decimals == 0 && fraction == 0.5) ++v;
+    else if (fabs(fraction - 0.5) <= 1e-5) return 0;
+    else v += fraction >= 0.5;
+  }
+  char *p = out + integers + (decimals > 0 ? 1 + decimals : 0);
+  for (int i = 0; i < decimals; ++i, v /= 10) *--p = (char)('0' + v % 10);
+  if (decimals > 0) *--p = '.';
+  /* A value below 1 keeps its 0 before the point. */
+  if (v == 0) *--p = '0';
+  for (; v > 0; v /= 10) {
+    if (p == out) return 0; /* too wide */
+    *--p = (char)('0' + v % 10);
+  }
+  while (p > out) *--p = ' ';
+  return 1;
 }
 
 /* A figure for a field of `integers` positions and `decimals` places at
@@ -317,7 +338,10 @@ static void print_mode(int mode) {
 
 static void print_figure(double value, int integers, int decimals) {
   char text[400];
-  print_text(text, format_figure(value, integers, decimals, text));
+  if (fill_field(value, integers, decimals, text))
+    print_text(text, (size_t)integers + (decimals > 0 ? 1 + (size_t)decimals : 0));
+  else
+    print_text(text, format_figure(value, integers, decimals, text));
 }
 
 /* ---- The clock, as the run record and the receipts show it. */
@@ -418,6 +442,9 @@ static struct {
   int count;
   char codes[MOST_PLUS][5];
   char names[MOST_PLUS][24];
+  /* Whether the 18 characters a receipt prints of the name have no byte
+   * below 32, which would not move the printer's column. */
+  char plain_name[MOST_PLUS];
   double sums[MOST_PLUS][COLUMNS][2];
   /* Record numbers by the code's value, for a list in strictly ascending
    * order, where the halving search finds every code where it is. */
@@ -515,6 +542,12 @@ static const char *next_item(size_t *length) {
   return item;
 }
 
+static int plain_text(const char *text, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if ((unsigned char)text[i] < 32) return 0;
+  return 1;
+}
+
 /* Characters 2 to 1 + width of an item, blank-padded to width; how many
  * the item had. */
 static size_t from_second(const char *item, size_t length, size_t width, char *field) {
@@ -524,34 +557,92 @@ static size_t from_second(const char *item, size_t length, size_t width, char *f
   return n;
 }
 
+/* The value of a code of five digits, -1 for any other. */
+static int five_digits(const char *code) {
+  unsigned d0 = (unsigned char)code[0] - '0', d1 = (unsigned char)code[1] - '0',
+           d2 = (unsigned char)code[2] - '0', d3 = (unsigned char)code[3] - '0',
+           d4 = (unsigned char)code[4] - '0';
+  if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9) return -1;
+  return (int)((((d0 * 10 + d1) * 10 + d2) * 10 + d3) * 10 + d4);
+}
+
 /* A code enters the list when its value is above 9999, it does not start
  * with "9" and its second and third characters are not "0". */
 static int accepts_code(const char *code, size_t n) {
+  /* Five digits, as nearly every code: above 9999 unless the first is 0. */
+  if (n == 5 && five_digits(code) >= 0) return code[0] != '0' && code[0] != '9' && code[1] != '0' && code[2] != '0';
   if (general_value(code, n) <= 9999) return 0;
   if (n > 1 && code[1] == '0') return 0;
   if (n > 2 && code[2] == '0') return 0;
   return n == 0 || code[0] != '9';
 }
 
-static int five_digits(const char *code) {
-  for (int i = 0; i < 5; ++i)
-    if (code[i] < '0' || code[i] > '9') return -1;
-  int value = 0;
-  for (int i = 0; i < 5; ++i) value = value * 10 + (code[i] - '0');
-  return value;
+/* The next entry when it is one whole line of the common shape: 28 items,
+ * each unquoted or quoted with its comma or the line end right after the
+ * closing quote, no blank or tab around them and no CR but the line end's.
+ * True, with items 2 and 3 at items[] and the line taken; false, with
+ * nothing taken, for any other entry, which is read item by item. */
+static int take_plain_line(const char **items, size_t *lengths) {
+  if (ascb.after_comma) return 0;
+  refill_list();
+  const char *p = ascb.buffer + ascb.at;
+  size_t held = ascb.held - ascb.at;
+  const char *line_end = memchr(p, '\n', held < (size_t)LONGEST_ITEM + 2 ? held : (size_t)LONGEST_ITEM + 2);
+  if (line_end == NULL) return 0;
+  const char *end = line_end > p && line_end[-1] == '\r' ? line_end - 1 : line_end;
+  int count = 0;
+  for (;;) {
+    const char *item, *after;
+    size_t length;
+    if (p < end && *p == '"') {
+      const char *close = memchr(p + 1, '"', (size_t)(end - p - 1));
+      if (close == NULL) return 0;
+      item = p + 1;
+      length = (size_t)(close - item);
+      after = close + 1;
+    } else {
+      after = p;
+      while (after < end && *after != ',' && *after != '\r' && *after != ' ' && *after != '\t') ++after;
+      item = p;
+      length = (size_t)(after - p);
+    }
+    if (after < end && *after != ',') return 0;
+    if (count == 1 || count == 2) {
+      items[count - 1] = item;
+      lengths[count - 1] = length;
+    }
+    ++count;
+    if (after == end) break;
+    p = after + 1;
+    /* A line end right after a comma ends an empty item. */
+    if (p == end) {
+      ++count;
+      break;
+    }
+  }
+  if (count != ITEMS_PER_ENTRY) return 0;
+  ascb.at = (size_t)(line_end + 1 - ascb.buffer);
+  return 1;
 }
 
 static void load_list(void) {
   ascb.fd = open_file("ASC-B", O_RDONLY);
   while (!list_at_end()) {
     char code[5], name[24];
-    size_t length, code_length;
-    next_item(&length);
-    const char *item = next_item(&length);
-    code_length = from_second(item, length, 5, code);
-    item = next_item(&length);
-    from_second(item, length, 24, name);
-    for (int i = 3; i < ITEMS_PER_ENTRY; ++i) next_item(&length);
+    const char *items[2];
+    size_t lengths[2], code_length;
+    if (take_plain_line(items, lengths)) {
+      code_length = from_second(items[0], lengths[0], 5, code);
+      from_second(items[1], lengths[1], 24, name);
+    } else {
+      size_t length;
+      next_item(&length);
+      const char *item = next_item(&length);
+      code_length = from_second(item, length, 5, code);
+      item = next_item(&length);
+      from_second(item, length, 24, name);
+      for (int i = 3; i < ITEMS_PER_ENTRY; ++i) next_item(&length);
+    }
     if (!accepts_code(code, code_length)) continue;
     if (list.count == MOST_PLUS) {
       errno = 0;
@@ -559,6 +650,7 @@ static void load_list(void) {
     }
     memcpy(list.codes[list.count], code, 5);
     memcpy(list.names[list.count], name, 24);
+    list.plain_name[list.count] = (char)plain_text(name, 18);
     ++list.count;
   }
   close(ascb.fd);
@@ -721,29 +813,23 @@ static void print_heading(int c) {
   print_line_end();
 }
 
-static int plain_text(const char *text, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if ((unsigned char)text[i] < 32) return 0;
-  return 1;
-}
 
 /* The code at 1, the first 18 characters of the name at 7, the quantity at
  * 25 and the amount at 31. A line from column 1 whose pieces are plain
  * text and whose figures fill their fields is written in one piece. */
-static void print_detail(const char *code, const char *name, double quantity, double amount) {
-  if (column == 1 && plain_text(code, 5) && plain_text(name, 18)) {
-    char *line = printer_room(400 + 400 + 42);
+static void print_detail(const char *code, const char *name, int plain_name, double quantity, double amount) {
+  /* A listed code is five digits. */
+  if (column == 1 && plain_name) {
+    char *line = printer_room(42);
     memcpy(line, code, 5);
     line[5] = ' ';
     memcpy(line + 6, name, 18);
-    if (format_figure(quantity, 5, 0, line + 24) == 5) {
-      line[29] = ' ';
-      if (format_figure(amount, 7, 2, line + 30) == 10) {
-        line[40] = '\r';
-        line[41] = '\n';
-        printed += 42;
-        return;
-      }
+    line[29] = ' ';
+    if (fill_field(quantity, 5, 0, line + 24) && fill_field(amount, 7, 2, line + 30)) {
+      line[40] = '\r';
+      line[41] = '\n';
+      printed += 42;
+      return;
     }
   }
   print_tab(1);
@@ -758,7 +844,7 @@ static void print_detail(const char *code, const char *name, double quantity, do
 }
 
 static int selected(const char *code) {
-  return memcmp(code, parameters.prefix, (size_t)parameters.prefix_length) == 0;
+  return parameters.prefix_length == 0 || memcmp(code, parameters.prefix, (size_t)parameters.prefix_length) == 0;
 }
 
 static void print_receipts(void) {
@@ -768,9 +854,11 @@ static void print_receipts(void) {
     for (int n = 0; n < list.count; ++n) {
       const double *sums = list.sums[n][c - 1];
       double quantity = sums[0];
-      if (memcmp(list.codes[n], "     ", 5) == 0 || !(quantity > 0) || !selected(list.codes[n])) continue;
+      /* A listed code is five digits, never the blank code the receipts
+       * leave out. */
+      if (!(quantity > 0) || !selected(list.codes[n])) continue;
       if (lines == 0) print_heading(c);
-      print_detail(list.codes[n], list.names[n], quantity, sums[1]);
+      print_detail(list.codes[n], list.names[n], list.plain_name[n], quantity, sums[1]);
       ++lines;
       quantity_total += quantity;
       amount_total += sums[1];
