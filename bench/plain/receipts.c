@@ -732,6 +732,30 @@ static const char *queue_date(int64_t records) {
   return NULL;
 }
 
+/* The sums lie beyond the processor's caches: a sale's addition waits for
+ * WAITING more sales while its sums are fetched. Each sum still takes its
+ * additions in the order of the queue. A slot without an addition adds 0
+ * to a sum of no PLU. */
+enum { WAITING = 16 };
+struct addition {
+  double *sums;
+  double quantity, amount;
+};
+static double no_plu[2];
+static struct addition waiting[WAITING];
+static unsigned waited;
+
+static void add(const struct addition *a) {
+  a->sums[0] += a->quantity;
+  a->sums[1] += a->amount;
+}
+
+#if defined(__GNUC__)
+#define prefetch(address) __builtin_prefetch((address), 1)
+#else
+#define prefetch(address) ((void)(address))
+#endif
+
 /* Adds every sale to its PLU's sums; false when the date is wrong. */
 static int add_up_sales(void) {
   int fd = open_file("VENTAS.QUE", O_RDONLY | O_CREAT);
@@ -747,6 +771,7 @@ static int add_up_sales(void) {
     return 0;
   }
   note_queue_date(date);
+  for (int i = 0; i < WAITING; ++i) waiting[i] = (struct addition){no_plu, 0, 0};
   int64_t first = 1; /* the block's first record */
   for (int64_t n = 2; n <= records; ++n) {
     if (n >= first + READ_BYTES / QUEUE_RECORD) {
@@ -773,9 +798,12 @@ static int add_up_sales(void) {
     int plu = look_up(r + 30);
     if (plu == 0) continue;
     double *sums = list.sums[plu - 1][c - 1];
-    sums[0] += quantity;
-    sums[1] += amount;
+    prefetch(sums);
+    struct addition *slot = &waiting[waited++ % WAITING];
+    add(slot);
+    *slot = (struct addition){sums, quantity, amount};
   }
+  for (int i = 0; i < WAITING; ++i) add(&waiting[waited++ % WAITING]);
   close(fd);
   return 1;
 }
