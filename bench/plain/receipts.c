@@ -17,14 +17,14 @@
  * one buffer.
  *
  * What it leaves out, as the benchmark's installation has none of it: the
- * screen (header, work box, progress figures, end box, beeps), the
- * installation's batch file and the suite's start program, the queue copy
- * (a copy flag of "1" is refused), the lock that keeps a second run out of
- * the folder, the pause of a printer fault or a full disk, stop signals,
- * PLU list items too long for a list and lists of more entries than codes
- * can differ, wrapped lines in the wrap's exact place when a line passes
- * 150 columns inside a tab (plain text wraps as the printer does), the
- * key awaited after a wrong queue date, and big-endian machines.
+ * screen (header, work box, progress figures, end box, beeps, the key
+ * awaited after a wrong queue date), the installation's batch file and the
+ * suite's start program, the queue copy (a copy flag of "1" is refused),
+ * the lock that keeps a second run out of the folder, a missing
+ * PARAMT.QUE made empty, the error line and its retries (a locked file, a
+ * printer fault, a full disk: it ends with a message instead), stop
+ * signals, the limit on the length of an item of the PLU list, and
+ * big-endian machines.
  *
  *   cc -std=c11 -O2 -o plain-receipts receipts.c && cd FOLDER && plain-receipts
  */
