@@ -360,6 +360,20 @@ instruction_table() {
   done < <(case_lines)
 }
 
+# A run (the command after the first four arguments) and the cat of the
+# program's files right after or before it: the run first in odd rounds.
+paired_with_cat() {
+  local round="$1" dir="$2" program="$3" out="$4"
+  shift 4
+  if [ $((round % 2)) = 1 ]; then
+    "$@"
+    run_cat "$dir" "$program" "$out"
+  else
+    run_cat "$dir" "$program" "$out"
+    "$@"
+  fi
+}
+
 # One installation's rounds: in each, every program and the cat of its
 # files, one right after the other, the program first in odd rounds and the
 # cat first in even ones; in the grid an awk aggregation of the queue
@@ -380,25 +394,13 @@ time_installation() {
       a="$(elapsed "$t0" "$t1")"
     fi
     for program in $progs; do
-      if [ $((round % 2)) = 1 ]; then
-        run_program "$build" "$dir" "$program" "$out"
-        run_cat "$dir" "$program" "$out"
-      else
-        run_cat "$dir" "$program" "$out"
-        run_program "$build" "$dir" "$program" "$out"
-      fi
+      paired_with_cat "$round" "$dir" "$program" "$out" run_program "$build" "$dir" "$program" "$out"
       if [ -f "$dir/LPT1" ]; then cp "$dir/LPT1" "$out.printed"; else : >"$out.printed"; fi
       run_floor "$dir" "$program" "$out"
       if [ -n "$plain" ]; then
         # The program's bytes are checked against once, from the first round.
         [ "$round" != 1 ] || work_fingerprint "$dir" >"$out.program-files"
-        if [ $((round % 2)) = 1 ]; then
-          run_plain "$plain" "$dir" "$program" "$out"
-          run_cat "$dir" "$program" "$out"
-        else
-          run_cat "$dir" "$program" "$out"
-          run_plain "$plain" "$dir" "$program" "$out"
-        fi
+        paired_with_cat "$round" "$dir" "$program" "$out" run_plain "$plain" "$dir" "$program" "$out"
         if [ "$round" = 1 ] && ! work_fingerprint "$dir" | cmp -s - "$out.program-files"; then
           echo "bench: $(basename "$plain") in $dir leaves other printer bytes or work files than $program:" >&2
           work_fingerprint "$dir" | diff "$out.program-files" - >&2 || true
