@@ -5,7 +5,12 @@
 # median of the paired ratios with its quartiles, the floor (cat of the same
 # files and a write of the bytes the program printed, over the same cat),
 # the peak memory (GNU time) and, for the grid, how the time grows from one queue length to the
-# next and an awk aggregation of the same queue beside it.
+# next and an awk aggregation of the same queue beside it. A case with a
+# plain C program of its own (bench/plain/CASE.c: the same work done the
+# plainest way, the same paper and work files) has that program built with
+# the system's cc, timed in the same rounds paired with its own cat, and
+# its median ratio in the column "plain": how far below the program a
+# program doing that work could go.
 #
 #   bench/run.sh [--cases "grid unknown plus50k deepest receipts report small"]
 #                [--sizes "1e5 1e6 1e7"] [--plus "5000"] [--case-sales 1e6]
@@ -34,6 +39,9 @@
 # --smoke is a run of a few seconds on tiny installations, for the tests:
 # every case once, and under callgrind where valgrind is installed; it
 # checks that every program ends normally and prints the tables.
+# A plain program must leave the printer bytes (time of day masked) and
+# the work files its case's program leaves, or the script ends with
+# status 1; without a cc the plain programs are left out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cases="grid unknown plus50k deepest receipts report small"
@@ -66,7 +74,7 @@ while [ $# -gt 0 ]; do
     --work) work="$2"; shift 2 ;;
     --build) build="$(cd "$2" && pwd)"; shift 2 ;;  # the script changes folder: made absolute
     --smoke) smoke=1; shift ;;
-    *) sed -n '2,37p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,44p' "$0" >&2; exit 2 ;;
   esac
 done
 # The PLU count of the large lists, and the standard one.
@@ -219,6 +227,46 @@ run_floor() {
   elapsed "$t0" "$t1" >"$out.floor"
 }
 
+# The plain C program of a case, bench/plain/CASE.c, built into the work
+# folder with the system's cc; nothing when the case has none, or when there
+# is no cc. It stands for the case's one program.
+have_cc=1
+command -v cc >/dev/null || have_cc=0
+plain_program() {
+  local source="$here/bench/plain/$1.c" bin="$work/plain-$1"
+  [ -f "$source" ] && [ "$have_cc" = 1 ] || return 0
+  cc -std=c11 -O2 -o "$bin" "$source" -lm
+  echo "$bin"
+}
+
+# Runs the plain program in the installation from clean work files, timed
+# as run_program times the program; its time in out.plain.
+run_plain() {
+  local bin="$1" dir="$2" program="$3" out="$4" status=0 t0 t1
+  prepare "$dir" "$program"
+  t0="$(now)"
+  (cd "$dir" && /usr/bin/time -o /dev/null "$bin" </dev/null >/dev/null 2>"$out.plain-errors") || status=$?
+  t1="$(now)"
+  elapsed "$t0" "$t1" >"$out.plain"
+  if [ "$status" != 0 ]; then
+    echo "bench: $(basename "$bin") in $dir ended with status $status" >&2
+    cat "$out.plain-errors" >&2
+    return 1
+  fi
+}
+
+# What a plain program must leave as its program does: the printer bytes
+# with the time of day masked and every work file (the run record's times
+# masked).
+work_fingerprint() {
+  local dir="$1"
+  if [ -f "$dir/LPT1" ]; then echo "LPT1 $(mask_time_of_day "$dir/LPT1" | md5sum)"; fi
+  for f in "$dir"/*.VTA; do
+    if [ "$(basename "$f")" = TALRUN.VTA ]; then echo "TALRUN.VTA $(mask_time_of_day "$f" | md5sum)"
+    else echo "$(basename "$f") $(md5sum <"$f")"; fi
+  done
+}
+
 # Printer bytes with the time of day masked, then the work files (the run
 # record's start and end masked as well) and the screen: what must not
 # change from one build to the next.
@@ -312,6 +360,20 @@ instruction_table() {
   done < <(case_lines)
 }
 
+# A run (the command after the first four arguments) and the cat of the
+# program's files right after or before it: the run first in odd rounds.
+paired_with_cat() {
+  local round="$1" dir="$2" program="$3" out="$4"
+  shift 4
+  if [ $((round % 2)) = 1 ]; then
+    "$@"
+    run_cat "$dir" "$program" "$out"
+  else
+    run_cat "$dir" "$program" "$out"
+    "$@"
+  fi
+}
+
 # One installation's rounds: in each, every program and the cat of its
 # files, one right after the other, the program first in odd rounds and the
 # cat first in even ones; in the grid an awk aggregation of the queue
@@ -319,6 +381,9 @@ instruction_table() {
 time_installation() {
   local name="$1" progs="$2" plus="$3" sales="$4" dir="$5" out="$work/out" round program
   declare -A times=() cats=() ratios=() floors=() awk_ratios=() memory=()
+  # The plain program stands for a case of one program.
+  local plain="" plain_ratios=""
+  [ "$rounds" = 0 ] || [ "$(echo "$progs" | wc -w)" != 1 ] || plain="$(plain_program "$name")"
   for round in $(seq "$rounds"); do
     local a=""
     if [ "$name" = grid ]; then
@@ -329,15 +394,20 @@ time_installation() {
       a="$(elapsed "$t0" "$t1")"
     fi
     for program in $progs; do
-      if [ $((round % 2)) = 1 ]; then
-        run_program "$build" "$dir" "$program" "$out"
-        run_cat "$dir" "$program" "$out"
-      else
-        run_cat "$dir" "$program" "$out"
-        run_program "$build" "$dir" "$program" "$out"
-      fi
+      paired_with_cat "$round" "$dir" "$program" "$out" run_program "$build" "$dir" "$program" "$out"
       if [ -f "$dir/LPT1" ]; then cp "$dir/LPT1" "$out.printed"; else : >"$out.printed"; fi
       run_floor "$dir" "$program" "$out"
+      if [ -n "$plain" ]; then
+        # The program's bytes are checked against once, from the first round.
+        [ "$round" != 1 ] || work_fingerprint "$dir" >"$out.program-files"
+        paired_with_cat "$round" "$dir" "$program" "$out" run_plain "$plain" "$dir" "$program" "$out"
+        if [ "$round" = 1 ] && ! work_fingerprint "$dir" | cmp -s - "$out.program-files"; then
+          echo "bench: $(basename "$plain") in $dir leaves other printer bytes or work files than $program:" >&2
+          work_fingerprint "$dir" | diff "$out.program-files" - >&2 || true
+          failed=1
+        fi
+        plain_ratios="$plain_ratios $(awk -v t="$(cat "$out.plain")" -v c="$(cat "$out.cat")" 'BEGIN { printf "%.3f", t / c }')"
+      fi
       local t c m f
       t="$(cat "$out.elapsed")"
       c="$(cat "$out.cat")"
@@ -352,7 +422,7 @@ time_installation() {
     done
   done
   for program in $progs; do
-    local same t awk_ratio="-" ratio="-" q1="-" q3="-" floor="-" cat_time="-" peak="-"
+    local same t awk_ratio="-" ratio="-" q1="-" q3="-" floor="-" cat_time="-" peak="-" plain_ratio="-"
     same="$(compare_with_reference "$dir" "$program" "$out")"
     note_difference "$same"
     if [ "$rounds" -gt 0 ]; then
@@ -364,19 +434,25 @@ time_installation() {
       q3="$(printf '%.2f' "$(echo "${ratios[$program]}" | quantile 0.75)")"
       floor="$(printf '%.2f' "$(echo "${floors[$program]}" | median)")"
       [ -z "${awk_ratios[$program]:-}" ] || awk_ratio="$(printf '%.2f' "$(echo "${awk_ratios[$program]}" | median)")"
+      if [ -n "$plain_ratios" ]; then
+        plain_ratio="$(printf '%.2f' "$(echo "$plain_ratios" | median)")"
+        printf '%s %s %s %.2f %.2f %.2f %.2f %.2f %.2f\n' "$name" "$program" "$(basename "$plain")" "$plain_ratio" \
+          "$(echo "$plain_ratios" | quantile 0.25)" "$(echo "$plain_ratios" | quantile 0.75)" \
+          "$ratio" "$q1" "$q3" >>"$plain_results"
+      fi
       peak="$(awk -v m="${memory[$program]}" 'BEGIN { printf "%.1f", m / 1024 }')"
       t="$(printf '%.3f' "$t")"
     else
       t="-"
     fi
-    printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %7s %8s %8s %s\n' "$name" "$program" "$plus" "$sales" "$t" \
-      "$cat_time" "$ratio" "$q1" "$q3" "$floor" "$awk_ratio" "$peak" "$same"
+    printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %7s %7s %8s %8s %s\n' "$name" "$program" "$plus" "$sales" "$t" \
+      "$cat_time" "$ratio" "$q1" "$q3" "$floor" "$plain_ratio" "$awk_ratio" "$peak" "$same"
   done
 }
 
 timing_table() {
-  printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %7s %8s %8s %s\n' case program PLUs sales 'time s' 'cat s' \
-    'x cat' 'q1' 'q3' 'floor' 'awk/prog' 'peak MB' "${reference:+same as $reference}"
+  printf '%-9s %-12s %6s %9s %9s %9s %7s %7s %7s %7s %7s %8s %8s %s\n' case program PLUs sales 'time s' 'cat s' \
+    'x cat' 'q1' 'q3' 'floor' 'plain' 'awk/prog' 'peak MB' "${reference:+same as $reference}"
   local name progs plus extra size_list size sales dir
   while IFS='|' read -r name progs plus extra size_list; do
     for size in $size_list; do
@@ -389,6 +465,9 @@ timing_table() {
 
 results="$work/results.txt"
 : >"$results"
+[ "$have_cc" = 1 ] || echo "bench: no cc: the plain programs are left out" >&2
+plain_results="$work/plain-results.txt"
+: >"$plain_results"
 failed=0
 if [ "$instructions" = 1 ]; then
   instruction_table
@@ -400,6 +479,12 @@ else
     echo "growth of the time from one queue length to the next:"
     awk '{ key = $1 " " $2; if (key in last) printf "  %-12s %6s PLUs %9s -> %-9s %6.2fx\n", $1, $2, lastsales[key], $3, $4 / last[key];
            last[key] = $4; lastsales[key] = $3 }' "$results"
+  fi
+  if [ -s "$plain_results" ]; then
+    echo
+    echo "the plain programs, x cat (median, q1, q3) beside their case's program:"
+    awk '{ printf "  %-9s %-14s %6.2f (%.2f-%.2f)   %-9s %6.2f (%.2f-%.2f)\n", $1, $3, $4, $5, $6, $2, $7, $8, $9 }' \
+      "$plain_results"
   fi
   if [ "$smoke" = 1 ] && [ "$have_valgrind" = 1 ]; then
     echo
