@@ -453,7 +453,9 @@ TEST_F(TalcsvTest, WhereUsedRowsFollowEveryPathAndAddUpToTheReportsFigure) {
     for (size_t r = 1; r < rows.size(); ++r)
       if (rows[r][0] == slots[k - 1]) added += std::stod(rows[r][14]);
     double in_file = GetDouble(sums, 8 * (k - 1) + 1);
-    if (in_file / 1000 > 0) EXPECT_EQ(added, in_file) << slots[k - 1];
+    if (in_file / 1000 > 0) {
+      EXPECT_EQ(added, in_file) << slots[k - 1];
+    }
     std::string printed = Cols(body[0], 9 * k + 27, 9 * k + 34);
     EXPECT_EQ(added / 1000 > 0 ? ConsumptionFigure(added / 1000, 1000, true, false) : std::string(8, ' '), printed)
         << slots[k - 1];

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,8 @@ void WriteQueue(const std::string& folder, const Size& size) {
     }
   }
   out << buffer;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + folder + "/VENTAS.QUE");
 }
 
 }  // namespace
@@ -285,9 +288,14 @@ int main(int argc, char** argv) {
   std::string folder;
   Size size = ParseArguments(argc, argv, &folder);
   Inventory inv = PlanInventory(size);
-  WriteInventory(folder, size, inv);
-  WritePluList(folder, size);
-  WriteParameters(folder);
-  WriteQueue(folder, size);
+  try {
+    WriteInventory(folder, size, inv);
+    WritePluList(folder, size);
+    WriteParameters(folder);
+    WriteQueue(folder, size);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "make_installation: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

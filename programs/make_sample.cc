@@ -2,6 +2,7 @@
 // it (--dia MMDDYY) into a folder that holds it.
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "fixtures/sample.h"
@@ -20,13 +21,18 @@ bool IsDay(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2) {
-    suite::testing::WriteSample(argv[1]);
-    return 0;
-  }
-  if (argc == 4 && std::strcmp(argv[1], "--dia") == 0 && IsDay(argv[2])) {
-    suite::testing::WriteSampleDay(argv[3], argv[2]);
-    return 0;
+  try {
+    if (argc == 2) {
+      suite::testing::WriteSample(argv[1]);
+      return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--dia") == 0 && IsDay(argv[2])) {
+      suite::testing::WriteSampleDay(argv[3], argv[2]);
+      return 0;
+    }
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "make_sample: %s\n", e.what());
+    return 1;
   }
   std::fprintf(stderr, "usage: make_sample FOLDER\n       make_sample --dia MMDDYY FOLDER\n");
   return 2;
