@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -353,6 +354,53 @@ TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
   const double nan = std::nan(""), wide = 123456;
   EXPECT_FALSE(Picture("#####").WriteFilled(&nan, 1, room));
   EXPECT_FALSE(Picture("#####").WriteFilled(&wide, 1, room));
+}
+
+// The figures of the common shape, written the fewest-steps way, are what
+// FormatPicture writes for their field whenever they are written; and they
+// are written for every number of that shape: a whole number or a half
+// that fills a field without places, an amount of cents away from a half
+// cent that fills a field of two places, below 10^9 at the places shown. Fields of every width they take,
+// numbers whole, of halves, of cents, a hair from a half, negative, -0,
+// too wide, no numbers.
+TEST(FilledFigures, AreWhatFormatPictureWritesForTheirField) {
+  std::mt19937_64 random(47);
+  int written[2] = {0, 0};
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t bits = random();
+    bool cents = i % 2 == 1;
+    size_t width = cents ? 4 + (bits >> 56) % 12 : 1 + (bits >> 56) % 9;
+    double places = cents ? 100 : 1;
+    double v = 0;
+    switch ((bits >> 40) % 7) {
+      case 0: v = static_cast<double>(bits % 100000); break;
+      case 1: v = static_cast<double>(bits % 4000000) / 4; break;
+      case 2: v = static_cast<double>(bits % 2000000000) / 100; break;
+      case 3: v = std::nextafter(static_cast<double>(bits % 100000) + 0.5, (bits & 1) ? 0.0 : 1e9) / places; break;
+      case 4: v = static_cast<double>(bits % 100000000) / 7; break;
+      case 5: v = std::pow(10.0, static_cast<double>(bits % 11)) - static_cast<double>((bits >> 8) % 2) / places; break;
+      default: v = std::array<double, 4>{std::nan(""), HUGE_VAL, -0.0, 1e300}[bits % 4]; break;
+    }
+    if ((bits >> 34) % 8 == 0) v = -v;
+    std::string field = std::string(cents ? width - 3 : width, '#') + (cents ? ".##" : "");
+    std::string shown = FormatPicture(field, v);
+    char room[40];
+    std::memset(room, 'x', sizeof room);
+    bool filled = cents ? WriteFilledCents(width, v, room) : WriteFilledWhole(width, v, room);
+    if (filled) {
+      ASSERT_EQ(std::string(room, width), shown) << v << " in " << field;
+      ASSERT_EQ(room[width], 'x') << v << " in " << field;
+      ++written[cents];
+    }
+    double scaled = std::fabs(v) * places;
+    double fraction = scaled - std::floor(scaled);
+    bool common = v >= 0 && scaled < 1e9 && shown.size() == width && shown.find('%') == std::string::npos &&
+                  !(fraction != 0.5 && std::fabs(fraction - 0.5) <= 1e-5) && !(cents && fraction == 0.5);
+    ASSERT_EQ(filled, common) << v << " in " << field;
+  }
+  // Most of the numbers above are of the common shape.
+  EXPECT_GT(written[0], 20000);
+  EXPECT_GT(written[1], 20000);
 }
 
 // Two whole fields filled, as the consumption report's whole and loose

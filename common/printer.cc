@@ -286,6 +286,50 @@ void PrinterText::PrintLine() {
   PrintLineEnd(s_);
 }
 
+char* FormedLines::MoreRoom() {
+  // Room is added in steps of this many bytes, a few dozen lines: the
+  // room's bytes are cleared as they are added, and a clearing of a step
+  // this small goes by wide stores.
+  constexpr size_t kRoomStep = 1024;
+  PrinterState& p = s_.printer;
+  size_t used;
+  if (next_ == nullptr) {
+    // A line that PrintFormedLine would not print as it stands (the
+    // printer past column 1, a line not yet ended nearly a chunk long) is
+    // printed the other way, and so is every line to a device, which takes
+    // each line as it ends.
+    if (p.column != 1 || p.pending.size() - p.settled + kLongestLine >= kPrinterChunk ||
+        !s_.env.printer->IsPlainFile())
+      return nullptr;
+    used = p.pending.size();
+    // As much as EndLine keeps for the lines it gathers, so that the room
+    // rarely moves.
+    p.pending.reserve(kGatheredLines + kPrinterChunk);
+  } else {
+    used = static_cast<size_t>(next_ - p.pending.data());
+  }
+  p.pending.resize(used + kRoomStep);
+  next_ = p.pending.data() + used;
+  end_ = p.pending.data() + p.pending.size();
+  // Where EndLine hands the gathered lines over: compared, never written.
+  hand_over_at_ = p.pending.data() + kGatheredLines;
+  return next_;
+}
+
+void FormedLines::Close() {
+  if (next_ == nullptr) return;
+  PrinterState& p = s_.printer;
+  p.pending.resize(static_cast<size_t>(next_ - p.pending.data()));
+  p.settled = p.pending.size();
+  next_ = nullptr;
+}
+
+void FormedLines::HandOver() {
+  // As EndLine hands a plain file its gathered lines.
+  Close();
+  FlushPrinter(s_);
+}
+
 void HandOverSettledLines(Session& s) {
   if (s.printer.faulty || !s.env.printer->IsPlainFile()) return;
   HandOver(s, s.printer.settled);

@@ -6,6 +6,7 @@
 // operator's key, only the bytes the printer had not taken are sent again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -217,6 +218,48 @@ void PrintLineEnd(Session& s);
 // (the caller knows how many): a line that fits, as a line formed in one
 // piece by the hundred thousand does, goes in one append.
 void PrintFormedLine(Session& s, std::string_view line_and_end, int controls);
+// Lines formed by their caller straight into the printer's pending bytes,
+// one after another: what PrintFormedLine of each prints, without an
+// append a line, for a printer that is a plain file (which gathers its
+// lines) and while it stands at column 1. While room is open, the pending
+// bytes run on past the lines into room for the next, and nothing else may
+// print, nor look at the printer's bytes, until Close().
+class FormedLines {
+ public:
+  static constexpr size_t kLongestLine = 256;  // with its line end
+  explicit FormedLines(Session& s) : s_(s) {}
+  FormedLines(const FormedLines&) = delete;
+  FormedLines& operator=(const FormedLines&) = delete;
+  ~FormedLines() { Close(); }
+  // Room for a line of `printable` bytes of 32 and above and its "\r\n",
+  // at most kLongestLine in all; null when the printer does not take lines
+  // this way now (a device, a column past 1, a width narrower than the
+  // line), and then the line is to be printed another way.
+  char* Room(int printable) {
+    if (printable > s_.printer.width || static_cast<size_t>(printable) + 2 > kLongestLine) return nullptr;
+    return next_ != nullptr && end_ - next_ >= static_cast<std::ptrdiff_t>(kLongestLine) ? next_ : MoreRoom();
+  }
+  // The line of `length` bytes written in the room, its line end the last
+  // two, is printed: a plain file gets it when its lines make a piece.
+  void Took(size_t length) {
+    next_ += length;
+    if (next_ >= hand_over_at_) HandOver();
+  }
+  // The pending bytes end with the last line taken, settled.
+  void Close();
+
+ private:
+  // Opens room, or adds to it: a few lines' worth at a time, so that room
+  // opened for a line or two costs as little as room for thousands.
+  char* MoreRoom();
+  void HandOver();
+
+  Session& s_;
+  char* next_ = nullptr;  // where the next line goes; null while no room is open
+  const char* end_ = nullptr;  // the end of the room
+  const char* hand_over_at_ = nullptr;  // a line ending here or past it makes a piece
+};
+
 // Before the run waits for the operator: the lines gathered for a plain
 // file go to it, so that it holds what a device would have printed.
 void HandOverSettledLines(Session& s);

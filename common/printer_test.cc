@@ -275,6 +275,74 @@ TEST(PrinterText, AFormedLinePrintsWhatPrintTextAndALineEndPrint) {
   }
 }
 
+// A printer that is a plain file and counts the bytes of every write, so
+// that two runs can be held to the same pieces.
+class PlainRecordingPrinter : public testing::RecordingPrinter {
+ public:
+  bool IsPlainFile() const override { return true; }
+  int Write(const char* data, size_t size, size_t* written) override {
+    writes.push_back(size);
+    return RecordingPrinter::Write(data, size, written);
+  }
+  std::vector<size_t> writes;
+};
+
+// Lines formed straight into the printer's bytes print what PrintFormedLine
+// prints of each, and reach a plain file in the same pieces: lines of every
+// length up to the longest, the room closed for other printing now and
+// then (a text left open, a print mode at column 1), printers too narrow,
+// and a device, which takes no line this way.
+TEST(FormedLines, PrintWhatPrintFormedLinePrintsInTheSamePieces) {
+  for (bool plain_file : {true, false}) {
+    FakeMachine formed, each;
+    PlainRecordingPrinter formed_lpt, each_lpt;
+    if (plain_file) {
+      formed.session.env.printer = formed_lpt;
+      each.session.env.printer = each_lpt;
+    }
+    std::mt19937_64 random(plain_file ? 61 : 62);
+    FormedLines lines(formed.session);
+    int taken = 0;
+    for (int line = 0; line < 40000; ++line) {
+      if (random() % 200 == 0) {
+        lines.Close();
+        std::string between = random() % 2 ? std::string(random() % 30, 'b') : std::string("\x1b!\x04");
+        int width = random() % 4 == 0 ? 30 : 150;
+        for (FakeMachine* m : {&formed, &each}) {
+          SetPrinterWidth(m->session, width);
+          PrintText(m->session, between);
+        }
+      }
+      size_t n = random() % 8 == 0 ? random() % (FormedLines::kLongestLine - 1) : random() % 60;
+      std::string text;
+      for (size_t i = 0; i < n; ++i) text += static_cast<char>(32 + random() % 224);
+      text += "\r\n";
+      if (char* room = lines.Room(static_cast<int>(n))) {
+        std::memcpy(room, text.data(), text.size());
+        lines.Took(text.size());
+        ++taken;
+      } else {
+        lines.Close();
+        PrintFormedLine(formed.session, text, 0);
+      }
+      PrintFormedLine(each.session, text, 0);
+    }
+    lines.Close();
+    EXPECT_TRUE(formed.session.printer.pending == each.session.printer.pending);
+    EXPECT_EQ(formed.session.printer.settled, each.session.printer.settled);
+    EXPECT_EQ(formed.session.printer.column, each.session.printer.column);
+    for (FakeMachine* m : {&formed, &each}) EXPECT_EQ(FinishPrinting(m->session), 0u);
+    if (plain_file) {
+      EXPECT_TRUE(formed_lpt.paper() == each_lpt.paper());
+      EXPECT_EQ(formed_lpt.writes, each_lpt.writes);
+      EXPECT_GT(taken, 30000);
+    } else {
+      EXPECT_TRUE(formed.printer.paper() == each.printer.paper());
+      EXPECT_EQ(taken, 0);
+    }
+  }
+}
+
 // The control bytes of a piece, found with words that may overlap, are
 // those a byte-by-byte count finds, wherever they stand in pieces of every
 // length up to and past the 32 bytes of the words.

@@ -47,5 +47,37 @@ inline void ShowProgressPercent(Session& s, int64_t done, int64_t total) {
   s.console.Refresh(false);
 }
 void ClearProgressBox(Session& s);
+// ShowProgressPercent over a walk of records 1 to total, shown only at the
+// records where its text changes: between them it would show the same text
+// again, as the screen already holds it. The text is done x 10000 / total
+// rounded (halves up), so the first record past each hundredth is worked
+// out once.
+class WalkProgress {
+ public:
+  explicit WalkProgress(int64_t total) : total_(total == 0 ? 1 : total) {}
+  // ShowProgressPercent(s, done, total) for the walk's record `done`, the
+  // records counted up by one from 1.
+  void Show(Session& s, int64_t done) {
+    if (done < next_change_) return;
+    ShowProgressPercent(s, done, total_);
+    next_change_ = NextChange(done);
+  }
+  // The last record that shows what the one shown last shows.
+  int64_t last_alike() const { return next_change_ - 1; }
+
+ private:
+  // The first record past `done` whose hundredths differ from its own.
+  int64_t NextChange(int64_t done) const {
+    // Far beyond any list, the products below would not fit: every record.
+    if (done < 0 || done > kLargestCounted || total_ > kLargestCounted) return done + 1;
+    int64_t hundredths = (done * 20000 + total_) / (2 * total_);
+    // The smallest d with d x 20000 + total >= (hundredths + 1) x 2 x total.
+    int64_t next = ((2 * hundredths + 1) * total_ + 19999) / 20000;
+    return next > done ? next : done + 1;
+  }
+  static constexpr int64_t kLargestCounted = int64_t{1} << 40;
+  int64_t total_;
+  int64_t next_change_ = 0;
+};
 
 }  // namespace suite

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/cp437.h"
 #include "tests/support/expected_screen.h"
 #include "tests/support/fakes.h"
@@ -73,6 +77,46 @@ TEST(ProgressBox, DrawPercentAndClear) {
   ClearProgressBox(s);
   for (int row = 17; row <= 21; ++row) EXPECT_EQ(s.console.Text(row, 53, 78), std::string(26, ' '));
   EXPECT_EQ(s.console.At(19, 60).colour, ColourByte(15, 7));
+}
+
+// Records the progress figure's text at every update of the screen.
+class FigureWatch : public Display {
+ public:
+  void Update(Console& console, bool) override { texts.push_back(console.Text(19, 70, 76)); }
+  std::vector<std::string> texts;
+};
+
+// A walk's progress shown where its text changes gives the screen the same
+// figures in the same order as the progress shown at every record, each
+// once, and leaves the same cells: totals below, at and above the 10,000
+// records where the hundredths change at every record, and walks started
+// again over the same total.
+TEST(WalkProgress, ShowsEveryFigureOfTheRecordByRecordProgressOnce) {
+  for (int64_t total : {int64_t{1}, int64_t{3}, int64_t{7}, int64_t{9999}, int64_t{10000}, int64_t{10001},
+                        int64_t{20000}, int64_t{50000}, int64_t{123457}}) {
+    FakeMachine every, changes;
+    FigureWatch every_watch, changes_watch;
+    every.session.console = Console(every_watch);
+    changes.session.console = Console(changes_watch);
+    std::vector<size_t> walk_starts;  // where each walk's updates start
+    for (int walk = 0; walk < 2; ++walk) {
+      walk_starts.push_back(every_watch.texts.size());
+      WalkProgress progress(total);
+      for (int64_t n = 1; n <= total; ++n) {
+        ShowProgressPercent(every.session, n, total);
+        progress.Show(changes.session, n);
+        ASSERT_GE(progress.last_alike(), n) << n << " of " << total;
+      }
+    }
+    // Each walk starts with its first figure, then each that differs.
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < every_watch.texts.size(); ++i) {
+      bool starts = std::find(walk_starts.begin(), walk_starts.end(), i) != walk_starts.end();
+      if (starts || shown.back() != every_watch.texts[i]) shown.push_back(every_watch.texts[i]);
+    }
+    EXPECT_EQ(changes_watch.texts, shown) << total;
+    EXPECT_TRUE(every.session.console.cells() == changes.session.console.cells()) << total;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "groups/receipts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/number_format.h"
@@ -82,6 +85,74 @@ bool PrintPlainReceiptLine(Session& s, std::string_view code, std::string_view n
   return true;
 }
 
+// A record's mark that its code and name have no byte below 32, beside
+// the bits of the columns that print its line.
+constexpr uint16_t kPlainText = 1u << 15;
+
+// The list's records in place: held whole in memory, as the list is after
+// its loading, each is taken without a call; else through View.
+class ListRecords {
+ public:
+  ListRecords(RecordFile& plus, int64_t count) : plus_(plus) {
+    if (count <= 0) return;
+    std::string_view held = plus.WholeRecordsFrom(1);
+    if (held.size() / kPluRecordLength >= static_cast<uint64_t>(count)) held_ = held.data();
+  }
+  // Valid until the list file is next read or written.
+  std::string_view operator[](int64_t n) {
+    if (held_ == nullptr) return plus_.View(n);
+    return std::string_view(held_ + static_cast<size_t>(n - 1) * kPluRecordLength, kPluRecordLength);
+  }
+
+ private:
+  RecordFile& plus_;
+  const char* held_ = nullptr;  // records 1 to count, or null
+};
+
+// For each record of the list, the columns (bit c for column c + 1) that
+// print its line: a code that is not blank, chosen by the prefix, and a
+// quantity above 0 there. One walk over the list, so that the receipts of
+// the ten columns read only the records they print.
+std::vector<uint16_t> PrintedColumns(const GroupParameters& parameters, ListRecords& records,
+                                     int64_t count) {
+  std::vector<uint16_t> printed(static_cast<size_t>(count));
+  for (int64_t n = 1; n <= count; ++n) {
+    std::string_view plu = records[n];
+    std::string_view code = plu.substr(0, 5);
+    if (code == "     " || !PrefixSelects(parameters, code)) continue;
+    uint16_t columns = 0;
+    for (size_t c = 0; c < 10; ++c)
+      if (GetDouble(plu, kQuantitiesPosition + 8 * c) > 0) columns = static_cast<uint16_t>(columns | 1u << c);
+    if (ControlBytes(code) == 0 && ControlBytes(plu.substr(5, 18)) == 0)
+      columns = static_cast<uint16_t>(columns | kPlainText);
+    printed[static_cast<size_t>(n - 1)] = columns;
+  }
+  return printed;
+}
+
+// A PLU's line after the first of its receipt, of a code and a name of no
+// byte below 32 and figures of the common shape (a whole quantity, an
+// amount that fills its field at the cent), formed straight into the
+// printer's bytes where PrintReceiptLine puts its pieces: the code at
+// column 1, the first 18 characters of the name after a blank, the
+// quantity at column 25 and the amount at 31. False, with nothing printed,
+// for any other line.
+bool FormReceiptLine(FormedLines& lines, std::string_view plu, double quantity, double amount) {
+  constexpr size_t kCode = 5, kName = 18, kQuantityAt = 24, kAmountAt = 30, kLength = 40;
+  char* line = lines.Room(kLength);
+  if (line == nullptr) return false;
+  std::memcpy(line, plu.data(), kCode);
+  line[kCode] = ' ';
+  std::memcpy(line + kCode + 1, plu.data() + kCode, kName);
+  if (!WriteFilledWhole(kAmountAt - 1 - kQuantityAt, quantity, line + kQuantityAt)) return false;
+  line[kAmountAt - 1] = ' ';
+  if (!WriteFilledCents(kLength - kAmountAt, amount, line + kAmountAt)) return false;
+  line[kLength] = '\r';
+  line[kLength + 1] = '\n';
+  lines.Took(kLength + 2);
+  return true;
+}
+
 // The heading of the day's receipt of a column: the clock's date and time,
 // the two-digit terminal of the slot (column 10 has no slot of its own).
 ReceiptHeading DayHeading(Session& s, const std::string& company, const CardTable& groups,
@@ -126,20 +197,36 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
   CardTable groups = ParseCardTable(files.groups.Read(1));
   SetProgressPosition(s);
   const int64_t count = list.count();
+  ListRecords records(files.plus, count);
+  const std::vector<uint16_t> printed = PrintedColumns(parameters, records, count);
   for (int column = 1; column <= 10; ++column) {
     size_t c = static_cast<size_t>(column - 1);
+    const uint16_t bit = static_cast<uint16_t>(1u << c);
     Receipt receipt;
-    for (int64_t n = 1; n <= count; ++n) {
-      // Ten passes over the list: each reads its column in place.
-      std::string_view plu = files.plus.View(n);
-      ShowProgressPercent(s, n, count);
-      double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
-      std::string_view code = plu.substr(0, 5);
-      if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;
-      double amount = GetDouble(plu, kAmountsPosition + 8 * c);
-      if (receipt.lines == 0) receipt.heading = DayHeading(s, parameters.company, groups, column);
-      PrintReceiptLine(s, receipt, code, plu.substr(5, 18), q, amount);
+    FormedLines lines(s);
+    // Ten passes over the list, each showing its progress record by record
+    // and reading in place only the records whose lines it prints.
+    WalkProgress progress(count);
+    for (int64_t n = 1; n <= count;) {
+      progress.Show(s, n);
+      for (int64_t alike = std::min(progress.last_alike(), count); n <= alike; ++n) {
+        uint16_t columns = printed[static_cast<size_t>(n - 1)];
+        if ((columns & bit) == 0) continue;
+        std::string_view plu = records[n];
+        double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
+        double amount = GetDouble(plu, kAmountsPosition + 8 * c);
+        if (receipt.lines > 0 && (columns & kPlainText) != 0 && FormReceiptLine(lines, plu, q, amount)) {
+          ++receipt.lines;
+          receipt.quantity_total += q;
+          receipt.amount_total += amount;
+          continue;
+        }
+        lines.Close();
+        if (receipt.lines == 0) receipt.heading = DayHeading(s, parameters.company, groups, column);
+        PrintReceiptLine(s, receipt, plu.substr(0, 5), plu.substr(5, 18), q, amount);
+      }
     }
+    lines.Close();
     EndReceipt(s, receipt);
   }
   EndReportPrinting(s);

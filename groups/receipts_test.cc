@@ -4,10 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "common/cp437.h"
 #include "common/printer.h"
+#include "common/printing_support.h"
+#include "common/record_fields.h"
+#include "common/record_file.h"
+#include "common/report_page.h"
+#include "common/screen_frame.h"
+#include "groups/plu_list.h"
+#include "params/parameters.h"
+#include "scan/card_table.h"
 #include "tests/support/fakes.h"
 
 namespace suite {
@@ -85,6 +96,92 @@ TEST(ReceiptLines, LinesPrintWhatTheirPiecesPrint) {
   FlushPrinter(pieces.session);
   EXPECT_TRUE(SamePaper(one_piece.printer.paper(), pieces.printer.paper()));
   EXPECT_EQ(made.lines, expected.lines);
+}
+
+// The receipts of a list print what the receipts printed record by record
+// with PrintReceiptLine print, with the same screen: codes blank, of
+// another prefix and with a byte below 32, quantities of 0, whole, halves,
+// negative and too wide, amounts of cents, a hair from a half cent and no
+// numbers, on a printer that is a plain file (which takes the lines formed
+// straight into its bytes) and on a device.
+TEST(Receipts, PrintWhatTheRecordByRecordReceiptsPrint) {
+  struct PlainFile : testing::RecordingPrinter {
+    bool IsPlainFile() const override { return true; }
+  };
+  std::mt19937_64 random(66);
+  GroupParameters parameters;
+  parameters.company = "LA FONDA";
+  parameters.plu_prefix = "1";
+  parameters.prefix_length = 1;
+  const int64_t count = 3000;
+  std::vector<Record> records;
+  PluList list;
+  for (int64_t n = 1; n <= count; ++n) {
+    uint64_t bits = random();
+    std::string code = bits % 40 == 0 ? "     " : bits % 40 == 1 ? "21234" : std::to_string(10000 + n);
+    std::string name = "PLATILLO " + std::to_string(n) + std::string(24, ' ');
+    if (bits % 37 == 2) name[3] = '\x1b';
+    Record r = code + name.substr(0, 24);
+    for (int c = 0; c < 20; ++c) {
+      uint64_t b = random();
+      double v = b % 3 == 0 ? 0 : static_cast<double>(b % 4000) / (c < 10 ? 2 : 100);
+      if (b % 97 == 5) v = -v;
+      if (b % 89 == 7) v = c < 10 ? 123456 : std::nan("");
+      if (b % 83 == 9 && c >= 10) v = std::nextafter(12.345, 0.0);
+      char bytes[8];
+      std::memcpy(bytes, &v, 8);
+      r.append(bytes, 8);
+    }
+    records.push_back(r);
+    list.codes.push_back(code);
+  }
+  const Record cards = "110111021103110411051106110711081109";
+  for (bool plain_file : {true, false}) {
+    FakeMachine formed, general;
+    PlainFile plain[2];
+    if (plain_file) {
+      formed.session.env.printer = plain[0];
+      general.session.env.printer = plain[1];
+    }
+    for (FakeMachine* m : {&formed, &general}) {
+      Session& s = m->session;
+      RecordFile plus(s, "VTAPLU.VTA", kPluRecordLength, OpenMode::kReadWrite, 0, Caching::kInMemory);
+      RecordFile groups(s, "TARJET.VTA", kCardTableLength, OpenMode::kReadWrite, 0, Caching::kInMemory);
+      for (int64_t n = 1; n <= count; ++n) plus.Write(n, records[static_cast<size_t>(n - 1)]);
+      groups.Write(1, cards);
+      SetPrinterWidth(s, 40);
+      if (m == &formed) {
+        PrintReceipts(s, parameters, list, GroupFiles{plus, groups});
+        continue;
+      }
+      ShowStatus(s, Cp437(kPrintingStatus));
+      DrawProgressBox(s);
+      SetProgressPosition(s);
+      for (int column = 1; column <= 10; ++column) {
+        size_t c = static_cast<size_t>(column - 1);
+        Receipt receipt;
+        receipt.heading = {"LA FONDA", "12/22/26", "10:30", column <= 9 ? cards.substr(4 * c + 2, 2) : ""};
+        for (int64_t n = 1; n <= count; ++n) {
+          std::string_view plu = plus.View(n);
+          ShowProgressPercent(s, n, count);
+          double q = GetDouble(plu, kQuantitiesPosition + 8 * c);
+          std::string_view code = plu.substr(0, 5);
+          if (code == "     " || !(q > 0) || !PrefixSelects(parameters, code)) continue;
+          PrintReceiptLine(s, receipt, code, plu.substr(5, 18), q, GetDouble(plu, kAmountsPosition + 8 * c));
+        }
+        EndReceipt(s, receipt);
+      }
+      EndReportPrinting(s);
+    }
+    for (FakeMachine* m : {&formed, &general}) FinishPrinting(m->session);
+    if (plain_file) {
+      EXPECT_TRUE(SamePaper(plain[0].paper(), plain[1].paper()));
+      EXPECT_GT(plain[0].paper().size(), 100000u);
+    } else {
+      EXPECT_TRUE(SamePaper(formed.printer.paper(), general.printer.paper()));
+    }
+    EXPECT_TRUE(formed.session.console.cells() == general.session.console.cells());
+  }
 }
 
 }  // namespace
