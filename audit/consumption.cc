@@ -219,15 +219,13 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   if (n1 == 0) return false;
   // Records past the end of the ingredient file mirror no ingredient: no
   // lookup finds them and the report never reaches them.
-  const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
-  // The last record first: the file held in memory grows to its length
-  // once, and the others are written where they lie.
-  if (reachable > 0) consumption.Write(reachable, zeros);
-  for (int64_t n = 1; n <= reachable; ++n) {
+  // In one piece: the file held in memory grows to its length once, and
+  // nothing reads the records while they are cleared, so the progress that
+  // clearing them one by one gives is shown after.
+  consumption.FillRecords(1, reachable, '\0');
+  for (int64_t n = 1; n <= reachable; ++n)
     if (WorkProgressDue(n, reachable)) ShowWorkProgress(s, n, n1);
-    consumption.Write(n, zeros);
-  }
   return true;
 }
 
