@@ -202,6 +202,8 @@ char* RecordFile::HeldRecords(int64_t count) {
   uint64_t size = static_cast<uint64_t>(std::max<int64_t>(count, 0)) * record_length_;
   if (caching_ != Caching::kInMemory || !file_ || size > SizeInBytes()) return nullptr;
   Hold(size);
+  // Records 0 of a file that holds none are held as well: a place, not null.
+  if (memory_.data() == nullptr) memory_.Reserve(record_length_);
   if (size > 0) {
     // The first and the last: the range written covers all between.
     MarkDirty(0);
