@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "audit/sales.h"
 #include "scan/work_box.h"
@@ -219,16 +220,67 @@ bool ClearConsumption(Session& s, Inventory& inv, RecordFile& consumption) {
   if (n1 == 0) return false;
   // Records past the end of the ingredient file mirror no ingredient: no
   // lookup finds them and the report never reaches them.
-  const Record zeros(kConsumptionRecordLength, '\0');
   int64_t reachable = ReachableIngredients(inv);
-  // The last record first: the file held in memory grows to its length
-  // once, and the others are written where they lie.
-  if (reachable > 0) consumption.Write(reachable, zeros);
-  for (int64_t n = 1; n <= reachable; ++n) {
+  // In one piece: the file held in memory grows to its length once, and
+  // nothing reads the records while they are cleared, so the progress that
+  // clearing them one by one gives is shown after.
+  consumption.FillRecords(1, reachable, '\0');
+  for (int64_t n = 1; n <= reachable; ++n)
     if (WorkProgressDue(n, reachable)) ShowWorkProgress(s, n, n1);
-    consumption.Write(n, zeros);
-  }
   return true;
+}
+
+// Two 8-byte reals, added and multiplied as two reals are, one pair at a
+// time: a record's ten figures take five steps.
+using RealPair = double __attribute__((vector_size(16)));
+using BitsPair = uint64_t __attribute__((vector_size(16)));
+
+// What a concept adds with each of its additions: the units sold per slot,
+// and which slots sold, the figures of the other slots kept as they are.
+struct SlotsSold {
+  RealPair sold[5];
+  BitsPair selling[5];  // all ones for a slot that sold
+  bool every = false;
+};
+
+SlotsSold SlotsSoldOf(const std::array<double, 10>& sold) {
+  SlotsSold s;
+  s.every = true;
+  for (size_t k = 0; k < 10; ++k) {
+    s.sold[k / 2][k % 2] = sold[k];
+    s.selling[k / 2][k % 2] = SlotSold(sold[k]) ? ~uint64_t{0} : 0;
+    s.every = s.every && SlotSold(sold[k]);
+  }
+  return s;
+}
+
+// Adds quantity x sold to the two figures of a pair of slots that sold (all
+// slots sold, or those of `selling`), the figures lying as the host holds
+// reals (little-endian).
+template <bool kEverySlot>
+inline void AddToPair(char* figures_at, RealPair q, RealPair sold, BitsPair selling) {
+  RealPair figures;
+  std::memcpy(&figures, figures_at, sizeof figures);
+  RealPair sum = figures + q * sold;
+  if (!kEverySlot) {
+    BitsPair kept, added;
+    std::memcpy(&kept, &figures, sizeof kept);
+    std::memcpy(&added, &sum, sizeof added);
+    added = (added & selling) | (kept & ~selling);
+    std::memcpy(&sum, &added, sizeof sum);
+  }
+  std::memcpy(figures_at, &sum, sizeof sum);
+}
+
+// The ten figures of a VTAINS.VTA record, five pairs in a row.
+template <bool kEverySlot>
+void AddToSlots(char* record, double quantity, const SlotsSold& s) {
+  const RealPair q = {quantity, quantity};
+  AddToPair<kEverySlot>(record, q, s.sold[0], s.selling[0]);
+  AddToPair<kEverySlot>(record + 16, q, s.sold[1], s.selling[1]);
+  AddToPair<kEverySlot>(record + 32, q, s.sold[2], s.selling[2]);
+  AddToPair<kEverySlot>(record + 48, q, s.sold[3], s.selling[3]);
+  AddToPair<kEverySlot>(record + 64, q, s.sold[4], s.selling[4]);
 }
 
 // Adds a concept's expansion times its units sold in every slot that sold
@@ -245,10 +297,19 @@ void ApplyExpansion(RecordFile& consumption, char*& records, int64_t held, const
   size_t selling = 0;
   for (size_t slot = 0; slot < 10; ++slot)
     if (SlotSold(sold[slot])) slots[selling++] = slot;
+  const SlotsSold pairs = SlotsSoldOf(sold);
   for (const Addition& add : expansion) {
     auto quantity = static_cast<double>(add.quantity);
     if (records != nullptr && add.ingredient >= 1 && add.ingredient <= held) {
       char* record = records + static_cast<size_t>(add.ingredient - 1) * kConsumptionRecordLength;
+      if constexpr (kLittleEndianHost) {
+        if (pairs.every) {
+          AddToSlots<true>(record, quantity, pairs);
+        } else {
+          AddToSlots<false>(record, quantity, pairs);
+        }
+        continue;
+      }
       for (size_t k = 0; k < selling; ++k) {
         char* field = record + 8 * slots[k];
         PutDouble(field, GetDouble(std::string_view(field, 8), 1) + quantity * sold[slots[k]]);

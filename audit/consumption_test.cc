@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <map>
 #include <random>
 
 #include "audit/consumption_report.h"
@@ -313,6 +315,73 @@ TEST_F(ConsumptionTest, ResolvedRecipesAddWhatThePlainExpansionAdds) {
       }
     }
     EXPECT_EQ(m.dir.Read("VTAINS.VTA"), expected) << "round " << round;
+  }
+}
+
+// Each figure of VTAINS.VTA receives the additions of the expansions in
+// their order, slot after slot, whatever the units sold: every slot or a
+// few, returns, -0, values that are not numbers or infinite, sums near the
+// largest real. The records held in memory are changed in place, a pair of
+// figures at a time; through the file each figure is added on its own.
+TEST_F(ConsumptionTest, EveryFigureTakesItsAdditionsAsSlotAfterSlot) {
+  InventoryBuilder b = WorkedExampleInventory();
+  ConceptSpec first{"6010001", "PLATO", "11111"};
+  first.sections[0] = {{"1010002", 1.5f}, {"5010001", 2}, {"3010001", 0.1f}};
+  first.allowances = {0, 10, 3};
+  ConceptSpec second{"6010002", "SOPA", "22222"};
+  second.sections[1] = {{"4010001", 0.3f}, {"1010001", 7}};
+  ConceptSpec third{"6010003", "POSTRE", "33333"};
+  // An infinite quantity: a slot that did not sell must not take it times 0.
+  third.sections[2] = {{"1010001", 1e30f}, {"1010002", -2}, {"3010001", std::numeric_limits<float>::infinity()}};
+  b.Concept(first).Concept(second).Concept(third);
+  b.Write(m.dir.path());
+  const double kSpecial[] = {-0.0, 1, -3, 0.1, 2.5, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             1.7e308, 5e-324};
+  std::mt19937 random(2027);
+  for (int round = 0; round < 40; ++round) {
+    std::string sums(3 * 80, '\0');
+    for (size_t at = 0; at < sums.size(); at += 8) {
+      double sold = 0;
+      switch (random() % (round % 2 == 0 ? 8 : 3)) {
+        case 0: sold = 0; break;
+        case 1: sold = kSpecial[random() % 10]; break;
+        default: sold = static_cast<double>(static_cast<int>(random() % 2001) - 1000) / 8; break;
+      }
+      PutDouble(&sums[at], sold);
+    }
+    std::map<Caching, std::string> left;
+    for (Caching caching : {Caching::kInMemory, Caching::kDirect}) {
+      m.dir.Write("VTAPLU.VTA", sums);
+      m.dir.Write("VTAINS.VTA", "");
+      Inventory inv(m.session, ReadInventoryNames(m.session), 0, InventoryReads::kWalksAndLookups);
+      Record control = inv.control.Read(1);
+      inv.dimensions = ParseDimensionTable(control);
+      inv.allowance = AllowanceFlag(control);
+      ConceptDirectory concepts;
+      concepts.concept_count = inv.dimensions.ConceptCount();
+      concepts.walked = WalkedConceptCount(inv, concepts.concept_count);
+      RecordFile sold(m.session, "VTAPLU.VTA", 80, OpenMode::kReadWrite, 0, Caching::kInMemory);
+      RecordFile consumption(m.session, "VTAINS.VTA", 80, OpenMode::kReadWrite, 0, caching);
+      ComputeConsumption(m.session, inv, concepts, ConsumptionFiles{sold, consumption});
+      consumption.Close();
+      left[caching] = m.dir.Read("VTAINS.VTA");
+      if (caching == Caching::kDirect) continue;
+      // The additions one by one, from the expansions of the rules.
+      PlainExpansion plain(inv, inv.allowance);
+      std::string expected(left[caching].size(), '\0');
+      for (int64_t c = 1; c <= 3; ++c)
+        for (size_t slot = 0; slot < 10; ++slot) {
+          double units = GetDouble(sums, static_cast<size_t>((c - 1) * 80) + 8 * slot + 1);
+          if (units == 0) continue;
+          for (const Addition& add : plain.Of(inv.concepts.View(c))) {
+            size_t at = static_cast<size_t>((add.ingredient - 1) * 80) + 8 * slot;
+            PutDouble(&expected[at], GetDouble(expected, at + 1) + static_cast<double>(add.quantity) * units);
+          }
+        }
+      ASSERT_EQ(left[caching], expected) << "round " << round;
+    }
+    ASSERT_EQ(left[Caching::kDirect], left[Caching::kInMemory]) << "round " << round;
   }
 }
 

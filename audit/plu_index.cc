@@ -81,8 +81,9 @@ bool BuildIndex(Session& s, Inventory& inv, RecordFile& lcc, ConceptDirectory* c
     if (!entry.live) continue;
     // An LCC file shorter than the concept file gives the concepts past its
     // end no PLU: their records read as blanks, so they are not indexed.
-    entry.plu.assign(lcc.View(n, ' ').substr(0, 5));
-    if (entry.plu == "     ") continue;
+    std::string_view plu = lcc.View(n, ' ').substr(0, 5);
+    entry.plu.assign(plu);
+    if (plu == "     ") continue;
     // The concept record number must fit the index's 2-byte field: an
     // overflow takes the fatal path of the error handler.
     if (n > 32767) HandleError(s, kOverflow, 0, DescribeFailure("building", kIndexFile, 0));

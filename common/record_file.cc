@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "common/error_handler.h"
 #include "common/keys.h"
@@ -20,6 +21,22 @@ constexpr uint64_t kHoldAheadBytes = 1024 * 1024;
 FileLock LockFor(OpenMode mode) { return mode == OpenMode::kReadWrite ? FileLock::kNone : FileLock::kShared; }
 
 }  // namespace
+
+void HeldBytes::Grow(size_t n) {
+  size_t capacity = std::max(n, 2 * capacity_);
+  if (size_ == 0) {
+    // Nothing to keep: zeroed room, which the allocator takes from the
+    // system without filling it when it is large.
+    std::free(bytes_);
+    bytes_ = static_cast<char*>(std::calloc(capacity, 1));
+    zero_from_ = 0;
+  } else {
+    bytes_ = static_cast<char*>(std::realloc(bytes_, capacity));
+    zero_from_ = capacity;  // the room added holds anything
+  }
+  if (bytes_ == nullptr) throw std::bad_alloc();
+  capacity_ = capacity;
+}
 
 RecordFile::RecordFile(Session& s, const std::string& name, size_t record_length, OpenMode mode,
                        int location, Caching caching)
@@ -69,7 +86,7 @@ std::string_view RecordFile::ViewElsewhere(int64_t number, char beyond_end) {
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   if (caching_ == Caching::kInMemory) {
     Hold(offset + record_length_);
-    if (offset + record_length_ <= memory_.size()) return std::string_view(memory_).substr(offset, record_length_);
+    if (offset + record_length_ <= memory_.size()) return std::string_view(memory_.data() + offset, record_length_);
     return offset < memory_.size() ? PartialRecord(memory_.data() + offset, memory_.size() - offset, beyond_end)
                                    : PartialRecord(nullptr, 0, beyond_end);
   }
@@ -103,9 +120,10 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
                            window_size_ < memory_.size() && offset >= window_end;
   if (!inside && !past_short_window) {
     CheckInterrupt(s_);
-    // The buffer is sized once; each window reads over it.
+    // The buffer is sized once; each window reads over it, and only the
+    // bytes a read filled are ever looked at.
     size_t window = std::max<size_t>(kReadAheadBytes, record_length_);
-    if (memory_.size() != window) memory_.assign(window, '\0');
+    if (memory_.size() != window) memory_.ResizeForOverwrite(window);
     for (;;) {
       size_t got = 0;
       FileError error = file_->ReadAt(offset, memory_.data(), window, &got);
@@ -120,7 +138,7 @@ std::string_view RecordFile::ViewThroughWindow(uint64_t offset, char beyond_end)
     window_end = window_offset_ + window_size_;
   }
   if (offset >= window_offset_ && offset + record_length_ <= window_end)
-    return std::string_view(memory_).substr(offset - window_offset_, record_length_);
+    return std::string_view(memory_.data() + (offset - window_offset_), record_length_);
   if (offset >= window_offset_ && offset < window_end)
     return PartialRecord(memory_.data() + (offset - window_offset_), window_end - offset, beyond_end);
   return PartialRecord(nullptr, 0, beyond_end);
@@ -133,7 +151,7 @@ void RecordFile::WriteElsewhere(int64_t number, const Record& record) {
   if (caching_ == Caching::kInMemory) {
     // The bytes before the record stay the file's.
     Hold(offset);
-    if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
+    if (memory_.size() < offset + record_length_) memory_.ResizeZeroed(offset + record_length_);
     // A short record is padded with blanks.
     char* at = memory_.data() + offset;
     std::memcpy(at, record.data(), given);
@@ -151,10 +169,41 @@ void RecordFile::WriteElsewhere(int64_t number, const Record& record) {
   }
 }
 
+void RecordFile::FillRecords(int64_t first, int64_t last, char byte) {
+  if (first < 1 || last < first || !file_ || caching_ == Caching::kReadAhead) return;
+  if (caching_ != Caching::kInMemory) {
+    const Record filled(record_length_, byte);
+    Write(last, filled);
+    for (int64_t n = first; n < last; ++n) Write(n, filled);
+    return;
+  }
+  uint64_t begin = static_cast<uint64_t>(first - 1) * record_length_;
+  uint64_t end = static_cast<uint64_t>(last) * record_length_;
+  // The bytes before the records stay the file's, as Write leaves them.
+  Hold(begin);
+  if (memory_.size() < begin) memory_.ResizeZeroed(begin);
+  // The room added for the records holds zero bytes already, or is about
+  // to be filled.
+  uint64_t held = memory_.size();
+  if (held < end) {
+    if (byte == '\0') {
+      memory_.ResizeZeroed(end);
+    } else {
+      memory_.ResizeForOverwrite(end);
+      held = end;
+    }
+  }
+  if (held > begin) std::memset(memory_.data() + begin, byte, std::min(held, end) - begin);
+  MarkDirty(begin);
+  MarkDirty(end - record_length_);
+}
+
 char* RecordFile::HeldRecords(int64_t count) {
   uint64_t size = static_cast<uint64_t>(std::max<int64_t>(count, 0)) * record_length_;
   if (caching_ != Caching::kInMemory || !file_ || size > SizeInBytes()) return nullptr;
   Hold(size);
+  // Records 0 of a file that holds none are held as well: a place, not null.
+  if (memory_.data() == nullptr) memory_.Reserve(record_length_);
   if (size > 0) {
     // The first and the last: the range written covers all between.
     MarkDirty(0);
@@ -173,7 +222,7 @@ void RecordFile::WriteOnWayOut(int64_t number, size_t position, std::string_view
   bool held = offset < memory_.size() || memory_.size() >= unheld_end_;
   if (caching_ == Caching::kInMemory && held) {
     // As Write does: the file grows by whole records.
-    if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
+    if (memory_.size() < offset + record_length_) memory_.ResizeZeroed(offset + record_length_);
     std::memcpy(memory_.data() + offset + position - 1, bytes.data(), bytes.size());
     MarkDirty(offset);
     return;
@@ -187,7 +236,7 @@ void RecordFile::HoldMore(uint64_t end) {
   uint64_t wanted = std::max(end, held + kHoldAheadBytes);
   wanted = (wanted + record_length_ - 1) / record_length_ * record_length_;
   uint64_t upto = std::min(wanted, unheld_end_);
-  memory_.resize(upto);
+  memory_.ResizeForOverwrite(upto);
   size_t got = 0;
   for (;;) {
     FileError error = file_->ReadAt(held, memory_.data() + held, upto - held, &got);
@@ -196,7 +245,7 @@ void RecordFile::HoldMore(uint64_t end) {
   }
   if (got < upto - held) {
     // The file is shorter than it was when opened: what is gone reads as beyond its end.
-    memory_.resize(held + got);
+    memory_.ResizeForOverwrite(held + got);
     unheld_end_ = memory_.size();
   }
 }
@@ -213,7 +262,7 @@ void RecordFile::AddToDoubleElsewhere(int64_t number, size_t position, double va
   // it, and the sum is then added where it lies.
   uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
   Hold(offset + record_length_);
-  if (memory_.size() < offset + record_length_) memory_.resize(offset + record_length_, '\0');
+  if (memory_.size() < offset + record_length_) memory_.ResizeZeroed(offset + record_length_);
   AddToDouble(number, position, value);
 }
 

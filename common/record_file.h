@@ -21,6 +21,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +35,54 @@
 #include "common/session.h"
 
 namespace suite {
+
+// The bytes that a file held in memory or a read-ahead window keeps. Room
+// for a read is not filled before the read fills it, and room that must read
+// as zero bytes is filled only where it may hold other bytes: room taken
+// afresh from the allocator comes zeroed, so a work file that grows from
+// nothing costs no pass over its bytes. Growing may move the bytes, as a
+// string's growing does.
+class HeldBytes {
+ public:
+  HeldBytes() = default;
+  ~HeldBytes() { std::free(bytes_); }
+  HeldBytes(const HeldBytes&) = delete;
+  HeldBytes& operator=(const HeldBytes&) = delete;
+  char* data() { return bytes_; }
+  const char* data() const { return bytes_; }
+  size_t size() const { return size_; }
+  void Reserve(size_t n) {
+    if (n > capacity_) Grow(n);
+  }
+  // n bytes: those added are to be written over at once (a read).
+  void ResizeForOverwrite(size_t n) {
+    if (n > capacity_) Grow(n);
+    size_ = n;
+    zero_from_ = std::max(zero_from_, n);
+  }
+  // n bytes: those added read as zero bytes.
+  void ResizeZeroed(size_t n) {
+    if (n > capacity_) Grow(n);
+    if (n > size_ && size_ < zero_from_) std::memset(bytes_ + size_, 0, std::min(n, zero_from_) - size_);
+    size_ = n;
+    zero_from_ = std::max(zero_from_, n);
+  }
+  void Append(const char* bytes, size_t n) {
+    size_t at = size_;
+    ResizeForOverwrite(at + n);
+    std::memcpy(bytes_ + at, bytes, n);
+  }
+
+ private:
+  void Grow(size_t n);
+
+  char* bytes_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  // Every byte from here to capacity_ is zero: none has been written since
+  // the room was taken.
+  size_t zero_from_ = 0;
+};
 
 enum class Caching {
   kDirect,     // every read and write goes to the file
@@ -76,14 +126,22 @@ class RecordFile {
   // per record. A multiple of the record length, valid as View's bytes.
   std::string_view WholeRecordsFrom(int64_t number);
   void Write(int64_t number, const Record& record) {
-    // The next record after those held, as a file is filled from its first
-    // record on: added at the end, with nothing before it to read, and
-    // without a call.
-    if (caching_ == Caching::kInMemory && number >= 1 && file_ && record.size() == record_length_ &&
-        static_cast<uint64_t>(number - 1) * record_length_ == memory_.size()) {
-      MarkDirty(memory_.size());
-      memory_.append(record);
-      return;
+    // Without a call: a record already held, as a cleared file's are when
+    // the run fills them, is written where it lies; the next record after
+    // those held, as a file is filled from its first record on, is added at
+    // the end, with nothing before it to read.
+    if (caching_ == Caching::kInMemory && number >= 1 && file_ && record.size() == record_length_) {
+      uint64_t offset = static_cast<uint64_t>(number - 1) * record_length_;
+      if (offset + record_length_ <= memory_.size()) {
+        std::memcpy(memory_.data() + offset, record.data(), record_length_);
+        MarkDirty(offset);
+        return;
+      }
+      if (offset == memory_.size()) {
+        MarkDirty(offset);
+        memory_.Append(record.data(), record_length_);
+        return;
+      }
     }
     WriteElsewhere(number, record);
   }
@@ -126,8 +184,13 @@ class RecordFile {
   // to be written one after the other: the records then go where they
   // stay, never copied as memory grows. What the file holds is unchanged.
   void Reserve(int64_t count) {
-    if (caching_ == Caching::kInMemory && count > 0) memory_.reserve(static_cast<size_t>(count) * record_length_);
+    if (caching_ == Caching::kInMemory && count > 0) memory_.Reserve(static_cast<size_t>(count) * record_length_);
   }
+  // Sets records first to last to `byte` in every position, as writing
+  // each would, the last first (a file on disk then grows to its length
+  // once). A file held in memory takes them in one piece, without reading
+  // the file's bytes they replace.
+  void FillRecords(int64_t first, int64_t last, char byte);
   // Writes back what is held in memory and closes; a failure goes to the
   // error handler.
   void Close();
@@ -163,7 +226,7 @@ class RecordFile {
   int location_;
   Caching caching_;
   std::unique_ptr<FileHandle> file_;
-  std::string memory_;          // the file's first bytes, or the read-ahead window
+  HeldBytes memory_;            // the file's first bytes, or the read-ahead window
   // kInMemory: the file's bytes from memory_.size() to here are on disk only.
   uint64_t unheld_end_ = 0;
   uint64_t window_offset_ = 0;  // where the read-ahead window starts

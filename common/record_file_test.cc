@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <map>
+#include <random>
+#include <vector>
 
 #include "common/error_codes.h"
 #include "tests/support/fakes.h"
@@ -164,6 +166,10 @@ TEST(RecordFile, RecordsHeldInMemoryAreChangedInPlace) {
   }
   RecordFile f(m.session, "S.VTA", 4, OpenMode::kReadWrite, 0, Caching::kInMemory);
   EXPECT_EQ(f.HeldRecords(3), nullptr);
+  {
+    RecordFile empty(m.session, "E.VTA", 4, OpenMode::kReadWrite, 0, Caching::kInMemory);
+    EXPECT_NE(empty.HeldRecords(0), nullptr);
+  }
   char* records = f.HeldRecords(2);
   ASSERT_NE(records, nullptr);
   records[5] = 'X';
@@ -205,6 +211,55 @@ TEST(RecordFile, AFileHeldInMemoryIsReadInAsFarAsTheRunReaches) {
     left[caching] = m.dir.Read("BIG.VTA");
   }
   EXPECT_EQ(left[Caching::kInMemory], left[Caching::kDirect]);
+}
+
+// A file held in memory leaves the bytes that record-by-record access
+// leaves, whatever it held before and however it grows: random writes,
+// fills and sums, against the same on a file
+// written through at once, the views compared after every step.
+TEST(RecordFile, AFileHeldInMemoryGrowsAsTheFileDoes) {
+  std::mt19937 random(27);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 60; ++round) {
+    const size_t length = 1 + static_cast<size_t>(below(3) == 0 ? 1200 : 90);
+    std::string before;
+    int records_before = below(4) == 0 ? 0 : below(2000);
+    for (int i = 0; i < records_before; ++i) before += std::string(length, static_cast<char>('a' + below(26)));
+    if (below(3) == 0) before += std::string(static_cast<size_t>(below(static_cast<int>(length))), 'p');
+    std::map<Caching, std::string> left;
+    std::mt19937 steps_seed(random());
+    for (Caching caching : {Caching::kDirect, Caching::kInMemory}) {
+      std::mt19937 steps = steps_seed;
+      auto step_below = [&steps](int n) { return static_cast<int>(steps() % static_cast<unsigned>(n)); };
+      FakeMachine m;
+      m.dir.Write("G.VTA", before);
+      RecordFile f(m.session, "G.VTA", length, OpenMode::kReadWrite, 0, caching);
+      std::vector<std::string> seen;
+      for (int step = 0; step < 40; ++step) {
+        int reach = records_before + 3000;
+        int64_t n = 1 + step_below(reach);
+        switch (step_below(5)) {
+          case 0: f.Write(n, std::string(static_cast<size_t>(step_below(static_cast<int>(length) + 1)), 'W')); break;
+          case 1: {
+            int64_t last = n + step_below(step_below(2) == 0 ? 3 : 2500);
+            f.FillRecords(n, last, step_below(2) == 0 ? '\0' : static_cast<char>('F' + step_below(3)));
+            break;
+          }
+          case 2:
+            if (length >= 8) f.AddToDouble(n, 1 + static_cast<size_t>(step_below(static_cast<int>(length) - 7)), 0.5);
+            break;
+          case 3: f.Reserve(n); break;
+          default: break;
+        }
+        for (int64_t k : {n, n + 1, int64_t{1}, f.RecordCount(), f.RecordCount() + 1})
+          seen.push_back(std::string(f.View(k)));
+      }
+      f.Close();
+      left[caching] = m.dir.Read("G.VTA");
+      for (const std::string& v : seen) left[caching] += v;
+    }
+    ASSERT_EQ(left[Caching::kInMemory], left[Caching::kDirect]) << "round " << round;
+  }
 }
 
 // The records replaced, a record past the end with zero bytes before it,

@@ -1,9 +1,7 @@
 #include "scan/inventory.h"
 
 #include <cmath>
-#include <cstring>
 
-#include "common/digit_bytes.h"
 #include "common/record_fields.h"
 #include "common/text_value.h"
 #include "common/trim_blanks.h"
@@ -75,32 +73,8 @@ std::string CompanyName(const Record& control) {
 
 bool AllowanceFlag(const Record& control) { return control.size() >= 285 && control[284] == '1'; }
 
-namespace {
-
-// Characters 2 to 7 of a whole code are digits: the common case, whose
-// values are read at once, the group's two and the number's four as words
-// of digit bytes (digit_bytes.h). The consumption pass reads a code per
-// recipe line; a short code, blanks or any other character take the
-// general reading of a text value.
-bool SixDigitParts(std::string_view code, int64_t* group, int64_t* number) {
-  if (code.size() < 7) return false;
-  uint16_t group_bytes;
-  uint32_t number_bytes;
-  std::memcpy(&group_bytes, code.data() + 1, sizeof group_bytes);
-  std::memcpy(&number_bytes, code.data() + 3, sizeof number_bytes);
-  if (!AllDigitBytes(group_bytes) || !AllDigitBytes(number_bytes)) return false;
-  // The values byte by byte in the order of the code, whatever the host's.
-  const unsigned char* d = reinterpret_cast<const unsigned char*>(code.data());
-  *group = (d[1] - '0') * 10 + (d[2] - '0');
-  *number = (((d[3] - '0') * 10 + (d[4] - '0')) * 10 + (d[5] - '0')) * 10 + (d[6] - '0');
-  return true;
-}
-
-}  // namespace
-
-int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group) {
+int64_t ItemRecordNumberOfText(std::string_view code, int64_t base, int64_t per_group) {
   int64_t group = 0, number = 0;
-  if (SixDigitParts(code, &group, &number)) return base + (group - 1) * per_group + number;
   // Read in place: the blanks that pad a short code to 7 characters add
   // nothing to a value.
   auto part = [&code](size_t from, size_t width) {
@@ -135,35 +109,5 @@ Inventory::Inventory(Session& s, const InventoryNames& n, int location, Inventor
       auxiliary(s, FileNameOf(n.auxiliary), kAuxiliaryLength, OpenMode::kReadOnly, location),
       compound_recipes(s, FileNameOf(n.compound_recipes), kRecipeLength, OpenMode::kReadOnly,
                        location, LookedUp(reads)) {}
-
-namespace {
-
-bool LookUp(RecordFile& file, int64_t number, std::string_view* record, int64_t* out_number) {
-  *out_number = number;
-  *record = file.View(number);  // a number below 1 or past the end reads as zeros
-  return number >= 1 && number <= file.RecordCount() && IsLive(*record);
-}
-
-}  // namespace
-
-bool LookUpIngredient(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number) {
-  const DimensionTable& t = inv.dimensions;
-  char type = code.empty() ? ' ' : code[0];
-  int64_t per_group = type == '1' ? t.D(2) : type == '2' ? t.D(4) : t.D(6);
-  int64_t base = type == '1'   ? 0
-                 : type == '2' ? int64_t{t.D(1)} * t.D(2)
-                               : int64_t{t.D(1)} * t.D(2) + int64_t{t.D(3)} * t.D(4);
-  return LookUp(inv.ingredients, ItemRecordNumber(code, base, per_group), record, number);
-}
-
-bool LookUpBaseRecipe(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number) {
-  return LookUp(inv.base_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(8)), record, number);
-}
-
-bool LookUpCompoundRecipe(Inventory& inv, std::string_view code, std::string_view* record,
-                          int64_t* number) {
-  return LookUp(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
-                number);
-}
 
 }  // namespace suite

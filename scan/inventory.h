@@ -5,10 +5,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/digit_bytes.h"
 #include "common/record_file.h"
 #include "common/session.h"
 
@@ -63,9 +66,36 @@ inline bool IsLive(std::string_view record) {
   return record.size() >= 8 && static_cast<unsigned char>(record[7]) != 255;
 }
 
+// Characters 2 to 7 of a whole code are digits: the common case, whose
+// values are read at once, the group's two and the number's four as words
+// of digit bytes (digit_bytes.h). The consumption pass reads a code per
+// recipe line; a short code, blanks or any other character take the
+// general reading of a text value.
+inline bool SixDigitParts(std::string_view code, int64_t* group, int64_t* number) {
+  if (code.size() < 7) return false;
+  uint16_t group_bytes;
+  uint32_t number_bytes;
+  std::memcpy(&group_bytes, code.data() + 1, sizeof group_bytes);
+  std::memcpy(&number_bytes, code.data() + 3, sizeof number_bytes);
+  if (!AllDigitBytes(group_bytes) || !AllDigitBytes(number_bytes)) return false;
+  // The values byte by byte in the order of the code, whatever the host's.
+  const unsigned char* d = reinterpret_cast<const unsigned char*>(code.data());
+  *group = (d[1] - '0') * 10 + (d[2] - '0');
+  *number = (((d[3] - '0') * 10 + (d[4] - '0')) * 10 + (d[5] - '0')) * 10 + (d[6] - '0');
+  return true;
+}
+
+// ItemRecordNumber for a code that SixDigitParts does not read.
+int64_t ItemRecordNumberOfText(std::string_view code, int64_t base, int64_t per_group);
+
 // Record number of a 7-character item code: base + (group - 1) x per group +
 // number, group and number being the numeric values of characters 2-3, 4-7.
-int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group);
+// Asked for every recipe line the consumption pass meets: defined here.
+inline int64_t ItemRecordNumber(std::string_view code, int64_t base, int64_t per_group) {
+  int64_t group = 0, number = 0;
+  if (SixDigitParts(code, &group, &number)) return base + (group - 1) * per_group + number;
+  return ItemRecordNumberOfText(code, base, per_group);
+}
 
 // How the inventory files are read. An editor reads a record now and then;
 // TALSEN walks the concept file start to end (through large read-ahead
@@ -87,10 +117,32 @@ struct Inventory {
 
 // The lookups: record number from the code; *record gets the record's
 // bytes in place (valid until the next read of that file); missing (false)
-// when the number lies outside the file or the record is not live.
-bool LookUpIngredient(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number);
-bool LookUpBaseRecipe(Inventory& inv, std::string_view code, std::string_view* record, int64_t* number);
-bool LookUpCompoundRecipe(Inventory& inv, std::string_view code, std::string_view* record,
-                          int64_t* number);
+// when the number lies outside the file or the record is not live. The
+// consumption pass looks up tens of thousands of codes: defined here, so
+// that a lookup in a file held in memory costs no call.
+inline bool LookUpRecord(RecordFile& file, int64_t number, std::string_view* record, int64_t* out_number) {
+  *out_number = number;
+  *record = file.View(number);  // a number below 1 or past the end reads as zeros
+  return number >= 1 && number <= file.RecordCount() && IsLive(*record);
+}
+inline bool LookUpIngredient(Inventory& inv, std::string_view code, std::string_view* record,
+                             int64_t* number) {
+  const DimensionTable& t = inv.dimensions;
+  char type = code.empty() ? ' ' : code[0];
+  int64_t per_group = type == '1' ? t.D(2) : type == '2' ? t.D(4) : t.D(6);
+  int64_t base = type == '1'   ? 0
+                 : type == '2' ? int64_t{t.D(1)} * t.D(2)
+                               : int64_t{t.D(1)} * t.D(2) + int64_t{t.D(3)} * t.D(4);
+  return LookUpRecord(inv.ingredients, ItemRecordNumber(code, base, per_group), record, number);
+}
+inline bool LookUpBaseRecipe(Inventory& inv, std::string_view code, std::string_view* record,
+                             int64_t* number) {
+  return LookUpRecord(inv.base_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(8)), record, number);
+}
+inline bool LookUpCompoundRecipe(Inventory& inv, std::string_view code, std::string_view* record,
+                                 int64_t* number) {
+  return LookUpRecord(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
+                      number);
+}
 
 }  // namespace suite
