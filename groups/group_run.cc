@@ -66,7 +66,7 @@ void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
   QueueScan scan(s, *queue, variant.receipts ? SaleAmount::kRead : SaleAmount::kSkipped);
   CardTable table;
   SumsAccumulator sums(*run.plus, run.list.count(), PluSumsLayout(variant.receipts));
-  Sale sale;
+  SaleInQueue sale;
   try {
     while (scan.Next(&sale)) CountGroupSale(variant, *run.groups, sums, table, run.list, sale);
     sums.Flush();

@@ -20,10 +20,10 @@ struct GroupFiles {
 // takes its column. Every sale of the queue comes here: defined in the
 // header, so that the scan's loop makes no call for it.
 inline void CountGroupSale(const GroupVariant& variant, RecordFile& groups, SumsAccumulator& sums,
-                           CardTable& table, const PluList& list, const Sale& sale) {
+                           CardTable& table, const PluList& list, const SaleInQueue& sale) {
   // Asked first, while the PLU's bytes are at hand: the answer does not
   // depend on the card table.
-  int64_t n = FindPluRecord(list, sale.plu);
+  int64_t n = FindPluRecord(list, sale.plu());
   bool taken = false;
   // A key of four blanks takes no slot (the card table's rule): its sales
   // go to column 10 rather than into the column the next group will take.

@@ -5,21 +5,26 @@
 namespace suite {
 
 SumsAccumulator::SumsAccumulator(RecordFile& file, int64_t record_count, SumsLayout layout)
-    : file_(file),
-      layout_(layout),
-      column_bytes_(layout.amounts ? 16 : 8),
-      stride_(column_bytes_ * kColumns),
-      sums_(nullptr),
-      touched_(static_cast<size_t>(record_count), 0) {
-  bool records_are_sums = !layout.amounts && layout.quantities_at == 1 && file.record_length() == stride_;
-  if (records_are_sums) sums_ = file_.HeldRecords(record_count);
-  if (sums_ == nullptr) LoadTable(record_count);
+    : file_(file), layout_(layout), sums_(file.HeldRecords(record_count)) {
+  if (sums_ != nullptr) {
+    sums_ += layout.quantities_at - 1;
+    column_bytes_ = 8;
+    stride_ = file.record_length();
+    amount_offset_ = layout.amounts ? layout.amounts_at - layout.quantities_at : 0;
+  } else {
+    column_bytes_ = layout.amounts ? 16 : 8;
+    stride_ = column_bytes_ * kColumns;
+    amount_offset_ = 8;
+    touched_.assign(static_cast<size_t>(record_count), 0);
+    LoadTable(record_count);
+  }
+  sink_.assign(layout.amounts ? amount_offset_ + 8 : 8, 0);
   first_sum_ = reinterpret_cast<uintptr_t>(sums_) - stride_ - column_bytes_;
   EmptyRing();
 }
 
 void SumsAccumulator::EmptyRing() {
-  for (Pending& p : pending_) p = Pending{sink_, 0.0, 0.0};
+  for (Pending& p : pending_) p = Pending{sink_.data(), 0.0, 0.0};
 }
 
 void SumsAccumulator::LoadTable(int64_t record_count) {
