@@ -118,7 +118,7 @@ bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
     line.PrintLine();
     return true;
   }
-  sums.Add(n, slot, sale.quantity, 0);
+  sums.AddQuantity(n, slot, sale.quantity);
   return false;
 }
 

@@ -56,7 +56,7 @@ inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, Card
   int slot = CardSlot(table, sale.card(), &taken);
   if (taken) cards.Write(1, CardTableRecord(table));
   if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale.Whole(), slot, live);
-  sums.Add(live, slot, sale.quantity, 0);
+  sums.AddQuantity(live, slot, sale.quantity);
   return false;
 }
 

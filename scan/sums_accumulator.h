@@ -51,18 +51,22 @@ class SumsAccumulator {
   // then the fetch asked for here has brought them in, instead of the scan
   // stopping for them. The additions are made in the order they came.
   void Add(int64_t n, int column, double quantity, double amount) {
-    char* sums = reinterpret_cast<char*>(first_sum_ + static_cast<uintptr_t>(n) * stride_ +
-                                         static_cast<uintptr_t>(column) * column_bytes_);
-    __builtin_prefetch(sums, 1);
+    if (!layout_.amounts) return AddQuantity(n, column, quantity);
+    char* sums = SumsOf(n, column);
     // In the records the amount lies apart from its quantity, most often
     // on another cache line.
-    if (layout_.amounts) __builtin_prefetch(sums + amount_offset_, 1);
-    if (table_) touched_[static_cast<size_t>(n - 1)] = 1;
-    // The slot holds the oldest addition still waiting, or, before kPending
-    // have come, one into the sink: made without asking which.
-    Pending& slot = pending_[pending_count_++ % kPending];
+    __builtin_prefetch(sums + amount_offset_, 1);
+    Pending& slot = NextSlot();
     AddNow(slot);
     slot = Pending{sums, quantity, amount};
+  }
+  // The same for a file that keeps no amounts, as the caller knows.
+  void AddQuantity(int64_t n, int column, double quantity) {
+    char* sums = SumsOf(n, column);
+    Pending& slot = NextSlot();
+    AddTo(slot.sums, slot.quantity);
+    slot.sums = sums;
+    slot.quantity = quantity;
   }
   // Makes the additions still waiting, then writes the sums of the records
   // added to into them; a failure goes to the error handler.
@@ -85,6 +89,15 @@ class SumsAccumulator {
   static void AddTo(char* sum, double value) {
     PutDouble(sum, GetDouble(std::string_view(sum, 8), 1) + value);
   }
+  char* SumsOf(int64_t n, int column) {
+    char* sums = reinterpret_cast<char*>(first_sum_ + static_cast<uintptr_t>(n) * stride_ +
+                                         static_cast<uintptr_t>(column) * column_bytes_);
+    __builtin_prefetch(sums, 1);
+    return sums;
+  }
+  // The slot holds the oldest addition still waiting, or, before kPending
+  // have come, one into the sink: made without asking which.
+  Pending& NextSlot() { return pending_[pending_count_++ % kPending]; }
   void AddNow(const Pending& p) {
     AddTo(p.sums, p.quantity);
     if (layout_.amounts) AddTo(p.sums + amount_offset_, p.amount);
@@ -95,6 +108,10 @@ class SumsAccumulator {
   // The ten sums of record i + 1 from the table (first: 0 the quantities,
   // 8 the amounts) into bytes, side by side as the file keeps them.
   void CopyOut(size_t i, size_t first, char* bytes) const;
+  // Whether the sums of record i + 1 in the table are not those that the
+  // record holds; once it is written, they are.
+  bool Changed(size_t i) const;
+  void MarkWritten(size_t i);
 
   RecordFile& file_;
   SumsLayout layout_;
@@ -107,7 +124,10 @@ class SumsAccumulator {
   size_t amount_offset_;
   std::unique_ptr<char[]> table_;  // none when the sums lie in the records
   char* sums_;                     // the first quantity of record 1
-  std::vector<char> touched_;      // in the table: the records added to
+  // The table's sums as the records hold them: a record whose sums differ
+  // is written back, and no other, whose bytes would stay the same.
+  std::unique_ptr<char[]> written_;
+  size_t table_records_ = 0;
   Record record_;  // the record being written back, its room kept
   // The last kPending additions asked for, in a ring; pending_count_
   // counts all of them, so the oldest still waiting is found from it. A
