@@ -94,7 +94,7 @@ struct CountFixture : ::testing::Test {
     std::string bytes = testing::SaleRecord(spec);
     SaleInQueue s;
     s.record = bytes.data();
-    s.record_number = record;
+    s.SetRecordNumber(record);
     s.quantity = q;
     return CountSale(m.session, *accumulator, cards, table, index, concepts, s);
   }

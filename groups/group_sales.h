@@ -30,7 +30,12 @@ inline void CountGroupSale(const GroupVariant& variant, RecordFile& groups, Sums
   int column = CardSlot(table, GroupKeyNumber(variant, sale), &taken);
   if (taken) groups.Write(1, CardTableRecord(table));
   if (n == 0) return;
-  sums.Add(n, column, sale.quantity, sale.amount);
+  // Only TALSEN6 reads the amounts.
+  if (variant.receipts) {
+    sums.Add(n, column, sale.quantity, sale.amount());
+  } else {
+    sums.AddQuantity(n, column, sale.quantity);
+  }
 }
 
 }  // namespace suite

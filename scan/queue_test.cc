@@ -119,10 +119,10 @@ TEST(ReadSale, EachFieldAtItsPlace) {
   SaleSpec spec{"12345", '2', "CARD", "        ", ' ', "ITEMTEXT", "SEC2", 'L', "00118.30", "07"};
   std::string record = testing::SaleRecord(spec);
   SaleInQueue read;
-  ASSERT_TRUE(ReadSale(record.data(), 9, &read));
+  ASSERT_TRUE(ReadSale(record.data(), reinterpret_cast<uintptr_t>(record.data()) - 9 * 128, &read));
   Sale whole;
   ASSERT_TRUE(ReadSale(record, 9, &whole));
-  for (const Sale& s : {read.Whole(), whole}) {
+  for (const Sale& s : {read.Whole(SaleAmount::kRead), whole}) {
     EXPECT_EQ(s.record_number, 9);
     EXPECT_EQ(s.terminal, "07");
     EXPECT_EQ(s.plu, "12345");
