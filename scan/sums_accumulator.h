@@ -68,8 +68,8 @@ class SumsAccumulator {
     slot.sums = sums;
     slot.quantity = quantity;
   }
-  // Makes the additions still waiting, then writes the sums of the records
-  // added to into them; a failure goes to the error handler.
+  // Makes the additions still waiting, then writes a table's sums into the
+  // records whose sums they changed; a failure goes to the error handler.
   void Flush();
   // The same on the way out of a scan cut short (a stop signal, the fatal
   // path): every record in one try, with no stop check and no error
@@ -137,8 +137,8 @@ class SumsAccumulator {
   size_t pending_count_ = 0;
   std::vector<char> sink_;
   // The address where the sum of record 0, column 0 would lie, one stride
-  // and one column before the table: record n's column c is n strides and
-  // c columns on from it.
+  // and one column before sums_: record n's column c is n strides and c
+  // columns on from it.
   uintptr_t first_sum_;
 };
 
