@@ -48,7 +48,7 @@ __attribute__((noinline)) bool CountIndexedSale(Session& s, SumsAccumulator& sum
     PrintDeadConceptLine(s, sale, concept.code);
     return true;
   }
-  sums.Add(n, slot, sale.quantity, 0);
+  sums.AddQuantity(n, slot, sale.quantity);
   return false;
 }
 

@@ -47,16 +47,16 @@ bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
 // in the header, so that the scan's loop makes no call for the sales that
 // count.
 inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, CardTable& table,
-                      const PluIndex& index, const ConceptDirectory& concepts, const Sale& sale) {
+                      const PluIndex& index, const ConceptDirectory& concepts, const SaleInQueue& sale) {
   // Most sales are of a PLU with a live concept: one probe finds its sums.
   // Asked first, while the PLU's bytes are at hand: the answer does not
   // depend on the card table.
-  int64_t live = FindLiveConcept(index, sale.plu);
+  int64_t live = FindLiveConcept(index, sale.plu());
   bool taken = false;
-  int slot = CardSlot(table, sale.card, &taken);
+  int slot = CardSlot(table, sale.card(), &taken);
   if (taken) cards.Write(1, CardTableRecord(table));
-  if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale, slot, live);
-  sums.Add(live, slot, sale.quantity, 0);
+  if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale.Whole(), slot, live);
+  sums.AddQuantity(live, slot, sale.quantity);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "common/number_format.h"
 #include "common/printer.h"
 #include "common/record_fields.h"
+#include "fixtures/installation.h"
 #include "tests/support/fakes.h"
 #include "tests/support/paper.h"
 
@@ -84,13 +85,17 @@ struct CountFixture : ::testing::Test {
     accumulator = std::make_unique<SumsAccumulator>(sums, concepts.walked, kSalesSumsLayout);
     SetPrinterWidth(m.session, 150);  // as the report programs set it
   }
+  // A sale as the scan hands it on: its record, with the quantity read.
   bool Count(const std::string& plu, double q, const std::string& card, int64_t record = 7) {
-    Sale s;
-    s.plu = plu;
+    testing::SaleSpec spec;
+    spec.plu = plu;
+    spec.card = card;
+    spec.item_text = "ITEMTEXT";
+    std::string bytes = testing::SaleRecord(spec);
+    SaleInQueue s;
+    s.record = bytes.data();
+    s.SetRecordNumber(record);
     s.quantity = q;
-    s.card = card;
-    s.item_text = "ITEMTEXT";
-    s.record_number = record;
     return CountSale(m.session, *accumulator, cards, table, index, concepts, s);
   }
 };

@@ -92,7 +92,7 @@ void ScanSales(Session& s, TalsenRun& run) {
   CardTable table;
   // The index points only at concepts the walk read.
   SumsAccumulator sums(*run.sums, run.concepts.walked, kSalesSumsLayout);
-  Sale sale;
+  SaleInQueue sale;
   try {
     while (scan.Next(&sale)) {
       if (CountSale(s, sums, *run.cards, table, run.index, run.concepts, sale)) run.diagnostics = true;

@@ -63,10 +63,10 @@ void TakeQueue(Session& s, const GroupVariant& variant, const GroupRun& run) {
 void ScanSales(Session& s, const GroupVariant& variant, GroupRun& run) {
   std::unique_ptr<RecordFile> queue = OpenCheckedQueue(s, kStepQueue);
   if (!queue) return;
-  QueueScan scan(s, *queue, variant.receipts ? SaleAmount::kRead : SaleAmount::kSkipped);
+  QueueScan scan(s, *queue);
   CardTable table;
   SumsAccumulator sums(*run.plus, run.list.count(), PluSumsLayout(variant.receipts));
-  Sale sale;
+  SaleInQueue sale;
   try {
     while (scan.Next(&sale)) CountGroupSale(variant, *run.groups, sums, table, run.list, sale);
     sums.Flush();

@@ -25,24 +25,26 @@ extern const GroupVariant kTalsen2, kTalsen3, kTalsen4, kTalsen5, kTalsen6;
 // The variant of a program named TALSEN2 .. TALSEN6; nullptr for any other.
 const GroupVariant* GroupVariantNamed(const std::string& program);
 
-// The 4-character group key of a sale, as the variant forms it, as the
-// number the card table compares (CardCodeNumber of the four characters).
-// A field shorter than its place leaves blanks after it.
-inline uint32_t GroupKeyNumber(const GroupVariant& variant, const Sale& sale) {
+// The 4-character group key of a sale's fields, as the variant forms it,
+// as the number the card table compares (CardCodeNumber of the four
+// characters). A field shorter than its place leaves blanks after it.
+inline uint32_t GroupKeyNumber(const GroupVariant& variant, std::string_view card, std::string_view second_card,
+                               std::string_view terminal, char location) {
   auto at = [](std::string_view field, size_t i) { return i < field.size() ? field[i] : ' '; };
   switch (variant.groups_by) {
-    case GroupKind::kCard: return CardCodeNumber(sale.card);
-    case GroupKind::kSecondCard: return CardCodeNumber(sale.second_card);
-    case GroupKind::kTerminal: return CardCodeOfChars(' ', ' ', at(sale.terminal, 0), at(sale.terminal, 1));
-    case GroupKind::kLocation: {
-      // Read as the one byte it is: the compiler would otherwise read four
-      // bytes around the character just stored, which the processor cannot
-      // take from the store and waits for.
-      char location = static_cast<const volatile char&>(sale.location);
-      return CardCodeOfChars(' ', ' ', ' ', location);
-    }
+    case GroupKind::kCard: return CardCodeNumber(card);
+    case GroupKind::kSecondCard: return CardCodeNumber(second_card);
+    case GroupKind::kTerminal: return CardCodeOfChars(' ', ' ', at(terminal, 0), at(terminal, 1));
+    case GroupKind::kLocation: return CardCodeOfChars(' ', ' ', ' ', location);
   }
   return kFreeCardCode;
+}
+inline uint32_t GroupKeyNumber(const GroupVariant& variant, const Sale& sale) {
+  return GroupKeyNumber(variant, sale.card, sale.second_card, sale.terminal, sale.location);
+}
+// Every sale of the queue asks: its fields are read where they lie.
+inline uint32_t GroupKeyNumber(const GroupVariant& variant, const SaleInQueue& sale) {
+  return GroupKeyNumber(variant, sale.card(), sale.second_card(), sale.terminal(), sale.location());
 }
 
 }  // namespace suite

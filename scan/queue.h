@@ -20,9 +20,9 @@ constexpr size_t kQueueRecordLength = 128;
 extern const char* const kWorkingQueue;     // VENTAS.QUE
 extern const char* const kQueueCopyCommand; // COPY ORDER.QUE VENTAS.QUE
 
-// A sale as the scan hands it on. Its texts are read in place: they lie in
-// the queue's read-ahead window and stay valid until the scan reads the
-// next record.
+// A sale with its texts apart. Those of the scan are read in place: they
+// lie in the queue's read-ahead window and stay valid until the scan reads
+// the next record.
 struct Sale {
   int64_t record_number = 0;
   std::string_view terminal;     // positions 17-18
@@ -48,33 +48,70 @@ bool CheckQueueDate(Session& s, RecordFile& queue);
 // Which fields a program reads: only TALSEN6 adds up the amounts.
 enum class SaleAmount { kSkipped, kRead };
 
-// Reads a sale record; false when the record is excluded (mark "V" or "v"
-// in position 30, a PLU starting with "9"). Every sale of the queue is read
+// A sale as the scan finds it: the record where it lies in the queue's
+// read-ahead window, valid until the scan reads the next record, and its
+// quantity. Its texts, its amount and its record number are taken only
+// when asked for, so that a sale costs no more than what its program reads.
+struct SaleInQueue {
+  const char* record = nullptr;  // the 128 bytes
+  double quantity = 0;
+  // Where record 0 would lie were the records before this one beside it: a
+  // record's number is its distance from there in records.
+  uintptr_t number_origin = 0;
+
+  void SetRecordNumber(int64_t n) {
+    number_origin = reinterpret_cast<uintptr_t>(record) - static_cast<uintptr_t>(n) * kQueueRecordLength;
+  }
+  int64_t record_number() const {
+    return static_cast<int64_t>((reinterpret_cast<uintptr_t>(record) - number_origin) / kQueueRecordLength);
+  }
+  std::string_view terminal() const { return Field(17, 2); }
+  std::string_view plu() const { return Field(31, 5); }
+  std::string_view item_text() const { return Field(37, 8); }
+  std::string_view card() const { return Field(91, 4); }
+  std::string_view second_card() const { return Field(95, 4); }
+  char location() const { return record[110]; }
+  double amount() const { return TextValue(Field(70, 8)); }
+  // The same sale with its texts apart, as the rarer steps take it; its
+  // amount only when asked for.
+  Sale Whole(SaleAmount read = SaleAmount::kSkipped) const {
+    return Sale{record_number(), terminal(),   plu(),      quantity,
+                item_text(),     card(),       second_card(), location(),
+                read == SaleAmount::kRead ? amount() : 0};
+  }
+
+ private:
+  // The record is whole: its fields are taken by position, without the
+  // bounds checks of substr.
+  std::string_view Field(size_t position, size_t width) const {
+    return std::string_view(record + position - 1, width);
+  }
+};
+
+// Reads a sale record (128 bytes) whose record 0 would lie at
+// number_origin; false when the record is excluded (mark "V" or "v" in
+// position 30, a PLU starting with "9"). Every sale of the queue is read
 // here: defined in the header, so that the scan makes no call for it.
-inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
-                     SaleAmount amount = SaleAmount::kRead) {
+inline bool ReadSale(const char* record, uintptr_t number_origin, SaleInQueue* sale) {
   if (record[29] == 'V' || record[29] == 'v') return false;
   if (record[30] == '9') return false;
-  // The record is whole (128 bytes): its fields are taken by position,
-  // without the bounds checks of substr.
-  auto field = [&record](size_t position, size_t width) {
-    return std::string_view(record.data() + position - 1, width);
-  };
-  sale->record_number = number;
-  sale->quantity = TextValue(field(29, 1));
+  sale->record = record;
+  sale->number_origin = number_origin;
+  sale->quantity = DigitValue(record[28]);
   // The decimal quantity counts only with its point in position 66; the
   // test of the point comes first, as most sales have none.
   if (record[65] == '.') {
-    double decimal_value = TextValue(field(61, 8));
+    double decimal_value = TextValue(std::string_view(record + 60, 8));
     if (decimal_value != 0) sale->quantity = decimal_value;
   }
-  sale->terminal = field(17, 2);
-  sale->plu = field(31, 5);
-  sale->item_text = field(37, 8);
-  sale->card = field(91, 4);
-  sale->second_card = field(95, 4);
-  sale->location = record[110];
-  sale->amount = amount == SaleAmount::kRead ? TextValue(field(70, 8)) : 0;
+  return true;
+}
+inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
+                     SaleAmount amount = SaleAmount::kRead) {
+  SaleInQueue read;
+  uintptr_t origin = reinterpret_cast<uintptr_t>(record.data()) - static_cast<uintptr_t>(number) * kQueueRecordLength;
+  if (!ReadSale(record.data(), origin, &read)) return false;
+  *sale = read.Whole(amount);
   return true;
 }
 
@@ -82,11 +119,13 @@ inline bool ReadSale(std::string_view record, int64_t number, Sale* sale,
 // hands back the sales one at a time.
 class QueueScan {
  public:
+  // The amount is read into the sales with their texts apart when asked
+  // for; a SaleInQueue reads it when its program asks.
   QueueScan(Session& s, RecordFile& queue, SaleAmount amount = SaleAmount::kSkipped);
   // The next sale, or false when the data has ended. Every record of the
   // queue passes here: defined in the header, so that the scan's loop
   // takes a sale without a call; what happens seldom is done apart.
-  __attribute__((always_inline)) bool Next(Sale* sale) {
+  __attribute__((always_inline)) bool Next(SaleInQueue* sale) {
     for (;;) {
       // Most records need no more than a look at their bytes: the records
       // that need more (one whose figure is due, the first past those in
@@ -96,11 +135,18 @@ class QueueScan {
       at_ += kQueueRecordLength;
       char type = record[8];
       if (type == '1') {
-        if (ReadSale(std::string_view(record, kQueueRecordLength), NumberOf(record), sale, amount_)) return true;
+        if (ReadSale(record, number_origin_, sale)) return true;
       } else if (type != '0' && type != '2' && type != '3') {
         return EndAt(NumberOf(record));
       }
     }
+  }
+  // The same with the sale's texts apart.
+  bool Next(Sale* sale) {
+    SaleInQueue read;
+    if (!Next(&read)) return false;
+    *sale = read.Whole(amount_);
+    return true;
   }
 
  private:

@@ -113,6 +113,29 @@ TEST(QueueScan, QuantitiesExclusionsAndTheEndMark) {
   EXPECT_EQ(m.session.console.Text(13, 37, 42), "  0.12");  // the end mark, record 12 of 10000
 }
 
+// Every field is taken from its own positions, in the record as the scan
+// hands it on and in the sale with its texts apart.
+TEST(ReadSale, EachFieldAtItsPlace) {
+  SaleSpec spec{"12345", '2', "CARD", "        ", ' ', "ITEMTEXT", "SEC2", 'L', "00118.30", "07"};
+  std::string record = testing::SaleRecord(spec);
+  SaleInQueue read;
+  ASSERT_TRUE(ReadSale(record.data(), reinterpret_cast<uintptr_t>(record.data()) - 9 * 128, &read));
+  Sale whole;
+  ASSERT_TRUE(ReadSale(record, 9, &whole));
+  for (const Sale& s : {read.Whole(SaleAmount::kRead), whole}) {
+    EXPECT_EQ(s.record_number, 9);
+    EXPECT_EQ(s.terminal, "07");
+    EXPECT_EQ(s.plu, "12345");
+    EXPECT_EQ(s.item_text, "ITEMTEXT");
+    EXPECT_EQ(s.card, "CARD");
+    EXPECT_EQ(s.second_card, "SEC2");
+    EXPECT_EQ(s.location, 'L');
+    EXPECT_EQ(s.quantity, 2);
+    EXPECT_EQ(s.amount, 118.3);
+  }
+  EXPECT_EQ(read.plu().data(), record.data() + 30);  // read where it lies
+}
+
 TEST(QueueScan, ABlankTypeEndsTheScanAndTheFileEndDoesToo) {
   FakeMachine m;
   QueueBuilder q;

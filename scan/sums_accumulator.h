@@ -4,13 +4,11 @@
 // additions in the same order as an addition straight into its record, so
 // the reals are the same to the bit.
 //
-// Where the records hold other fields too (the group programs' code and
-// name), the sums are added in a table of 80 or 160 bytes a record rather
-// than across the records of the file, in the random order of the sales;
-// they start from the records' and go back into them when the scan ends,
-// or when it is cut short. Where the ten quantities are the whole record
-// (TALSEN's) and the file is held in memory, the records are that table
-// already and the sums are added where they lie.
+// Where the file holds its records in memory, as every program's does, the
+// sums are added where they lie in the records, and the file writes them
+// back when it is closed. Only a file not held in memory has its sums added
+// in a table of 80 or 160 bytes a record, which starts from the records'
+// sums and goes back into them when the scan ends, or when it is cut short.
 //
 // Nothing goes back by itself: the scan flushes the sums at its end, and on
 // its way out when a stop signal or the fatal path cuts it short. The
@@ -53,18 +51,25 @@ class SumsAccumulator {
   // then the fetch asked for here has brought them in, instead of the scan
   // stopping for them. The additions are made in the order they came.
   void Add(int64_t n, int column, double quantity, double amount) {
-    char* sums = reinterpret_cast<char*>(first_sum_ + static_cast<uintptr_t>(n) * stride_ +
-                                         static_cast<uintptr_t>(column) * column_bytes_);
-    __builtin_prefetch(sums, 1);
-    touched_[static_cast<size_t>(n - 1)] = 1;
-    // The slot holds the oldest addition still waiting, or, before kPending
-    // have come, one into the sink: made without asking which.
-    Pending& slot = pending_[pending_count_++ % kPending];
+    if (!layout_.amounts) return AddQuantity(n, column, quantity);
+    char* sums = SumsOf(n, column);
+    // In the records the amount lies apart from its quantity, most often
+    // on another cache line.
+    __builtin_prefetch(sums + amount_offset_, 1);
+    Pending& slot = NextSlot();
     AddNow(slot);
     slot = Pending{sums, quantity, amount};
   }
-  // Makes the additions still waiting, then writes the sums of the records
-  // added to into them; a failure goes to the error handler.
+  // The same for a file that keeps no amounts, as the caller knows.
+  void AddQuantity(int64_t n, int column, double quantity) {
+    char* sums = SumsOf(n, column);
+    Pending& slot = NextSlot();
+    AddTo(slot.sums, slot.quantity);
+    slot.sums = sums;
+    slot.quantity = quantity;
+  }
+  // Makes the additions still waiting, then writes a table's sums into the
+  // records whose sums they changed; a failure goes to the error handler.
   void Flush();
   // The same on the way out of a scan cut short (a stop signal, the fatal
   // path): every record in one try, with no stop check and no error
@@ -84,9 +89,18 @@ class SumsAccumulator {
   static void AddTo(char* sum, double value) {
     PutDouble(sum, GetDouble(std::string_view(sum, 8), 1) + value);
   }
+  char* SumsOf(int64_t n, int column) {
+    char* sums = reinterpret_cast<char*>(first_sum_ + static_cast<uintptr_t>(n) * stride_ +
+                                         static_cast<uintptr_t>(column) * column_bytes_);
+    __builtin_prefetch(sums, 1);
+    return sums;
+  }
+  // The slot holds the oldest addition still waiting, or, before kPending
+  // have come, one into the sink: made without asking which.
+  Pending& NextSlot() { return pending_[pending_count_++ % kPending]; }
   void AddNow(const Pending& p) {
     AddTo(p.sums, p.quantity);
-    if (layout_.amounts) AddTo(p.sums + 8, p.amount);
+    if (layout_.amounts) AddTo(p.sums + amount_offset_, p.amount);
   }
   void AddPending();
   void EmptyRing();
@@ -94,26 +108,37 @@ class SumsAccumulator {
   // The ten sums of record i + 1 from the table (first: 0 the quantities,
   // 8 the amounts) into bytes, side by side as the file keeps them.
   void CopyOut(size_t i, size_t first, char* bytes) const;
+  // Whether the sums of record i + 1 in the table are not those that the
+  // record holds; once it is written, they are.
+  bool Changed(size_t i) const;
+  void MarkWritten(size_t i);
 
   RecordFile& file_;
   SumsLayout layout_;
-  // A column's quantity and amount lie side by side in the table, so that
-  // a sale that adds both adds into one piece of memory rather than two.
+  // From one column's quantity to the next's, from one record's to the
+  // next's, and from a quantity to its amount. In the table a column's
+  // quantity and amount lie side by side, so that a sale that adds both
+  // adds into one piece of memory rather than two.
   size_t column_bytes_;
   size_t stride_;
-  std::unique_ptr<char[]> table_;  // none when the records are the table
-  char* sums_;
-  std::vector<char> touched_;
+  size_t amount_offset_;
+  std::unique_ptr<char[]> table_;  // none when the sums lie in the records
+  char* sums_;                     // the first quantity of record 1
+  // The table's sums as the records hold them: a record whose sums differ
+  // is written back, and no other, whose bytes would stay the same.
+  std::unique_ptr<char[]> written_;
+  size_t table_records_ = 0;
   Record record_;  // the record being written back, its room kept
   // The last kPending additions asked for, in a ring; pending_count_
   // counts all of them, so the oldest still waiting is found from it. A
-  // slot with no addition waiting adds 0 into sink_, which no file holds.
+  // slot with no addition waiting adds 0 into the sink, which no file
+  // holds: a quantity and its amount apart as they lie in the sums.
   Pending pending_[kPending];
   size_t pending_count_ = 0;
-  alignas(8) char sink_[16] = {};
+  std::vector<char> sink_;
   // The address where the sum of record 0, column 0 would lie, one stride
-  // and one column before the table: record n's column c is n strides and
-  // c columns on from it.
+  // and one column before sums_: record n's column c is n strides and c
+  // columns on from it.
   uintptr_t first_sum_;
 };
 

@@ -109,7 +109,7 @@ TEST_P(SumsAccumulatorTest, SumsGoBackBitForBitAlsoWhenTheScanIsCutShort) {
       size_t c = static_cast<size_t>(columns[k] - 1);
       double got = GetDouble(second, layout.quantities_at + 8 * c);
       EXPECT_TRUE(SameBits(got, quantity[k])) << got << " " << quantity[k];
-      if (length < 110 + 80) continue;
+      if (length < 110 - 1 + 80) continue;  // no amounts in the record
       double want_amount = layout.amounts ? amount[k] : (k == 0 ? 0.1 : 0.0);
       double got_amount = GetDouble(second, 110 + 8 * c);
       EXPECT_TRUE(SameBits(got_amount, want_amount)) << got_amount << " " << want_amount;
