@@ -8,14 +8,13 @@
 namespace suite {
 
 void Console::Locate(int row, int column) {
-  Settle();
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
+  figure_.cursor_moved = figure_.pending;
 }
 
 void Console::SetColour(int foreground, int background) {
-  Settle();
-  colour_ = ColourByte(foreground, background);
+  SetColourByte(ColourByte(foreground, background));
 }
 
 void Console::NewLine() const {
@@ -35,8 +34,16 @@ void Console::PutByte(unsigned char ch) const {
   ++column_;
 }
 
+bool Console::WritesBesideFigure(size_t length) const {
+  const Figure& f = figure_;
+  if (!f.cursor_moved || !f.colour_chosen || f.cells == 0) return false;
+  if (static_cast<size_t>(column_) + length > static_cast<size_t>(kColumns) + 1) return false;
+  int row = std::clamp(f.row, 1, kRows), column = std::clamp(f.column, 1, kColumns);
+  return row_ != row || column_ + static_cast<int>(length) <= column || column_ >= column + f.cells;
+}
+
 void Console::Print(const std::string& text) {
-  Settle();
+  if (figure_.pending && !WritesBesideFigure(text.size())) Settle();
   for (unsigned char ch : text) PutByte(ch);
   // The cursor rests on the last column rather than beyond it, as on the
   // text screen, until the next byte wraps it.
@@ -44,6 +51,8 @@ void Console::Print(const std::string& text) {
 
 void Console::PrintLine(const std::string& text) {
   Print(text);
+  // A new line on the last row scrolls the figure's row too.
+  if (row_ == kRows) Settle();
   NewLine();
 }
 
@@ -61,18 +70,26 @@ void Console::PrintNewFigure(int row, int column, unsigned char colour, const ch
   // also where the picture ends at the row's end.
   bool as_long = done >= 0 && total > 0 && done <= total && column + length - 1 <= kColumns &&
                  FormatPercent(picture, total, total).size() == static_cast<size_t>(length);
-  figure_ = Figure{true, row, column, colour, picture, done, total,
-                   done >= 0 && total > 0 && within_row, as_long};
+  bool coverable = done >= 0 && total > 0 && within_row;
+  figure_ = Figure{true, row, column, colour, picture, done, total, coverable, as_long,
+                   coverable ? length + 24 : as_long ? length : 0};
 }
 
 void Console::Settle() const {
   if (!figure_.pending) return;
   Figure f = figure_;
   figure_.pending = false;
+  int row = row_, column = column_;
+  unsigned char colour = colour_;
   row_ = std::clamp(f.row, 1, kRows);
   column_ = std::clamp(f.column, 1, kColumns);
   colour_ = f.colour;
   for (unsigned char ch : FormatPercent(f.picture, f.done, f.total)) PutByte(ch);
+  if (f.cursor_moved) {
+    row_ = row;
+    column_ = column;
+  }
+  if (f.colour_chosen) colour_ = colour;
 }
 
 void Console::Refresh(bool urgent) {

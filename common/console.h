@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdint>
 #include <string>
 
 #include "common/devices.h"
@@ -43,7 +42,10 @@ class Console {
 
   void Locate(int row, int column);
   void SetColour(int foreground, int background);
-  void SetColourByte(unsigned char colour) { Settle(); colour_ = colour; }
+  void SetColourByte(unsigned char colour) {
+    colour_ = colour;
+    figure_.colour_chosen = figure_.pending;
+  }
   // Writes text at the cursor and leaves the cursor behind it; text past
   // column 80 goes on at the start of the next row, past row 25 the screen
   // scrolls up one row.
@@ -65,7 +67,10 @@ class Console {
     const Figure& f = figure_;
     if (f.pending && f.row == row && f.column == column && f.colour == colour && f.picture == picture &&
         f.total == total && done >= f.done && (f.coverable || (f.as_long_up_to_total && done <= total))) {
+      // The figure is now the last write: the cursor and the colour are
+      // the ones it leaves.
       figure_.done = done;
+      figure_.cursor_moved = figure_.colour_chosen = false;
       return;
     }
     PrintNewFigure(row, column, colour, picture, done, total);
@@ -99,8 +104,15 @@ class Console {
   static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void PutByte(unsigned char ch) const;
   void NewLine() const;
-  // Writes a pending figure into the grid.
+  // Writes a pending figure into the grid, leaving the cursor and the
+  // colour as the writes after it left them.
   void Settle() const;
+  // True when text of `length` bytes written now at the cursor, in the
+  // current colour, goes where the immediate writes would have put it with
+  // the pending figure written first: the cursor and the colour were set
+  // after the figure, and the text neither wraps nor meets any cell the
+  // figure can take.
+  bool WritesBesideFigure(size_t length) const;
   // A figure that does not cover the pending one: that one is written first.
   void PrintNewFigure(int row, int column, unsigned char colour, const char* picture, int64_t done,
                       int64_t total);
@@ -113,6 +125,12 @@ class Console {
     int64_t done = 0, total = 0;
     bool coverable = false;  // a later, larger count of it may replace it
     bool as_long_up_to_total = false;  // so may a later count up to the total
+    int cells = 0;  // the most cells its text can take: 0 when it may wrap
+    // Set after the figure by Locate and SetColour: a progress loop that
+    // also shows a count elsewhere writes the count beside the pending
+    // figure instead of writing the figure out for every record.
+    bool cursor_moved = false;
+    bool colour_chosen = false;
   };
   // The grid as it reads is the grid with the pending figure written in:
   // readers write it first, so these change also under const.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "common/null_devices.h"
 #include "common/number_format.h"
 
@@ -57,6 +61,73 @@ TEST(PrintFigure, ReadsBackAsTheImmediateWrites) {
     ExpectSame(kept, now);
     kept.Print("x");  // a write after the figures goes after them
     now.Print("x");
+    ExpectSame(kept, now);
+  }
+}
+
+// A progress loop that also shows a count elsewhere (the index build's
+// concepts indexed) writes the count beside the pending figure. Random
+// runs of figures, moves, colours and texts, near the figure, over it, at
+// the row's end and on the last row, read back at random moments: the
+// kept console always reads as the one that writes every figure at once.
+TEST(PrintFigure, WritesBetweenFiguresReadBackAsTheImmediateWrites) {
+  static const char kWork[] = "###.##";
+  static const char kOther[] = "###.##%";
+  std::mt19937 random(20261225);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int run = 0; run < 400; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    NoDisplay nothing_shown;
+    Console kept(nothing_shown), now(nothing_shown);
+    int64_t done = 0;
+    const int figure_row = pick(3) == 0 ? 25 : 13, figure_column = pick(4) == 0 ? 70 : 37;
+    const char* picture = pick(2) == 0 ? kWork : kOther;
+    int64_t total = 1 + pick(3) * 500;
+    for (int step = 0; step < 60; ++step) {
+      switch (pick(8)) {
+        case 0:
+        case 1: {
+          done += pick(4) == 0 ? -pick(3) : pick(40);
+          if (pick(20) == 0) total = 1 + pick(1000);
+          kept.PrintFigure(figure_row, figure_column, ColourByte(1, 7), picture, done, total);
+          WriteNow(now, figure_row, figure_column, ColourByte(1, 7), picture, done, total);
+          break;
+        }
+        case 2: {
+          // Near the figure's row and columns as often as anywhere else.
+          int row = pick(2) == 0 ? figure_row : 1 + pick(kRows);
+          int column = pick(2) == 0 ? figure_column - 6 + pick(40) : 1 + pick(kColumns);
+          kept.Locate(row, column);
+          now.Locate(row, column);
+          break;
+        }
+        case 3: {
+          int fg = pick(32), bg = pick(8);
+          kept.SetColour(fg, bg);
+          now.SetColour(fg, bg);
+          break;
+        }
+        case 4:
+        case 5:
+        case 6: {
+          std::string text(static_cast<size_t>(pick(10) == 0 ? 60 + pick(30) : pick(9)), 'a');
+          for (char& c : text) c = static_cast<char>('a' + pick(26));
+          bool line = pick(4) == 0;
+          if (line) {
+            kept.PrintLine(text);
+            now.PrintLine(text);
+          } else {
+            kept.Print(text);
+            now.Print(text);
+          }
+          break;
+        }
+        default:
+          ExpectSame(kept, now);
+          break;
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
     ExpectSame(kept, now);
   }
 }
