@@ -15,15 +15,14 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
   ShowStatusLine(s, " Inicializando ventas de PLUs por tarjeta, favor de esperar...");
   files.cards.Write(1, std::string(kCardTableLength, ' '));
   if (concepts.concept_count <= 0) return;
-  const Record zeros(kSalesRecordLength, '\0');
   // Records past the end of the concept file mirror no concept: no walk
-  // ever reads them, so they are not written. The last first: the file
-  // held in memory grows to its length once.
-  if (concepts.walked > 0) files.sums.Write(concepts.walked, zeros);
-  for (int64_t n = 1; n <= concepts.walked; ++n) {
+  // ever reads them, so they are not written. In one piece, as the
+  // consumption pass clears VTAINS.VTA: nothing reads the records while
+  // they are cleared, so the progress that clearing them one by one gives
+  // is shown after.
+  files.sums.FillRecords(1, concepts.walked, '\0');
+  for (int64_t n = 1; n <= concepts.walked; ++n)
     if (WorkProgressDue(n, concepts.walked)) ShowWorkProgress(s, n, concepts.concept_count);
-    files.sums.Write(n, zeros);
-  }
 }
 
 namespace {
