@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "audit/whole_field.h"
+#include "common/whole_field.h"
 #include "common/number_format.h"
 #include "common/printer.h"
 

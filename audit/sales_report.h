@@ -32,6 +32,12 @@ SalesPages SalesPagesOf(std::string company, std::string date_text);
 // a page header when a page begins.
 void PrintSalesLine(Session& s, SalesPages& r, std::string_view code, std::string_view plu,
                     std::string_view description, const std::array<double, 10>& sums);
+// The same, for a report that keeps `lines` open from line to line: a line
+// of the common shape goes straight into the printer's bytes; before
+// anything else prints (a page header, a line of another shape) they are
+// closed.
+void PrintSalesLine(FormedLines& lines, Session& s, SalesPages& r, std::string_view code, std::string_view plu,
+                    std::string_view description, const std::array<double, 10>& sums);
 // After the last line: the totals and the last page filled, when a page
 // was printed.
 void EndSalesPages(Session& s, SalesPages& r);

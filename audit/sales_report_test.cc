@@ -32,7 +32,8 @@ void PrintLineInPieces(Session& s, const std::vector<std::pair<int, std::string>
 // descriptions of every byte (those below 32 too) and length, quantities
 // whole, of halves, a hair from a half, too wide, negative and no numbers,
 // in every column or a few; from column 1 and further on, on printers wide
-// enough and too narrow.
+// enough and too narrow; the lines kept open from line to line, or opened
+// for one line.
 TEST(SalesLines, LinesPrintAndCountWhatTheirPiecesDo) {
   const char kBytes[] = {'1', 'A', ' ', '\x1b', '\x00', '\x1f', '\xa4', '\xff'};
   std::mt19937_64 random(16);
@@ -53,6 +54,9 @@ TEST(SalesLines, LinesPrintAndCountWhatTheirPiecesDo) {
     }
   };
   FakeMachine one_piece, pieces;
+  testing::PlainFilePrinter plain_file;
+  one_piece.session.env.printer = plain_file;
+  FormedLines lines(one_piece.session);
   SalesPages r;
   r.paging.first_page_printed = true;  // past the page header, which never comes again
   r.paging.line_count = -1000000;
@@ -65,19 +69,26 @@ TEST(SalesLines, LinesPrintAndCountWhatTheirPiecesDo) {
     std::string description = text(random() % 20 == 0 ? random() % 30 : 20);
     std::array<double, 10> q;
     for (double& v : q) v = quantity();
+    // Anything else printed closes the lines first.
+    if (!before.empty() || i % 7 == 0) lines.Close();
     for (FakeMachine* m : {&one_piece, &pieces}) {
       SetPrinterWidth(m->session, width);
       PrintText(m->session, before);
     }
-    PrintSalesLine(one_piece.session, r, code, plu, description, q);
+    if (i % 7 == 0)
+      PrintSalesLine(one_piece.session, r, code, plu, description, q);
+    else
+      PrintSalesLine(lines, one_piece.session, r, code, plu, description, q);
     PrintLineInPieces(pieces.session, {{3, code.substr(0, 7)}, {11, plu.substr(0, 5)}, {17, description.substr(0, 20)}},
                       q, expected);
     ASSERT_EQ(one_piece.session.printer.column, pieces.session.printer.column) << i;
   }
+  lines.Close();
   FlushPrinter(one_piece.session);
   FlushPrinter(pieces.session);
   // Compared as a whole: a failure's message would print both papers.
-  EXPECT_TRUE(one_piece.printer.paper() == pieces.printer.paper());
+  EXPECT_TRUE(plain_file.paper() == pieces.printer.paper());
+  EXPECT_GT(plain_file.paper().size(), 1000000u);
   EXPECT_EQ(r.totals.listed, expected.listed);
   EXPECT_EQ(r.totals.columns, expected.columns);
   EXPECT_EQ(r.totals.grand, expected.grand);

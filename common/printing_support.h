@@ -22,16 +22,20 @@ constexpr int kReportPrinterWidth = 150;
 void AnswerPrintKey(Session& s, const std::string& key);
 // Sets frame.stop_result: cancelled, paused and went on, or no pause.
 // Defined here: a report asks once per record, nearly always with no key.
-inline void CheckPrintStop(Session& s) {
+// A report that forms its lines in `lines` keeps them open across records:
+// they are closed only when a key came, before its answer prints.
+inline void CheckPrintStop(Session& s, FormedLines* lines = nullptr) {
   // What was printed so far is on its way before the key is looked at, so
   // that "P" stops the paper where the operator sees it. A plain file has no
-  // paper in motion: it is written only when a key came.
+  // paper in motion: it is written only when a key came. (Lines are never
+  // formed for a device.)
   if (!s.env.printer->IsPlainFile()) FlushPrinter(s);
   std::string key = InKey(s);
   if (key.empty()) {
     s.frame.stop_result = StopResult::kNoPause;
     return;
   }
+  if (lines != nullptr) lines->Close();
   AnswerPrintKey(s, key);
 }
 void DrawProgressBox(Session& s);

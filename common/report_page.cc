@@ -20,16 +20,17 @@ void EndReportPrinting(Session& s) {
   ClearProgressBox(s);
 }
 
-bool StartDetailLine(Session& s, ReportPaging& p) {
+bool StartDetailLine(Session& s, ReportPaging& p, FormedLines* lines) {
+  if (p.first_page_printed && p.line_count < 51) {
+    ++p.line_count;
+    return false;
+  }
+  if (lines != nullptr) lines->Close();
   if (!p.first_page_printed) {
     p.first_page_printed = true;
     ++p.page;
     p.line_count = 1;
     return true;
-  }
-  if (p.line_count < 51) {
-    ++p.line_count;
-    return false;
   }
   PrintFormFeed(s);
   PrintLineEnd(s);

@@ -17,9 +17,10 @@ namespace suite {
 // before it, per record the stop check and the percentage (false when the
 // operator cancelled), the end status and a cleared box after it.
 void BeginReportPrinting(Session& s);
-// Defined here: it is every record of a report.
-inline bool NextReportRecord(Session& s, int64_t done, int64_t total) {
-  CheckPrintStop(s);
+// Defined here: it is every record of a report. The report's `lines`, when
+// it forms them in the printer's bytes, are closed when a key came.
+inline bool NextReportRecord(Session& s, int64_t done, int64_t total, FormedLines* lines = nullptr) {
+  CheckPrintStop(s, lines);
   if (s.frame.stop_result == StopResult::kCancelled) return false;
   ShowProgressPercent(s, done, total);
   return true;
@@ -37,8 +38,9 @@ struct ReportPaging {
 };
 
 // Run before every detail line. True when a new page began and the caller
-// must print its page header now.
-bool StartDetailLine(Session& s, ReportPaging& p);
+// must print its page header now. The report's `lines`, when it forms them
+// in the printer's bytes, are closed before a page begins.
+bool StartDetailLine(Session& s, ReportPaging& p, FormedLines* lines = nullptr);
 
 // Adds the two totals lines to the count and brings the last page to 66
 // lines with blank lines, counting the line end after a form feed: the one

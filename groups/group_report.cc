@@ -56,18 +56,19 @@ GroupPages GroupPagesOf(const GroupVariant& variant, std::string company, std::s
 // follows.
 void PrintGroupLine(Session& s, GroupPages& r, std::string_view code, std::string_view name,
                     const std::array<double, 10>& quantities) {
-  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
+  FormedLines lines(s);
+  PrintGroupLine(lines, s, r, code, name, quantities);
+}
+
+void PrintGroupLine(FormedLines& lines, Session& s, GroupPages& r, std::string_view code, std::string_view name,
+                    const std::array<double, 10>& quantities) {
+  if (StartDetailLine(s, r.paging, &lines)) PrintPageHeader(s, r);
   r.printed = true;
   code = code.substr(0, 5);
   name = name.substr(0, 24);
-  // In one piece where it can be; the totals count it once either way.
-  ColumnLine formed(4);
-  QuantityTotals totals = r.totals;
-  if (formed.Text(3, code) && formed.Text(9, name) && PutQuantityColumns(formed, quantities, totals) &&
-      formed.Print(s)) {
-    r.totals = totals;
-    return;
-  }
+  // Formed at once where it can be; the totals count it once either way.
+  if (FormQuantityLine(lines, std::array<LineText, 2>{{{4, code}, {10, name}}}, quantities, r.totals)) return;
+  lines.Close();
   PrinterText line(s);
   line.Mode(4).Tab(3).Text(code).Tab(9).Text(name);
   AddQuantityColumns(line, quantities, r.totals);
@@ -86,12 +87,18 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
   GroupPages r = GroupPagesOf(variant, parameters.company, HeadingDate(s));
   r.codes = ParseCardTable(files.groups.Read(1)).codes;
   const int64_t count = list.count();
-  for (int64_t n = 1; n <= count; ++n) {
-    // Read in place: nothing writes VTAPLU.VTA while the report prints.
-    ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
-    if (!NextReportRecord(s, n, count)) break;
-    if (!Lists(parameters, plu.code, plu.quantities)) continue;
-    PrintGroupLine(s, r, plu.code, plu.name, plu.quantities);
+  {
+    // The lines go straight into the printer's bytes, which stay open for
+    // the next from record to record: what else prints between them (a
+    // page's start, a key's answer, a line of another shape) closes them.
+    FormedLines lines(s);
+    for (int64_t n = 1; n <= count; ++n) {
+      // Read in place: nothing writes VTAPLU.VTA while the report prints.
+      ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
+      if (!NextReportRecord(s, n, count, &lines)) break;
+      if (!Lists(parameters, plu.code, plu.quantities)) continue;
+      PrintGroupLine(lines, s, r, plu.code, plu.name, plu.quantities);
+    }
   }
   EndGroupPages(s, r);
   EndReportPrinting(s);

@@ -35,6 +35,12 @@ GroupPages GroupPagesOf(const GroupVariant& variant, std::string company, std::s
 // when a page begins.
 void PrintGroupLine(Session& s, GroupPages& r, std::string_view code, std::string_view name,
                     const std::array<double, 10>& quantities);
+// The same, for a report that keeps `lines` open from line to line: a line
+// of the common shape goes straight into the printer's bytes; before
+// anything else prints (a page header, a line of another shape) they are
+// closed.
+void PrintGroupLine(FormedLines& lines, Session& s, GroupPages& r, std::string_view code, std::string_view name,
+                    const std::array<double, 10>& quantities);
 // After the last line: the totals and the last page filled, when a page
 // was printed.
 void EndGroupPages(Session& s, GroupPages& r);

@@ -26,23 +26,6 @@ const Picture kRowTotal("######");
 
 }  // namespace
 
-bool PutQuantityColumns(ColumnLine& line, const std::array<double, 10>& quantities, QuantityTotals& t) {
-  // The row total adds the columns in their order, as AddQuantityColumns does.
-  double row_total = 0;
-  for (int k = 1; k <= 10; ++k) {
-    double v = quantities[static_cast<size_t>(k - 1)];
-    if (!(v > 0)) continue;
-    if (!line.Figure(9 * k + 30, kQuantity, v)) return false;
-    row_total += v;
-  }
-  if (row_total > 0 && !line.Figure(129, kRowTotal, row_total)) return false;
-  for (size_t k = 0; k < 10; ++k)
-    if (quantities[k] > 0) t.columns[k] += quantities[k];
-  t.grand += row_total;
-  ++t.listed;
-  return true;
-}
-
 void AddQuantityColumns(PrinterText& line, const std::array<double, 10>& quantities, QuantityTotals& t) {
   double row_total = 0;
   for (int k = 1; k <= 10; ++k) {

@@ -96,6 +96,13 @@ class RecordingPrinter : public PrinterDevice {
   void TakeSome();
 };
 
+// A RecordingPrinter that says it is a plain file, as LPT1 redirected to a
+// file is: the printer gathers its lines and takes lines formed straight
+// into its bytes.
+struct PlainFilePrinter : RecordingPrinter {
+  bool IsPlainFile() const override { return true; }
+};
+
 class FixedClock : public Clock {
  public:
   explicit FixedClock(std::string date = "12-22-2026", std::string time = "10:30:00")

@@ -1,6 +1,6 @@
-// The whole figures of TALSEN's lines printed by the hundred thousand (the
+// The whole figures of the lines printed by the hundred thousand (the
 // record number and quantity of a diagnostic line, the quantities of the
-// sales report) for a number of up to eight digits: all eight digits are
+// sales and group reports) for a number of up to eight digits: all eight digits are
 // formed at once in one word, with a few multiplications in all where the
 // usual way divides once for every pair, and the blanks before them come
 // from the count of leading zeros. It writes what WriteWholeFigure writes.

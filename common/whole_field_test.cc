@@ -1,4 +1,4 @@
-#include "audit/whole_field.h"
+#include "common/whole_field.h"
 
 #include <gtest/gtest.h>
 
