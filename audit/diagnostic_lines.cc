@@ -42,8 +42,9 @@ constexpr size_t kItemBytes = 8;
 // whole at its place, constant texts by blocks of fixed size whose excess
 // the next piece covers; the line has no tab, and its bytes below 32 are
 // the print mode's two and those of the PLU and the item text. False,
-// with nothing printed, for any other sale.
-bool PrintUnknownPluLineAtOnce(Session& s, const Sale& sale) {
+// with nothing printed, for any other sale. Formed in the room of `lines`
+// when they take it, else apart and printed as a formed line.
+bool PrintUnknownPluLineAtOnce(Session& s, const Sale& sale, FormedLines* lines) {
   // Each constant is padded to the block its copy stores.
   static constexpr char kStart[32] = "\x1b!\x04>>> REGISTRO: ";
   constexpr size_t kStartBytes = 17;
@@ -58,7 +59,12 @@ bool PrintUnknownPluLineAtOnce(Session& s, const Sale& sale) {
     return false;
   // At most: the start, "%" and eight digits, PLU and item text with their
   // blanks, a quantity's kShortFieldRoom and the reason's block.
-  char line[kStartBytes + 9 + kPluText + kPluBytes + 2 + kItemBytes + kShortFieldRoom + sizeof kReason];
+  constexpr size_t kMostBytes = kStartBytes + 9 + kPluText + kPluBytes + 2 + kItemBytes + kShortFieldRoom + sizeof kReason;
+  static_assert(kMostBytes <= FormedLines::kLongestLine, "the room of formed lines holds the longest line");
+  char apart[kMostBytes];
+  // The room is asked for the most bytes of 32 and above a line can have.
+  char* room = lines != nullptr ? lines->Room(static_cast<int>(kMostBytes - 2)) : nullptr;
+  char* line = room != nullptr ? room : apart;
   std::memcpy(line, kStart, sizeof kStart);
   char* p = line + kStartBytes;
   p += WriteWholeField(5, static_cast<uint32_t>(sale.record_number), p);
@@ -81,6 +87,11 @@ bool PrintUnknownPluLineAtOnce(Session& s, const Sale& sale) {
   p += 2 + kItemBytes + quantity;
   std::memcpy(p, kReason, sizeof kReason);
   p += kReasonBytes;
+  if (room != nullptr) {
+    // Bytes below 32 move no column, and the line ends at column 1.
+    lines->Took(static_cast<size_t>(p - line));
+    return true;
+  }
   // Bytes below 32 in the PLU or the item text, rare, are counted.
   int controls = 2;
   if ((ControlMarks(plu_head) | ControlMarks(plu_tail) | ControlMarks(item_bytes)) != 0)
@@ -99,8 +110,8 @@ __attribute__((noinline)) void PrintUnknownPluLineInPieces(Session& s, const Sal
 
 }  // namespace
 
-void PrintUnknownPluLine(Session& s, const Sale& sale) {
-  if (!PrintUnknownPluLineAtOnce(s, sale)) PrintUnknownPluLineInPieces(s, sale);
+void PrintUnknownPluLine(Session& s, const Sale& sale, FormedLines* lines) {
+  if (!PrintUnknownPluLineAtOnce(s, sale, lines)) PrintUnknownPluLineInPieces(s, sale);
 }
 
 void PrintNoPointerLine(Session& s, const Sale& sale) {

@@ -12,8 +12,8 @@
 namespace suite {
 
 // The index does not know the PLU: "  * PLU NO TIENE RECETA". A queue of
-// such sales prints one a sale.
-void PrintUnknownPluLine(Session& s, const Sale& sale);
+// such sales prints one a sale: into `lines` when given and they take it.
+void PrintUnknownPluLine(Session& s, const Sale& sale, FormedLines* lines = nullptr);
 // The index points the PLU at record 0: "  PTR     0  * PTR PLU INCORRECTO".
 void PrintNoPointerLine(Session& s, const Sale& sale);
 // The PLU's concept is not in use: "  CONCEPTO ", its code, then

@@ -51,30 +51,47 @@ TEST(UnknownPluLine, PrintsWhatItsPiecesPrint) {
       default: return (bits >> 60) % 2 ? std::nan("") : whole / 7;
     }
   };
-  FakeMachine at_once, pieces;
-  for (int i = 0; i < 30000; ++i) {
-    int width = 40 + static_cast<int>(random() % 111);
-    std::string before = random() % 3 == 0 ? text(random() % 40) : "";
-    std::string plu = text(random() % 10 == 0 ? random() % 12 : 5);
-    std::string item = text(random() % 10 == 0 ? random() % 12 : 8);
-    Sale sale;
-    sale.plu = plu;
-    sale.item_text = item;
-    double record = figure();
-    sale.record_number = std::isnan(record) ? 7 : static_cast<int64_t>(record);
-    sale.quantity = figure();
-    for (FakeMachine* m : {&at_once, &pieces}) {
-      SetPrinterWidth(m->session, width);
-      PrintText(m->session, before);
+  // On a device each line is formed apart; on a plain file the scan keeps
+  // the lines open from sale to sale, and the text printed between them
+  // closes them.
+  for (bool plain_file : {false, true}) {
+    SCOPED_TRACE(plain_file ? "plain file" : "device");
+    FakeMachine at_once, pieces;
+    testing::PlainFilePrinter at_once_file, pieces_file;
+    if (plain_file) {
+      at_once.session.env.printer = at_once_file;
+      pieces.session.env.printer = pieces_file;
     }
-    PrintUnknownPluLine(at_once.session, sale);
-    PrintUnknownPluLineInPieces(pieces.session, sale);
-    ASSERT_EQ(at_once.session.printer.column, pieces.session.printer.column) << i;
+    FormedLines lines(at_once.session);
+    for (int i = 0; i < 30000; ++i) {
+      int width = 40 + static_cast<int>(random() % 111);
+      std::string before = random() % 3 == 0 ? text(random() % 40) : "";
+      std::string plu = text(random() % 10 == 0 ? random() % 12 : 5);
+      std::string item = text(random() % 10 == 0 ? random() % 12 : 8);
+      Sale sale;
+      sale.plu = plu;
+      sale.item_text = item;
+      double record = figure();
+      sale.record_number = std::isnan(record) ? 7 : static_cast<int64_t>(record);
+      sale.quantity = figure();
+      for (FakeMachine* m : {&at_once, &pieces}) {
+        SetPrinterWidth(m->session, width);
+        if (!before.empty()) PrintText(m->session, before);
+      }
+      PrintUnknownPluLine(at_once.session, sale, plain_file ? &lines : nullptr);
+      PrintUnknownPluLineInPieces(pieces.session, sale);
+      ASSERT_EQ(at_once.session.printer.column, pieces.session.printer.column) << i;
+    }
+    lines.Close();
+    FlushPrinter(at_once.session);
+    FlushPrinter(pieces.session);
+    // Compared as a whole: a failure's message would print both papers.
+    if (plain_file) {
+      EXPECT_TRUE(at_once_file.paper() == pieces_file.paper());
+    } else {
+      EXPECT_TRUE(at_once.printer.paper() == pieces.printer.paper());
+    }
   }
-  FlushPrinter(at_once.session);
-  FlushPrinter(pieces.session);
-  // Compared as a whole: a failure's message would print both papers.
-  EXPECT_TRUE(at_once.printer.paper() == pieces.printer.paper());
 }
 
 }  // namespace

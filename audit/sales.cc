@@ -31,10 +31,11 @@ namespace {
 // has no live concept, or finds the concept after all. Out of line, so
 // that the common PLU the index does not know keeps no registers for it.
 __attribute__((noinline)) bool CountIndexedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
-                                                const ConceptDirectory& concepts, const Sale& sale, int slot) {
+                                                const ConceptDirectory& concepts, const Sale& sale, int slot,
+                                                FormedLines* lines) {
   const Record* match = FindPlu(index, sale.plu);
   if (match == nullptr) {
-    PrintUnknownPluLine(s, sale);
+    PrintUnknownPluLine(s, sale, lines);
     return true;
   }
   int64_t n = GetInt16(*match, 13);
@@ -54,10 +55,11 @@ __attribute__((noinline)) bool CountIndexedSale(Session& s, SumsAccumulator& sum
 }  // namespace
 
 bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
-                       const ConceptDirectory& concepts, const Sale& sale, int slot, int64_t live) {
+                       const ConceptDirectory& concepts, const Sale& sale, int slot, int64_t live,
+                       FormedLines* lines) {
   // A PLU the index does not know, as most of these are, needs no search.
-  if (live != 0) return CountIndexedSale(s, sums, index, concepts, sale, slot);
-  PrintUnknownPluLine(s, sale);
+  if (live != 0) return CountIndexedSale(s, sums, index, concepts, sale, slot, lines);
+  PrintUnknownPluLine(s, sale, lines);
   return true;
 }
 

@@ -37,9 +37,11 @@ void InitialiseSales(Session& s, SalesFiles files, const ConceptDirectory& conce
 // A sale whose PLU has no live concept in the index (FindLiveConcept's
 // answer: 0 or kNoLiveConcept): the whole lookup, which prints why it is
 // not counted (true then), or finds the concept after all and counts the
-// sale in slot.
+// sale in slot. A line for a PLU the index does not know goes into `lines`
+// when given (the scan keeps them open from sale to sale).
 bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
-                       const ConceptDirectory& concepts, const Sale& sale, int slot, int64_t live);
+                       const ConceptDirectory& concepts, const Sale& sale, int slot, int64_t live,
+                       FormedLines* lines = nullptr);
 
 // Counts one sale into the sums of the concepts (records 1 to the walked
 // count of VTAPLU.VTA) and the card table (TARJET.VTA); returns true when
@@ -47,7 +49,8 @@ bool CountUnlinkedSale(Session& s, SumsAccumulator& sums, const PluIndex& index,
 // in the header, so that the scan's loop makes no call for the sales that
 // count.
 inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, CardTable& table,
-                      const PluIndex& index, const ConceptDirectory& concepts, const SaleInQueue& sale) {
+                      const PluIndex& index, const ConceptDirectory& concepts, const SaleInQueue& sale,
+                      FormedLines* lines = nullptr) {
   // Most sales are of a PLU with a live concept: one probe finds its sums.
   // Asked first, while the PLU's bytes are at hand: the answer does not
   // depend on the card table.
@@ -55,7 +58,7 @@ inline bool CountSale(Session& s, SumsAccumulator& sums, RecordFile& cards, Card
   bool taken = false;
   int slot = CardSlot(table, sale.card(), &taken);
   if (taken) cards.Write(1, CardTableRecord(table));
-  if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale.Whole(), slot, live);
+  if (live <= 0) return CountUnlinkedSale(s, sums, index, concepts, sale.Whole(), slot, live, lines);
   sums.AddQuantity(live, slot, sale.quantity);
   return false;
 }

@@ -93,10 +93,15 @@ void ScanSales(Session& s, TalsenRun& run) {
   // The index points only at concepts the walk read.
   SumsAccumulator sums(*run.sums, run.concepts.walked, kSalesSumsLayout);
   SaleInQueue sale;
+  // The diagnostic lines of the sales that do not count are formed in the
+  // printer's pending bytes, the room kept open from one to the next:
+  // nothing else prints between sales, and whatever does closes it first.
+  FormedLines lines(s);
   try {
     while (scan.Next(&sale)) {
-      if (CountSale(s, sums, *run.cards, table, run.index, run.concepts, sale)) run.diagnostics = true;
+      if (CountSale(s, sums, *run.cards, table, run.index, run.concepts, sale, &lines)) run.diagnostics = true;
     }
+    lines.Close();
     sums.Flush();
   } catch (...) {
     // A stop signal or the fatal path: the sales counted so far stay in

@@ -24,7 +24,7 @@ void HandOverLongLine(Session& s) {
 }
 
 void Emit(Session& s, std::string_view bytes) {
-  s.printer.pending += bytes;
+  ClosedPending(s) += bytes;
   HandOverLongLine(s);
 }
 
@@ -126,6 +126,7 @@ int BlanksBeforeTab(Session& s, int n) {
 
 void PrintBlanks(Session& s, int blanks) {
   if (blanks <= 0) return;
+  ClosedPending(s);
   // Blanks within the width are appended as they are; the rare ones past it
   // wrap as any text does.
   if (FitsLine(s.printer, blanks)) {
@@ -158,6 +159,7 @@ void PrintAppended(Session& s, size_t start, int printable) {
 void PrintTab(Session& s, int n) { PrintBlanks(s, BlanksBeforeTab(s, n)); }
 
 void PrintFigureAt(Session& s, int n, const Picture& picture, const double* numbers, size_t count) {
+  ClosedPending(s);
   PrinterState& p = s.printer;
   int blanks = BlanksBeforeTab(s, n);
   // The blanks go with the figure when they neither wrap nor make a line
@@ -219,13 +221,14 @@ void EndLine(Session& s) {
 
 void PrintLineEnd(Session& s) {
   // Two bytes, where an append would cost a call.
-  s.printer.pending.push_back('\r');
+  ClosedPending(s).push_back('\r');
   s.printer.pending.push_back('\n');
   HandOverLongLine(s);
   EndLine(s);
 }
 
 void PrintFormedLine(Session& s, std::string_view line_and_end, int controls) {
+  ClosedPending(s);
   PrinterState& p = s.printer;
   std::string_view text = line_and_end.substr(0, line_and_end.size() - 2);
   // Neither wrapped nor handed over before its end: as PrintText and
@@ -298,9 +301,11 @@ char* FormedLines::MoreRoom() {
     // printer past column 1, a line not yet ended nearly a chunk long) is
     // printed the other way, and so is every line to a device, which takes
     // each line as it ends.
+    ClosedPending(s_);  // another's room
     if (p.column != 1 || p.pending.size() - p.settled + kLongestLine >= kPrinterChunk ||
         !s_.env.printer->IsPlainFile())
       return nullptr;
+    p.open_room = this;
     used = p.pending.size();
     // As much as EndLine keeps for the lines it gathers, so that the room
     // rarely moves.
@@ -322,6 +327,7 @@ void FormedLines::Close() {
   p.pending.resize(static_cast<size_t>(next_ - p.pending.data()));
   p.settled = p.pending.size();
   next_ = nullptr;
+  if (p.open_room == this) p.open_room = nullptr;
 }
 
 void FormedLines::HandOver() {
@@ -331,6 +337,7 @@ void FormedLines::HandOver() {
 }
 
 void HandOverSettledLines(Session& s) {
+  ClosedPending(s);
   if (s.printer.faulty || !s.env.printer->IsPlainFile()) return;
   HandOver(s, s.printer.settled);
 }
@@ -360,6 +367,7 @@ void Consume(PrinterState& p, size_t written) {
 
 // Hands the first `count` pending bytes to the device.
 void HandOver(Session& s, size_t count) {
+  ClosedPending(s);
   PrinterState& p = s.printer;
   bool screen_current = false;
   while (count > 0) {
@@ -406,9 +414,10 @@ void WaitUntilTaken(Session& s) {
 
 }  // namespace
 
-void FlushPrinter(Session& s) { HandOver(s, s.printer.pending.size()); }
+void FlushPrinter(Session& s) { HandOver(s, ClosedPending(s).size()); }
 
 void FlushPrinterToPaper(Session& s) {
+  ClosedPending(s);
   FlushPrinter(s);
   WaitUntilTaken(s);
 }

@@ -83,6 +83,10 @@ __attribute__((always_inline)) inline int ControlBytes(std::string_view text) {
   return marks == 0 ? 0 : static_cast<int>(n) - PrintableBytes(text);
 }
 
+// The pending bytes, with any room that lines formed in them left open
+// closed first: what the other ways of printing write after.
+inline std::string& ClosedPending(Session& s);
+
 // A text for the printer made of pieces (texts, figures, print modes)
 // gathered straight into the bytes for the printer, and printed by Print()
 // as PrintText of the whole text would print it: for lines printed by the
@@ -90,7 +94,7 @@ __attribute__((always_inline)) inline int ControlBytes(std::string_view text) {
 // printing. Nothing else may print between its making and its Print().
 class PrinterText {
  public:
-  explicit PrinterText(Session& s) : s_(s), start_(s.printer.pending.size()), text_(s.printer.pending) {}
+  explicit PrinterText(Session& s) : s_(s), start_(ClosedPending(s).size()), text_(s.printer.pending) {}
   // Taken in line: a piece known where it is printed then costs its copy.
   __attribute__((always_inline)) PrinterText& Text(std::string_view text) {
     controls_ += ControlBytes(text);
@@ -259,6 +263,11 @@ class FormedLines {
   const char* end_ = nullptr;  // the end of the room
   const char* hand_over_at_ = nullptr;  // a line ending here or past it makes a piece
 };
+
+inline std::string& ClosedPending(Session& s) {
+  if (s.printer.open_room != nullptr) s.printer.open_room->Close();
+  return s.printer.pending;
+}
 
 // Before the run waits for the operator: the lines gathered for a plain
 // file go to it, so that it holds what a device would have printed.

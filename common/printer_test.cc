@@ -305,12 +305,23 @@ TEST(FormedLines, PrintWhatPrintFormedLinePrintsInTheSamePieces) {
     int taken = 0;
     for (int line = 0; line < 40000; ++line) {
       if (random() % 200 == 0) {
-        lines.Close();
+        // Whatever else prints or hands bytes over closes the room itself
+        // when its user has not.
+        if (random() % 2) lines.Close();
         std::string between = random() % 2 ? std::string(random() % 30, 'b') : std::string("\x1b!\x04");
         int width = random() % 4 == 0 ? 30 : 150;
+        uint64_t what = random() % 6;
         for (FakeMachine* m : {&formed, &each}) {
-          SetPrinterWidth(m->session, width);
-          PrintText(m->session, between);
+          Session& s = m->session;
+          SetPrinterWidth(s, width);
+          switch (what) {
+            case 0: PrintText(s, between); break;
+            case 1: PrintLineEnd(s); break;
+            case 2: HandOverSettledLines(s); break;
+            case 3: FlushPrinter(s); break;
+            case 4: PrinterText(s).Text(between).PrintLine(); break;
+            default: PrintFormedLine(s, between + "\r\n", static_cast<int>(between.size()) - PrintableBytes(between)); break;
+          }
         }
       }
       size_t n = random() % 8 == 0 ? random() % (FormedLines::kLongestLine - 1) : random() % 60;

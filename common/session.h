@@ -18,6 +18,8 @@ struct ProgramEnd {
   int exit_code;
 };
 
+class FormedLines;
+
 struct PrinterState {
   int width = 80;         // characters per line before the printer wraps
   int column = 1;         // paper column of the next printable byte
@@ -26,6 +28,10 @@ struct PrinterState {
                           // printer that is a plain file gathers them
   int location = 0;       // reported when the printer fails
   bool faulty = false;    // the last write failed and was not yet sent again
+  // Lines formed straight into the pending bytes whose room is open past
+  // them (printer.h): whatever else prints or hands bytes over closes it
+  // first.
+  FormedLines* open_room = nullptr;
 };
 
 // What CheckDate found of the last date it checked.
