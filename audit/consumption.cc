@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "audit/sales.h"
@@ -250,15 +251,18 @@ struct SlotsSold {
   bool every = false;
 };
 
-SlotsSold SlotsSoldOf(const std::array<double, 10>& sold) {
-  SlotsSold s;
-  s.every = true;
-  for (size_t k = 0; k < 10; ++k) {
-    s.sold[k / 2][k % 2] = sold[k];
-    s.selling[k / 2][k % 2] = SlotSold(sold[k]) ? ~uint64_t{0} : 0;
-    s.every = s.every && SlotSold(sold[k]);
+// The units sold, ten reals in a row, a pair at a time: a slot sold when
+// its units are not 0 (SlotSold), a value that is not a number included.
+void SetSlotsSold(const std::array<double, 10>& sold, SlotsSold* s) {
+  static_assert(sizeof s->sold == sizeof sold);
+  std::memcpy(s->sold, sold.data(), sizeof s->sold);
+  const RealPair none = {0, 0};
+  BitsPair every = ~BitsPair{};
+  for (size_t k = 0; k < 5; ++k) {
+    s->selling[k] = reinterpret_cast<BitsPair>(s->sold[k] != none);
+    every &= s->selling[k];
   }
-  return s;
+  s->every = every[0] != 0 && every[1] != 0;
 }
 
 // Adds quantity x sold to the two figures of a pair of slots that sold (all
@@ -307,10 +311,7 @@ class SlotAdder {
   // The units sold of the concept whose additions come next.
   void Sold(const std::array<double, 10>& sold) {
     sold_ = sold;
-    selling_ = 0;
-    for (size_t slot = 0; slot < 10; ++slot)
-      if (SlotSold(sold[slot])) slots_[selling_++] = slot;
-    pairs_ = SlotsSoldOf(sold);
+    SetSlotsSold(sold, &pairs_);
   }
   // Asked for every addition: in line wherever the walk forms one.
   __attribute__((always_inline)) void Take(int64_t ingredient, float q) {
@@ -319,20 +320,27 @@ class SlotAdder {
     if (static_cast<uint64_t>(ingredient - 1) < in_memory_) {
       char* record = records_ + static_cast<size_t>(ingredient - 1) * kConsumptionRecordLength;
       if constexpr (kLittleEndianHost) {
-        if (pairs_.every) {
+        // A finite quantity times the 0 units of a slot that did not sell
+        // is a 0, and adding a 0 leaves a figure as it is but for a -0 plus
+        // a +0: the figures here, cleared to +0 and only ever added to,
+        // never hold a -0 (a sum is -0 only where both terms are), so such
+        // a quantity goes to every slot at once. An infinite one or one
+        // that is not a number would make its product not a number.
+        if (pairs_.every || std::isfinite(quantity)) {
           AddToSlots<true>(record, quantity, pairs_);
         } else {
           AddToSlots<false>(record, quantity, pairs_);
         }
         return;
       }
-      for (size_t k = 0; k < selling_; ++k) {
-        char* field = record + 8 * slots_[k];
-        PutDouble(field, GetDouble(std::string_view(field, 8), 1) + quantity * sold_[slots_[k]]);
+      for (size_t k = 0; k < 10; ++k) {
+        if (!SlotSold(sold_[k])) continue;
+        char* field = record + 8 * k;
+        PutDouble(field, GetDouble(std::string_view(field, 8), 1) + quantity * sold_[k]);
       }
     } else {
-      for (size_t k = 0; k < selling_; ++k)
-        consumption_.AddToDouble(ingredient, 8 * slots_[k] + 1, quantity * sold_[slots_[k]]);
+      for (size_t k = 0; k < 10; ++k)
+        if (SlotSold(sold_[k])) consumption_.AddToDouble(ingredient, 8 * k + 1, quantity * sold_[k]);
       if (records_ != nullptr) {
         records_ = consumption_.HeldRecords(held_);
         in_memory_ = records_ != nullptr ? static_cast<uint64_t>(held_) : 0;
@@ -346,8 +354,6 @@ class SlotAdder {
   char* records_;
   uint64_t in_memory_;  // held_ while records_ holds them, else 0
   std::array<double, 10> sold_{};
-  std::array<size_t, 10> slots_{};  // the slots that sold, the first selling_
-  size_t selling_ = 0;
   SlotsSold pairs_;
 };
 
