@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "audit/sales.h"
@@ -63,58 +64,61 @@ float WithAllowance(float a, float p) {
   return raised / 100.0f;
 }
 
-ConceptExpander::ConceptExpander(Inventory& inv, bool allowance) : inv_(inv), allowance_(allowance) {}
+ConceptExpander::ConceptExpander(Inventory& inv, bool allowance)
+    : inv_(inv), lookups_(inv), allowance_(allowance) {}
 
 // A path ends at an ingredient: the addition carries the line's allowance.
-void ConceptExpander::Add(int64_t ingredient, float a, float p) {
-  out_.push_back({ingredient, allowance_ ? WithAllowance(a, p) : a});
-  if (trace_) {
+// In line where the walk forms an addition, with what `to` does with it.
+template <bool kTrace, class To>
+__attribute__((always_inline)) inline void ConceptExpander::Add(To& to, int64_t ingredient, float a, float p) {
+  to.Take(ingredient, allowance_ ? WithAllowance(a, p) : a);
+  if constexpr (kTrace) {
     at_.quantity = a;
     at_.allowance = p;
     paths_.push_back(at_);
   }
 }
 
-void ConceptExpander::AddIngredient(std::string_view code, float a, float p) {
-  std::string_view ingredient;
-  int64_t n = 0;
-  if (LookUpIngredient(inv_, code, &ingredient, &n)) Add(n, a, p);
+// A lookup that found record `number` of its file: a recipe met before is
+// answered from the table at once.
+inline const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number) {
+  auto at = static_cast<size_t>(number - 1);
+  if (at < base_recipes_.size() && base_recipes_[at].resolved) return base_recipes_[at];
+  return ResolveLines(number);
 }
 
-const ConceptExpander::ResolvedRecipe& ConceptExpander::Resolve(int64_t number) {
+const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveLines(int64_t number) {
   // The table reaches as far as the highest record looked up so far.
   if (static_cast<size_t>(number) > base_recipes_.size()) base_recipes_.resize(static_cast<size_t>(number));
   ResolvedRecipe& r = base_recipes_[static_cast<size_t>(number - 1)];
-  if (r.resolved) return r;
   r.resolved = true;
   r.first = static_cast<uint32_t>(base_lines_.size());
   std::string_view recipe = inv_.base_recipes.View(number);
-  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
-    std::string_view ingredient;
-    int64_t n = 0;
-    if (!LookUpIngredient(inv_, line.code, &ingredient, &n)) n = 0;
-    base_lines_.push_back({n, line.quantity});
-  }
+  for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20))
+    base_lines_.push_back({lookups_.Ingredient(line.code), line.quantity});
   r.count = static_cast<uint32_t>(base_lines_.size()) - r.first;
   return r;
 }
 
+inline const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompound(int64_t number) {
+  auto at = static_cast<size_t>(number - 1);
+  if (at < compound_recipes_.size() && compound_recipes_[at].resolved) return compound_recipes_[at];
+  return ResolveCompoundLines(number);
+}
+
 // A compound recipe's lines name base recipes (a code starting with "4")
 // and ingredients (any other code).
-const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompound(int64_t number,
-                                                                         std::string_view recipe) {
+const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompoundLines(int64_t number) {
   if (static_cast<size_t>(number) > compound_recipes_.size())
     compound_recipes_.resize(static_cast<size_t>(number));
   ResolvedRecipe& r = compound_recipes_[static_cast<size_t>(number - 1)];
-  if (r.resolved) return r;
   r.resolved = true;
   r.first = static_cast<uint32_t>(compound_lines_.size());
+  std::string_view recipe = inv_.compound_recipes.View(number);
   for (const RecipeLineData& line : ReadRecipeLines(recipe, kRecipeLinesStart, 20)) {
-    std::string_view found;
-    int64_t n = 0;
     bool base_recipe = line.code[0] == '4';
-    bool known = base_recipe ? LookUpBaseRecipe(inv_, line.code, &found, &n) : LookUpIngredient(inv_, line.code, &found, &n);
-    CompoundLine resolved{known ? n : 0, line.quantity, base_recipe, {}};
+    int64_t n = base_recipe ? lookups_.BaseRecipe(line.code) : lookups_.Ingredient(line.code);
+    CompoundLine resolved{n, line.quantity, base_recipe, {}};
     line.code.copy(resolved.code.data(), resolved.code.size());
     compound_lines_.push_back(resolved);
   }
@@ -122,33 +126,28 @@ const ConceptExpander::ResolvedRecipe& ConceptExpander::ResolveCompound(int64_t 
   return r;
 }
 
-void ConceptExpander::ExpandBaseRecipe(int64_t number, std::string_view code, float m, float p) {
+template <bool kTrace, class To>
+inline void ConceptExpander::ExpandBaseRecipe(To& to, int64_t number, std::string_view code, float m, float p) {
   const ResolvedRecipe& r = Resolve(number);
-  for (uint32_t i = r.first; i < r.first + r.count; ++i) {
-    const ResolvedLine& line = base_lines_[i];
-    if (trace_) {
+  const ResolvedLine* lines = base_lines_.data() + r.first;
+  for (uint32_t i = 0; i < r.count; ++i) {
+    if constexpr (kTrace) {
       code.copy(at_.base.data(), at_.base.size());
-      at_.base_line = static_cast<uint8_t>(i - r.first + 1);
+      at_.base_line = static_cast<uint8_t>(i + 1);
     }
-    float a = m * line.quantity;
-    if (line.ingredient != 0) Add(line.ingredient, a, p);
+    float a = m * lines[i].quantity;
+    if (lines[i].ingredient != 0) Add<kTrace>(to, lines[i].ingredient, a, p);
   }
 }
 
-void ConceptExpander::ExpandBaseRecipe(std::string_view code, float m, float p) {
-  std::string_view recipe;
-  int64_t n = 0;
-  if (LookUpBaseRecipe(inv_, code, &recipe, &n)) ExpandBaseRecipe(n, code, m, p);
-}
-
-void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float p) {
-  std::string_view recipe;
-  int64_t n = 0;
-  if (!LookUpCompoundRecipe(inv_, code, &recipe, &n)) return;
-  const ResolvedRecipe& r = ResolveCompound(n, recipe);
+template <bool kTrace, class To>
+inline void ConceptExpander::ExpandCompoundRecipe(To& to, std::string_view code, float m, float p) {
+  int64_t n = lookups_.CompoundRecipe(code);
+  if (n == 0) return;
+  const ResolvedRecipe& r = ResolveCompound(n);
   for (uint32_t i = r.first; i < r.first + r.count; ++i) {
     const CompoundLine& line = compound_lines_[i];
-    if (trace_) {
+    if constexpr (kTrace) {
       code.copy(at_.compound.data(), at_.compound.size());
       at_.compound_line = static_cast<uint8_t>(i - r.first + 1);
       at_.base = {};
@@ -157,21 +156,20 @@ void ConceptExpander::ExpandCompoundRecipe(std::string_view code, float m, float
     float a = m * line.quantity;
     if (line.record == 0) continue;
     if (line.base_recipe) {
-      ExpandBaseRecipe(line.record, std::string_view(line.code.data(), line.code.size()), a, p);
+      ExpandBaseRecipe<kTrace>(to, line.record, std::string_view(line.code.data(), line.code.size()), a, p);
     } else {
-      Add(line.record, a, p);
+      Add<kTrace>(to, line.record, a, p);
     }
   }
 }
 
-const Expansion& ConceptExpander::Expand(std::string_view concept) {
-  out_.clear();  // its room is kept from one concept to the next
-  paths_.clear();
+template <bool kTrace, class To>
+void ConceptExpander::Walk(std::string_view concept, To& to) {
   for (int k = 0; k < 3; ++k) {
     // The concept's lines are walked once a run: read where they lie.
     RecipeLineData line;
     for (size_t i = 0; i < 10 && RecipeLineAt(concept, kSectionStarts[k], i, &line); ++i) {
-      if (trace_) {
+      if constexpr (kTrace) {
         at_ = AdditionPath();
         at_.section = static_cast<uint8_t>(k + 1);
         at_.line = static_cast<uint8_t>(i + 1);
@@ -179,14 +177,28 @@ const Expansion& ConceptExpander::Expand(std::string_view concept) {
       float p = k == 0 ? GetFloat(concept, kAllowanceStart + 4 * i) : 0.0f;
       unsigned char t = static_cast<unsigned char>(line.code[0]);
       if (t < '4') {
-        AddIngredient(line.code, line.quantity, p);
+        if (int64_t n = lookups_.Ingredient(line.code)) Add<kTrace>(to, n, line.quantity, p);
       } else if (t < '5') {
-        ExpandBaseRecipe(line.code, line.quantity, p);
+        if (int64_t n = lookups_.BaseRecipe(line.code)) ExpandBaseRecipe<kTrace>(to, n, line.code, line.quantity, p);
       } else if (t < '6') {
-        ExpandCompoundRecipe(line.code, line.quantity, p);
+        ExpandCompoundRecipe<kTrace>(to, line.code, line.quantity, p);
       }
       // Codes from "6" up name nothing that is consumed.
     }
+  }
+}
+
+const Expansion& ConceptExpander::Expand(std::string_view concept) {
+  out_.clear();  // its room is kept from one concept to the next
+  paths_.clear();
+  struct ToList {
+    Expansion& out;
+    void Take(int64_t ingredient, float quantity) { out.push_back({ingredient, quantity}); }
+  } to{out_};
+  if (trace_) {
+    Walk<true>(concept, to);
+  } else {
+    Walk<false>(concept, to);
   }
   return out_;
 }
@@ -195,11 +207,7 @@ ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view
                                      std::string_view sums) {
   ConceptConsumption c;
   c.sold = SalesSums(sums);
-  for (double sold : c.sold) {
-    if (!SlotSold(sold)) continue;
-    c.expansion = &expander.Expand(concept);
-    break;
-  }
+  if (AnySlotSold(c.sold)) c.expansion = &expander.Expand(concept);
   return c;
 }
 
@@ -243,22 +251,25 @@ struct SlotsSold {
   bool every = false;
 };
 
-SlotsSold SlotsSoldOf(const std::array<double, 10>& sold) {
-  SlotsSold s;
-  s.every = true;
-  for (size_t k = 0; k < 10; ++k) {
-    s.sold[k / 2][k % 2] = sold[k];
-    s.selling[k / 2][k % 2] = SlotSold(sold[k]) ? ~uint64_t{0} : 0;
-    s.every = s.every && SlotSold(sold[k]);
+// The units sold, ten reals in a row, a pair at a time: a slot sold when
+// its units are not 0 (SlotSold), a value that is not a number included.
+void SetSlotsSold(const std::array<double, 10>& sold, SlotsSold* s) {
+  static_assert(sizeof s->sold == sizeof sold);
+  std::memcpy(s->sold, sold.data(), sizeof s->sold);
+  const RealPair none = {0, 0};
+  BitsPair every = ~BitsPair{};
+  for (size_t k = 0; k < 5; ++k) {
+    s->selling[k] = reinterpret_cast<BitsPair>(s->sold[k] != none);
+    every &= s->selling[k];
   }
-  return s;
+  s->every = every[0] != 0 && every[1] != 0;
 }
 
 // Adds quantity x sold to the two figures of a pair of slots that sold (all
 // slots sold, or those of `selling`), the figures lying as the host holds
 // reals (little-endian).
 template <bool kEverySlot>
-inline void AddToPair(char* figures_at, RealPair q, RealPair sold, BitsPair selling) {
+__attribute__((always_inline)) inline void AddToPair(char* figures_at, RealPair q, RealPair sold, BitsPair selling) {
   RealPair figures;
   std::memcpy(&figures, figures_at, sizeof figures);
   RealPair sum = figures + q * sold;
@@ -274,7 +285,7 @@ inline void AddToPair(char* figures_at, RealPair q, RealPair sold, BitsPair sell
 
 // The ten figures of a VTAINS.VTA record, five pairs in a row.
 template <bool kEverySlot>
-void AddToSlots(char* record, double quantity, const SlotsSold& s) {
+__attribute__((always_inline)) inline void AddToSlots(char* record, double quantity, const SlotsSold& s) {
   const RealPair q = {quantity, quantity};
   AddToPair<kEverySlot>(record, q, s.sold[0], s.selling[0]);
   AddToPair<kEverySlot>(record + 16, q, s.sold[1], s.selling[1]);
@@ -283,44 +294,68 @@ void AddToSlots(char* record, double quantity, const SlotsSold& s) {
   AddToPair<kEverySlot>(record + 64, q, s.sold[4], s.selling[4]);
 }
 
-// Adds a concept's expansion times its units sold in every slot that sold
-// into VTAINS.VTA, whose records 1 to `held` lie in memory at `records`
-// (null when they do not). Each figure receives its additions in the order
-// of the expansion, as slot after slot would give them: only figures of
-// other slots come between, so an addition's record is found once for all
-// the slots. An addition past the held records goes through the file, which
-// may grow the memory the held ones lie in: `records` is then asked for
-// again, here and for the concepts after.
-void ApplyExpansion(RecordFile& consumption, char*& records, int64_t held, const Expansion& expansion,
-                    const std::array<double, 10>& sold) {
-  std::array<size_t, 10> slots;
-  size_t selling = 0;
-  for (size_t slot = 0; slot < 10; ++slot)
-    if (SlotSold(sold[slot])) slots[selling++] = slot;
-  const SlotsSold pairs = SlotsSoldOf(sold);
-  for (const Addition& add : expansion) {
-    auto quantity = static_cast<double>(add.quantity);
-    if (records != nullptr && add.ingredient >= 1 && add.ingredient <= held) {
-      char* record = records + static_cast<size_t>(add.ingredient - 1) * kConsumptionRecordLength;
+// Adds each addition of a concept, as the expander forms it, times the
+// units sold in every slot that sold, into VTAINS.VTA, whose records 1 to
+// `held` lie in memory (at records_, null when they do not). Each figure
+// receives its additions in the order of the expansion, as slot after slot
+// would give them: only figures of other slots come between, so an
+// addition's record is found once for all the slots. An addition past the
+// held records goes through the file, which may grow the memory the held
+// ones lie in: records_ is then asked for again.
+class SlotAdder {
+ public:
+  SlotAdder(RecordFile& consumption, int64_t held)
+      : consumption_(consumption), held_(held), records_(consumption.HeldRecords(held)) {
+    in_memory_ = records_ != nullptr ? static_cast<uint64_t>(held) : 0;
+  }
+  // The units sold of the concept whose additions come next.
+  void Sold(const std::array<double, 10>& sold) {
+    sold_ = sold;
+    SetSlotsSold(sold, &pairs_);
+  }
+  // Asked for every addition: in line wherever the walk forms one.
+  __attribute__((always_inline)) void Take(int64_t ingredient, float q) {
+    auto quantity = static_cast<double>(q);
+    // Records 1 to in_memory_: a number below 1 wraps past them.
+    if (static_cast<uint64_t>(ingredient - 1) < in_memory_) {
+      char* record = records_ + static_cast<size_t>(ingredient - 1) * kConsumptionRecordLength;
       if constexpr (kLittleEndianHost) {
-        if (pairs.every) {
-          AddToSlots<true>(record, quantity, pairs);
+        // A finite quantity times the 0 units of a slot that did not sell
+        // is a 0, and adding a 0 leaves a figure as it is but for a -0 plus
+        // a +0: the figures here, cleared to +0 and only ever added to,
+        // never hold a -0 (a sum is -0 only where both terms are), so such
+        // a quantity goes to every slot at once. An infinite one or one
+        // that is not a number would make its product not a number.
+        if (pairs_.every || std::isfinite(quantity)) {
+          AddToSlots<true>(record, quantity, pairs_);
         } else {
-          AddToSlots<false>(record, quantity, pairs);
+          AddToSlots<false>(record, quantity, pairs_);
         }
-        continue;
+        return;
       }
-      for (size_t k = 0; k < selling; ++k) {
-        char* field = record + 8 * slots[k];
-        PutDouble(field, GetDouble(std::string_view(field, 8), 1) + quantity * sold[slots[k]]);
+      for (size_t k = 0; k < 10; ++k) {
+        if (!SlotSold(sold_[k])) continue;
+        char* field = record + 8 * k;
+        PutDouble(field, GetDouble(std::string_view(field, 8), 1) + quantity * sold_[k]);
       }
     } else {
-      for (size_t k = 0; k < selling; ++k)
-        consumption.AddToDouble(add.ingredient, 8 * slots[k] + 1, quantity * sold[slots[k]]);
-      if (records != nullptr) records = consumption.HeldRecords(held);
+      for (size_t k = 0; k < 10; ++k)
+        if (SlotSold(sold_[k])) consumption_.AddToDouble(ingredient, 8 * k + 1, quantity * sold_[k]);
+      if (records_ != nullptr) {
+        records_ = consumption_.HeldRecords(held_);
+        in_memory_ = records_ != nullptr ? static_cast<uint64_t>(held_) : 0;
+      }
     }
   }
-}
+
+ private:
+  RecordFile& consumption_;
+  int64_t held_;
+  char* records_;
+  uint64_t in_memory_;  // held_ while records_ holds them, else 0
+  std::array<double, 10> sold_{};
+  SlotsSold pairs_;
+};
 
 }  // namespace
 
@@ -333,8 +368,7 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
   if (n4 == 0) return;
   ConceptExpander expander(inv, inv.allowance);
   // The cleared records, changed in place.
-  int64_t held = ReachableIngredients(inv);
-  char* records = files.consumption.HeldRecords(held);
+  SlotAdder adder(files.consumption, ReachableIngredients(inv));
   for (int64_t c = 1; c <= concepts.walked; ++c) {
     std::string_view concept = inv.concepts.View(c);
     CheckPrintStop(s);
@@ -346,11 +380,13 @@ void ComputeConsumption(Session& s, Inventory& inv, const ConceptDirectory& conc
     ShowWorkProgress(s, c, n4);
     if (!IsLive(concept)) continue;
     // Read in place: the pass writes VTAINS.VTA only. The recipe is
-    // expanded once and applied to every slot that sold: the same
-    // additions, in the same order, as expanding it slot by slot.
-    ConceptConsumption consumed = ExpandSoldConcept(expander, concept, files.sums.View(c));
-    if (consumed.expansion == nullptr) continue;
-    ApplyExpansion(files.consumption, records, held, *consumed.expansion, consumed.sold);
+    // expanded once and each addition applied to every slot that sold as
+    // it is formed: the same additions, in the same order, as expanding it
+    // slot by slot.
+    const std::array<double, 10> sold = SalesSums(files.sums.View(c));
+    if (!AnySlotSold(sold)) continue;
+    adder.Sold(sold);
+    expander.ExpandInto(concept, adder);
   }
 }
 

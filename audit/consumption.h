@@ -53,6 +53,13 @@ class ConceptExpander {
   ConceptExpander(Inventory& inv, bool allowance);
   // The additions of one concept record, valid until the next call.
   const Expansion& Expand(std::string_view concept);
+  // The same additions in the same order, each handed to
+  // to.Take(ingredient, quantity) as it is formed, with no list kept: the
+  // consumption pass applies them as they come (defined where it does).
+  template <class To>
+  void ExpandInto(std::string_view concept, To& to) {
+    Walk<false>(concept, to);
+  }
   // From now on each expansion also tells where each addition came from:
   // Paths()[i] is the path of addition i (the consumption pass has no use
   // for them and does not ask).
@@ -80,17 +87,26 @@ class ConceptExpander {
     uint32_t first = 0, count = 0;
   };
 
-  void AddIngredient(std::string_view code, float a, float p);
-  void Add(int64_t ingredient, float a, float p);
-  void ExpandBaseRecipe(std::string_view code, float m, float p);
+  // The walk, with the paths noted (kTrace) or not, handing each addition
+  // to to.Take(ingredient, quantity) as it is formed.
+  template <bool kTrace, class To>
+  void Walk(std::string_view concept, To& to);
+  template <bool kTrace, class To>
+  void Add(To& to, int64_t ingredient, float a, float p);
   // The base recipe at record `number`, which `code` found.
-  void ExpandBaseRecipe(int64_t number, std::string_view code, float m, float p);
-  void ExpandCompoundRecipe(std::string_view code, float m, float p);
+  template <bool kTrace, class To>
+  void ExpandBaseRecipe(To& to, int64_t number, std::string_view code, float m, float p);
+  template <bool kTrace, class To>
+  void ExpandCompoundRecipe(To& to, std::string_view code, float m, float p);
   // The base recipe at record `number`, whose lookup found it.
   const ResolvedRecipe& Resolve(int64_t number);
-  const ResolvedRecipe& ResolveCompound(int64_t number, std::string_view recipe);
+  const ResolvedRecipe& ResolveCompound(int64_t number);
+  // The first time a recipe is met: its lines read and their codes looked up.
+  const ResolvedRecipe& ResolveLines(int64_t number);
+  const ResolvedRecipe& ResolveCompoundLines(int64_t number);
 
   Inventory& inv_;
+  InventoryLookups lookups_;
   bool allowance_;
   Expansion out_;
   // Record n at [n - 1], as far as the recipes reach: the records looked
@@ -106,8 +122,9 @@ class ConceptExpander {
 
 // What one live concept record adds to the consumption: the units it sold
 // per card slot and, when some slot sold, the additions of one unit, the
-// same for every slot that sold. The consumption pass and the where-used
-// read the concepts through it, so both count the same sales.
+// same for every slot that sold. The where-used reads the concepts through
+// it, and the consumption pass through the same SalesSums and AnySlotSold,
+// so both count the same sales.
 struct ConceptConsumption {
   std::array<double, 10> sold{};
   const Expansion* expansion = nullptr;  // null when no slot sold
@@ -117,6 +134,11 @@ ConceptConsumption ExpandSoldConcept(ConceptExpander& expander, std::string_view
 
 // A slot's sales are expanded when they are not 0: returns count too.
 inline bool SlotSold(double sold) { return sold != 0; }
+inline bool AnySlotSold(const std::array<double, 10>& sold) {
+  for (double units : sold)
+    if (SlotSold(units)) return true;
+  return false;
+}
 
 // A path quantity raised by an allowance percentage, in 4-byte reals
 // operation by operation: (100 + p) x a / 100.

@@ -1,5 +1,6 @@
 #include "scan/inventory.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/record_fields.h"
@@ -84,6 +85,26 @@ int64_t ItemRecordNumberOfText(std::string_view code, int64_t base, int64_t per_
   number = static_cast<int64_t>(std::trunc(TextValue(part(3, 4))));
   return base + (group - 1) * per_group + number;
 }
+
+int64_t InventoryLookups::KnownRecords::Learn(int64_t number) {
+  // As LookUpRecord answers: missing outside the file or when not live.
+  if (number < 1 || number > count) return 0;
+  auto at = static_cast<size_t>(number - 1);
+  if (at >= state.size()) state.resize(at + 1);
+  state[at] = IsLive(file.View(number)) ? 1 : 2;
+  return state[at] == 1 ? number : 0;
+}
+
+InventoryLookups::InventoryLookups(Inventory& inv)
+    : blocks_{{{0, inv.dimensions.D(2)},
+               {int64_t{inv.dimensions.D(1)} * inv.dimensions.D(2), inv.dimensions.D(4)},
+               {int64_t{inv.dimensions.D(1)} * inv.dimensions.D(2) + int64_t{inv.dimensions.D(3)} * inv.dimensions.D(4),
+                inv.dimensions.D(6)}}},
+      base_per_group_(inv.dimensions.D(8)),
+      compound_per_group_(inv.dimensions.D(12)),
+      ingredients_(inv.ingredients),
+      base_recipes_(inv.base_recipes),
+      compound_recipes_(inv.compound_recipes) {}
 
 namespace {
 

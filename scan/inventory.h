@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/digit_bytes.h"
 #include "common/record_file.h"
@@ -144,5 +145,59 @@ inline bool LookUpCompoundRecipe(Inventory& inv, std::string_view code, std::str
   return LookUpRecord(inv.compound_recipes, ItemRecordNumber(code, 0, inv.dimensions.D(12)), record,
                       number);
 }
+
+// The lookups of a pass that asks the same few thousand records over and
+// over, as the consumption pass does per recipe line: each answers what
+// LookUpIngredient, LookUpBaseRecipe and LookUpCompoundRecipe answer, the
+// record number found or 0 for missing, without reading the record again
+// once it has been asked: the inventory files are opened for reading only,
+// so a record stays live or not for the whole run. Memory: a byte per
+// record of the three files as far as the codes asked reach.
+class InventoryLookups {
+ public:
+  // Takes the dimension table as it stands: it is read before any lookup.
+  explicit InventoryLookups(Inventory& inv);
+  // In line: the consumption pass asks one for every concept line.
+  __attribute__((always_inline)) int64_t Ingredient(std::string_view code) {
+    char type = code.empty() ? ' ' : code[0];
+    const Block& b = type == '1' ? blocks_[0] : type == '2' ? blocks_[1] : blocks_[2];
+    return Live(ingredients_, ItemRecordNumber(code, b.base, b.per_group));
+  }
+  int64_t BaseRecipe(std::string_view code) {
+    return Live(base_recipes_, ItemRecordNumber(code, 0, base_per_group_));
+  }
+  int64_t CompoundRecipe(std::string_view code) {
+    return Live(compound_recipes_, ItemRecordNumber(code, 0, compound_per_group_));
+  }
+
+ private:
+  // Record numbers of one type of ingredient: the block's first less one,
+  // and the records of each group.
+  struct Block {
+    int64_t base, per_group;
+  };
+  // Whether each record of a file is live, learned when it is first asked:
+  // the table reaches as far as the highest record asked so far (the file
+  // may be much longer than the records the codes name).
+  struct KnownRecords {
+    explicit KnownRecords(RecordFile& f) : file(f), count(f.RecordCount()) {}
+    // What the lookup answers for a record not yet in the table.
+    int64_t Learn(int64_t number);
+    RecordFile& file;
+    int64_t count;               // the file's records, a partial last one too
+    std::vector<uint8_t> state;  // 0 not yet asked, 1 live, 2 not live
+  };
+  static int64_t Live(KnownRecords& known, int64_t number) {
+    // A number below 1 wraps past the table.
+    auto at = static_cast<uint64_t>(number - 1);
+    uint8_t state = at < known.state.size() ? known.state[at] : 0;
+    if (state == 0) return known.Learn(number);
+    return state == 1 ? number : 0;
+  }
+
+  std::array<Block, 3> blocks_;
+  int64_t base_per_group_, compound_per_group_;
+  KnownRecords ingredients_, base_recipes_, compound_recipes_;
+};
 
 }  // namespace suite

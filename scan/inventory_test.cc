@@ -80,6 +80,49 @@ TEST(ItemRecordNumber, AsTheValuesOfItsParts) {
   }
 }
 
+// The lookups of a pass answer what the lookups answer, the first time a
+// record is asked and every time after: codes of every type drawn at
+// random, finding live records, dead ones, none, records below 1 and past
+// the end, the partial record a file may end with, codes with blanks and
+// other bytes.
+TEST(InventoryLookups, AnswerWhatTheLookupsAnswer) {
+  testing::FakeMachine m;
+  testing::InventoryBuilder b;
+  b.Dimensions({2, 30, 1, 40, 3, 10, 2, 25, 1, 10, 1, 30});
+  std::mt19937 random(27);
+  auto code = [](char type, int group, int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d%04d", type, group, number);
+    return std::string(text);
+  };
+  for (int group = 1; group <= 3; ++group)
+    for (int n = 1; n <= 30; ++n) {
+      if (random() % 3 != 0) b.Ingredient({code('1' + static_cast<char>(random() % 3), group, n), "I", random() % 5 != 0});
+      if (random() % 3 != 0) b.BaseRecipe({code('4', group, n), "B", random() % 5 != 0});
+      if (random() % 3 != 0) b.CompoundRecipe({code('5', 1, n), "C", random() % 5 != 0});
+    }
+  b.Write(m.dir.path());
+  // Each file ends with part of a record whose status byte says live.
+  for (const char* name : {"ABINS001.ALM", "ABREC001.ALM", "ABCMP001.ALM"})
+    m.dir.Write(name, m.dir.Read(name) + "1010001\x01");
+  Inventory inv(m.session, ReadInventoryNames(m.session), 0, InventoryReads::kWalksAndLookups);
+  inv.dimensions = ParseDimensionTable(inv.control.Read(1));
+  InventoryLookups lookups(inv);
+  const char kBytes[] = "0123456789 -.\xff";
+  std::string_view found;
+  int64_t n = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string c = code(static_cast<char>('0' + random() % 10), static_cast<int>(random() % 5), static_cast<int>(random() % 70));
+    if (random() % 8 == 0) c[1 + random() % 6] = kBytes[random() % (sizeof kBytes - 1)];
+    int64_t want = LookUpIngredient(inv, c, &found, &n) ? n : 0;
+    ASSERT_EQ(lookups.Ingredient(c), want) << c;
+    want = LookUpBaseRecipe(inv, c, &found, &n) ? n : 0;
+    ASSERT_EQ(lookups.BaseRecipe(c), want) << c;
+    want = LookUpCompoundRecipe(inv, c, &found, &n) ? n : 0;
+    ASSERT_EQ(lookups.CompoundRecipe(c), want) << c;
+  }
+}
+
 TEST(ControlRecord, CompanyNameAndAllowance) {
   Record control(512, ' ');
   EXPECT_EQ(CompanyName(control), std::string(35, ' '));
