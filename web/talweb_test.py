@@ -573,6 +573,10 @@ class PeriodFromAServer(unittest.TestCase):
                            % (FIRST, last)):
                 (here, _, page), (there, _, served) = (request(w.port, target) for w in servers)
                 self.assertEqual((here, there), (200, 200), target)
+                # The report's heading prints the time it was made: the two
+                # pages may be made a second apart.
+                if not target.startswith("/periodo/grafica"):
+                    page, served = (re.sub(rb"\b\d\d:\d\d:\d\d\b", b"hh:mm:ss", p) for p in (page, served))
                 self.assertEqual(served, page, target)
             self.assertIn(b"2 TIENDAS", request(servers[1].port, "/periodo?desde=%s&hasta=%s" % (FIRST, last))[2])
         finally:
