@@ -51,7 +51,7 @@ void PrintSalesLine(Session& s, SalesPages& r, std::string_view code, std::strin
 
 void PrintSalesLine(FormedLines& lines, Session& s, SalesPages& r, std::string_view code, std::string_view plu,
                     std::string_view description, const std::array<double, 10>& sums) {
-  if (StartDetailLine(s, r.paging, &lines)) PrintPageHeader(s, r);
+  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
   code = code.substr(0, 7);
   plu = plu.substr(0, 5);
@@ -60,7 +60,6 @@ void PrintSalesLine(FormedLines& lines, Session& s, SalesPages& r, std::string_v
   // code at column 3, the PLU at 11, the description at 17.
   if (FormQuantityLine(lines, std::array<LineText, 3>{{{4, code}, {12, plu}, {18, description}}}, sums, r.totals))
     return;
-  lines.Close();
   PrintSalesLineInPieces(s, code, plu, description, sums, r.totals);
 }
 
@@ -82,7 +81,7 @@ bool PrintSalesReport(Session& s, const std::string& company, const ConceptDirec
     // page's start, a key's answer, a line of another shape) closes them.
     FormedLines lines(s);
     for (int64_t n = 1; n <= concepts.walked; ++n) {
-      if (!NextReportRecord(s, n, concepts.concept_count, &lines)) break;
+      if (!NextReportRecord(s, n, concepts.concept_count)) break;
       const ConceptEntry& concept = concepts.at(n);
       if (!concept.live) continue;
       // Read in place: nothing writes VTAPLU.VTA while the report prints.

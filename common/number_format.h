@@ -222,30 +222,9 @@ inline bool Picture::WriteFilled(const double* numbers, size_t count, char* room
 // positions writes for them when they fill it, and true; false for any
 // other number (the bytes written are then of no use), which is left to the
 // picture. Defined here, so that with its width known a figure costs no
-// call and no test of the width.
+// call and no test of the width. (Whole figures: WriteLineFigure,
+// whole_field.h.)
 //
-// A number from 0 whose whole figure fits a field without places
-// ("#####"), width 1 to 9: rounded as the picture rounds (a half, the sum
-// of halves that quantities often are, away from zero; near a half but not
-// at it, left to the picture).
-__attribute__((always_inline)) inline bool WriteFilledWhole(size_t width, double value, char* out) {
-  static constexpr uint32_t kFieldEnds[] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, 1000000000};
-  const uint32_t end = kFieldEnds[width];
-  if (!(value >= 0 && value < static_cast<double>(end))) return false;
-  auto whole = static_cast<uint32_t>(value);
-  double fraction = value - static_cast<double>(whole);  // exact below 2^52
-  if (fraction != 0) {
-    if (fraction != 0.5 && std::fabs(fraction - 0.5) <= 1e-5) return false;
-    whole += fraction >= 0.5 ? 1 : 0;
-    if (whole >= end) return false;
-  }
-  std::memcpy(out, GatheredText::kBlanks, width);
-  out[width - 1] = '0';  // a 0 for 0, else written over
-  WriteDigitsBefore(whole, out + width);
-  return true;
-}
-
 // An amount of two places from 0 up to the field's largest and below 10^7,
 // in a field of two places ("#######.##"), width 4 to 32: rounded to the cent as the
 // picture rounds (halves away from zero); one within 10^-5 of a half cent,

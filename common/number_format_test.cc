@@ -1,4 +1,5 @@
 #include "common/number_format.h"
+#include "common/whole_field.h"
 
 #include <gtest/gtest.h>
 
@@ -359,7 +360,8 @@ TEST(Picture, AFieldFilledIsWhatFormatPictureWrites) {
 // The figures of the common shape, written the fewest-steps way, are what
 // FormatPicture writes for their field whenever they are written; and they
 // are written for every number of that shape: a whole number or a half
-// that fills a field without places, an amount of cents away from a half
+// that fills a field without places (WriteLineFigure, which writes any
+// other number the picture's way), an amount of cents away from a half
 // cent that fills a field of two places, below 10^9 at the places shown. Fields of every width they take,
 // numbers whole, of halves, of cents, a hair from a half, negative, -0,
 // too wide, no numbers.
@@ -369,7 +371,7 @@ TEST(FilledFigures, AreWhatFormatPictureWritesForTheirField) {
   for (int i = 0; i < 200000; ++i) {
     uint64_t bits = random();
     bool cents = i % 2 == 1;
-    size_t width = cents ? 4 + (bits >> 56) % 12 : 1 + (bits >> 56) % 9;
+    size_t width = cents ? 4 + (bits >> 56) % 12 : 1 + (bits >> 56) % 8;
     double places = cents ? 100 : 1;
     double v = 0;
     switch ((bits >> 40) % 7) {
@@ -386,17 +388,25 @@ TEST(FilledFigures, AreWhatFormatPictureWritesForTheirField) {
     std::string shown = FormatPicture(field, v);
     char room[40];
     std::memset(room, 'x', sizeof room);
-    bool filled = cents ? WriteFilledCents(width, v, room) : WriteFilledWhole(width, v, room);
+    bool filled = cents ? WriteFilledCents(width, v, room) : WriteLineFigure(width, v, room) == width;
     if (filled) {
       ASSERT_EQ(std::string(room, width), shown) << v << " in " << field;
-      ASSERT_EQ(room[width], 'x') << v << " in " << field;
+      // An amount writes its field alone (a whole figure may blank the
+      // bytes after it, as between the fields of a line).
+      if (cents) {
+        ASSERT_EQ(room[width], 'x') << v << " in " << field;
+      }
       ++written[cents];
     }
     double scaled = std::fabs(v) * places;
     double fraction = scaled - std::floor(scaled);
     bool common = v >= 0 && scaled < 1e9 && shown.size() == width && shown.find('%') == std::string::npos &&
                   !(fraction != 0.5 && std::fabs(fraction - 0.5) <= 1e-5) && !(cents && fraction == 0.5);
-    ASSERT_EQ(filled, common) << v << " in " << field;
+    if (cents) {
+      ASSERT_EQ(filled, common) << v << " in " << field;
+    } else if (common) {
+      ASSERT_TRUE(filled) << v << " in " << field;
+    }
   }
   // Most of the numbers above are of the common shape.
   EXPECT_GT(written[0], 20000);

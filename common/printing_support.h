@@ -22,9 +22,9 @@ constexpr int kReportPrinterWidth = 150;
 void AnswerPrintKey(Session& s, const std::string& key);
 // Sets frame.stop_result: cancelled, paused and went on, or no pause.
 // Defined here: a report asks once per record, nearly always with no key.
-// A report that forms its lines in `lines` keeps them open across records:
-// they are closed only when a key came, before its answer prints.
-inline void CheckPrintStop(Session& s, FormedLines* lines = nullptr) {
+// Lines a report forms in the printer's bytes stay open across records:
+// the answer to a key hands the printer its bytes, which closes them.
+inline void CheckPrintStop(Session& s) {
   // What was printed so far is on its way before the key is looked at, so
   // that "P" stops the paper where the operator sees it. A plain file has no
   // paper in motion: it is written only when a key came. (Lines are never
@@ -35,7 +35,6 @@ inline void CheckPrintStop(Session& s, FormedLines* lines = nullptr) {
     s.frame.stop_result = StopResult::kNoPause;
     return;
   }
-  if (lines != nullptr) lines->Close();
   AnswerPrintKey(s, key);
 }
 void DrawProgressBox(Session& s);

@@ -20,12 +20,11 @@ void EndReportPrinting(Session& s) {
   ClearProgressBox(s);
 }
 
-bool StartDetailLine(Session& s, ReportPaging& p, FormedLines* lines) {
+bool StartDetailLine(Session& s, ReportPaging& p) {
   if (p.first_page_printed && p.line_count < 51) {
     ++p.line_count;
     return false;
   }
-  if (lines != nullptr) lines->Close();
   if (!p.first_page_printed) {
     p.first_page_printed = true;
     ++p.page;

@@ -17,10 +17,9 @@ namespace suite {
 // before it, per record the stop check and the percentage (false when the
 // operator cancelled), the end status and a cleared box after it.
 void BeginReportPrinting(Session& s);
-// Defined here: it is every record of a report. The report's `lines`, when
-// it forms them in the printer's bytes, are closed when a key came.
-inline bool NextReportRecord(Session& s, int64_t done, int64_t total, FormedLines* lines = nullptr) {
-  CheckPrintStop(s, lines);
+// Defined here: it is every record of a report.
+inline bool NextReportRecord(Session& s, int64_t done, int64_t total) {
+  CheckPrintStop(s);
   if (s.frame.stop_result == StopResult::kCancelled) return false;
   ShowProgressPercent(s, done, total);
   return true;
@@ -38,9 +37,8 @@ struct ReportPaging {
 };
 
 // Run before every detail line. True when a new page began and the caller
-// must print its page header now. The report's `lines`, when it forms them
-// in the printer's bytes, are closed before a page begins.
-bool StartDetailLine(Session& s, ReportPaging& p, FormedLines* lines = nullptr);
+// must print its page header now.
+bool StartDetailLine(Session& s, ReportPaging& p);
 
 // Adds the two totals lines to the count and brings the last page to 66
 // lines with blank lines, counting the line end after a form feed: the one

@@ -99,15 +99,19 @@ __attribute__((noinline)) inline size_t WriteOtherFigure(size_t width, double va
   return WriteWholeFigure(width, value, out);
 }
 
-// WriteWholeFigure(width, value, out): the short way above for a whole
-// number of up to eight digits, as most figures of the lines are, and
-// WriteWholeFigure itself for any other. out has room for kShortFieldRoom
-// bytes, which it may fill past the figure; a figure that fills its field
-// leaves blank the bytes after it up to out + 8.
+// WriteWholeFigure(width, value, out), width 1 to 8: the short way above
+// for a whole number of up to eight digits, as most figures of the lines
+// are, or a half above one, which rounds away from zero as the picture
+// rounds it (quantities are often sums of halves); WriteWholeFigure itself
+// for any other. out has room for kShortFieldRoom bytes, which it may fill
+// past the figure; a figure that fills its field leaves blank the bytes
+// after it up to out + 8.
 __attribute__((always_inline)) inline size_t WriteLineFigure(size_t width, double value, char* out) {
   if (value >= 0 && value < kEightDigitLimit) {
     auto whole = static_cast<uint32_t>(value);
-    if (static_cast<double>(whole) == value) return WriteWholeField(width, whole, out);
+    double fraction = value - static_cast<double>(whole);  // exact below 2^52
+    if (fraction == 0) return WriteWholeField(width, whole, out);
+    if (fraction == 0.5 && whole + 1 < kEightDigitLimit) return WriteWholeField(width, whole + 1, out);
   }
   return WriteOtherFigure(width, value, out);
 }

@@ -62,13 +62,12 @@ void PrintGroupLine(Session& s, GroupPages& r, std::string_view code, std::strin
 
 void PrintGroupLine(FormedLines& lines, Session& s, GroupPages& r, std::string_view code, std::string_view name,
                     const std::array<double, 10>& quantities) {
-  if (StartDetailLine(s, r.paging, &lines)) PrintPageHeader(s, r);
+  if (StartDetailLine(s, r.paging)) PrintPageHeader(s, r);
   r.printed = true;
   code = code.substr(0, 5);
   name = name.substr(0, 24);
   // Formed at once where it can be; the totals count it once either way.
   if (FormQuantityLine(lines, std::array<LineText, 2>{{{4, code}, {10, name}}}, quantities, r.totals)) return;
-  lines.Close();
   PrinterText line(s);
   line.Mode(4).Tab(3).Text(code).Tab(9).Text(name);
   AddQuantityColumns(line, quantities, r.totals);
@@ -95,7 +94,7 @@ void PrintGroupReport(Session& s, const GroupVariant& variant, const GroupParame
     for (int64_t n = 1; n <= count; ++n) {
       // Read in place: nothing writes VTAPLU.VTA while the report prints.
       ReportedPlu plu = ReadReportedPlu(files.plus.View(n));
-      if (!NextReportRecord(s, n, count, &lines)) break;
+      if (!NextReportRecord(s, n, count)) break;
       if (!Lists(parameters, plu.code, plu.quantities)) continue;
       PrintGroupLine(lines, s, r, plu.code, plu.name, plu.quantities);
     }

@@ -10,6 +10,7 @@
 #include "common/printer.h"
 #include "common/printing_support.h"
 #include "common/record_fields.h"
+#include "common/whole_field.h"
 #include "common/report_page.h"
 #include "common/screen_frame.h"
 
@@ -144,7 +145,8 @@ bool FormReceiptLine(FormedLines& lines, std::string_view plu, double quantity, 
   std::memcpy(line, plu.data(), kCode);
   line[kCode] = ' ';
   std::memcpy(line + kCode + 1, plu.data() + kCode, kName);
-  if (!WriteFilledWhole(kAmountAt - 1 - kQuantityAt, quantity, line + kQuantityAt)) return false;
+  constexpr size_t kQuantityWidth = kAmountAt - 1 - kQuantityAt;
+  if (WriteLineFigure(kQuantityWidth, quantity, line + kQuantityAt) != kQuantityWidth) return false;
   line[kAmountAt - 1] = ' ';
   if (!WriteFilledCents(kLength - kAmountAt, amount, line + kAmountAt)) return false;
   line[kLength] = '\r';
@@ -221,12 +223,11 @@ void PrintReceipts(Session& s, const GroupParameters& parameters, const PluList&
           receipt.amount_total += amount;
           continue;
         }
-        lines.Close();
+        // The pieces print after the lines formed so far, which they close.
         if (receipt.lines == 0) receipt.heading = DayHeading(s, parameters.company, groups, column);
         PrintReceiptLine(s, receipt, plu.substr(0, 5), plu.substr(5, 18), q, amount);
       }
     }
-    lines.Close();
     EndReceipt(s, receipt);
   }
   EndReportPrinting(s);
